@@ -1,0 +1,3 @@
+#include "Fonts.h"
+
+void LoadApplicationFonts() {}

@@ -1,0 +1,46 @@
+#include "Ladder.h"
+
+#include <algorithm>
+
+#include "NumberText.h"
+
+namespace vantrel {
+
+Ladder::Ladder()
+{
+    cells_.fill(std::string(kInitialCellText));
+}
+
+void Ladder::AddEntry(std::string entry)
+{
+    std::shift_right(cells_.begin(), cells_.end(), 1);
+    cells_[0] = std::move(entry);
+    ReadCells();
+}
+
+void Ladder::ReadCells()
+{
+    prices_.fill(0.0);
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const auto parsed = TryParseNumber(cells_[i]);
+        const auto stored = parsed ? TryStoreAsDouble(*parsed) : std::nullopt;
+        if (!stored)
+            return;
+        prices_[i] = *stored;
+    }
+}
+
+void Ladder::ShowValues()
+{
+    for (std::size_t i = cells_.size(); i-- > 0;)
+        cells_[i] = FormatPrice(prices_[i]);
+}
+
+void Ladder::ClearAll()
+{
+    prices_.fill(0.0);
+    for (auto& cell : cells_)
+        cell.clear();
+}
+
+}  // namespace vantrel

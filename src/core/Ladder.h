@@ -1,0 +1,53 @@
+#pragma once
+
+// The ladder of the last ten prices: the ten cell texts the user sees and the
+// ten doubles behind them. Index 0 is the newest price (the rightmost cell),
+// index 9 the oldest. The texts are the working copy of the data: ReadCells
+// derives the prices from them, and only ShowValues goes the other way.
+
+#include <array>
+#include <string>
+
+namespace vantrel {
+
+inline constexpr int kLadderSize = 10;
+
+using Prices = std::array<double, kLadderSize>;
+using CellTexts = std::array<std::string, kLadderSize>;
+
+// The text of every cell before anything has been entered or loaded.
+inline constexpr std::string_view kInitialCellText = "0";
+
+class Ladder {
+public:
+    Ladder();
+
+    const CellTexts& cells() const { return cells_; }
+    const Prices& prices() const { return prices_; }
+
+    // Shifts every text one cell towards the oldest end (the oldest text is
+    // lost), puts the entry unchanged into the newest cell, then ReadCells.
+    void AddEntry(std::string entry);
+
+    // Zeroes all prices, then parses the cells newest first; the first cell
+    // that fails (grammar or double range) ends the parse, so it and every
+    // older cell count as zero.
+    void ReadCells();
+
+    // Writes the prices into the cells, oldest first, in the display format.
+    // A signalling NaN raises FloatingPointError there: the older cells keep
+    // their new texts, that cell and the newer ones their previous texts.
+    void ShowValues();
+
+    // Zeroes all prices and empties all cells.
+    void ClearAll();
+
+    // The prices as a stored file brought them; the cells are not touched.
+    void SetPrices(const Prices& prices) { prices_ = prices; }
+
+private:
+    CellTexts cells_;
+    Prices prices_{};
+};
+
+}  // namespace vantrel

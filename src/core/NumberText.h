@@ -1,0 +1,40 @@
+#pragma once
+
+// How numbers become text and text becomes numbers, everywhere in the
+// program. The decimal separator is always "." and no thousands separator is
+// ever written or accepted; nothing here looks at the desktop's locale.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Extended.h"
+
+namespace vantrel {
+
+// A price's display text under the pattern "#.####": at most four decimals,
+// rounded half away from zero on the value's 18-significant-digit expansion;
+// no "0" before the point, no trailing zeros, the empty text for anything that
+// rounds to zero; "1.5E19" style from 1E18 on; "NAN", "INF", "-INF".
+// A signalling NaN raises FloatingPointError(InvalidOperation).
+std::string FormatPrice(double value);
+
+// Reads a number text: optional blanks, an optional sign, digits with an
+// optional "." (at least one of the two), an optional exponent, optional
+// blanks. The value is correctly rounded to Extended. Returns nothing for a
+// text outside the grammar or beyond the Extended range.
+std::optional<Extended> TryParseNumber(std::string_view text);
+
+// As TryParseNumber, but a failure raises ConversionError naming the text.
+Extended ParseNumber(std::string_view text);
+
+// A parsed value as the double that is stored; nothing when it lies beyond
+// the double range (a tiny value becomes zero or subnormal instead).
+std::optional<double> TryStoreAsDouble(Extended value);
+
+// The two share labels' patterns. The value is rounded to two decimals, half
+// away from zero on its 18-significant-digit expansion.
+std::string FormatBuyShare(Extended percent);   // "0.00 % "  -> "67.57 % "
+std::string FormatSellShare(Extended percent);  // " 0.00 %"  -> " 32.43 %"
+
+}  // namespace vantrel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+#include <QLineEdit>
+
+// A single-line edit field with a flat 2-pixel frame, and a hook that sees
+// every typed character before the field inserts it.
+class FramedLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    // The handler may replace the character or set it to 0 to withhold it.
+    using KeyPressHandler = std::function<void(QObject* sender, char& key)>;
+
+    explicit FramedLineEdit(QWidget* parent = nullptr);
+    void setKeyPressHandler(KeyPressHandler handler) { keyPressHandler_ = std::move(handler); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    KeyPressHandler keyPressHandler_;
+};
