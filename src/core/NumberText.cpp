@@ -1,10 +1,204 @@
 #include "NumberText.h"
-// (being written)
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "Errors.h"
+
 namespace vantrel {
-std::string FormatPrice(double) { return {}; }
-std::optional<Extended> TryParseNumber(std::string_view) { return std::nullopt; }
-Extended ParseNumber(std::string_view) { return 0; }
-std::optional<double> TryStoreAsDouble(Extended) { return std::nullopt; }
-std::string FormatBuyShare(Extended) { return {}; }
-std::string FormatSellShare(Extended) { return {}; }
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reading the exponent stops taking digits once it has reached this value;
+// a further digit is left over and makes the text fail.
+constexpr long long kExponentDigitLimit = 500;
+
+// The magnitude times 10^decimals as a whole number in decimal digits,
+// rounded half away from zero on the 18-digit expansion: the first digit cut
+// off decides, carrying as far as needed. Empty for zero.
+std::string ScaledDigits(const Decimal18& decimal, int decimals)
+{
+    const int kept = decimal.exponent + 1 + decimals;  // digits left of the cut
+    if (kept < 0)
+        return {};
+    std::string digits;
+    if (kept >= 18) {
+        digits.assign(decimal.digits.begin(), decimal.digits.end());
+        digits.append(static_cast<std::size_t>(kept - 18), '0');
+    } else {
+        digits.assign(decimal.digits.begin(), decimal.digits.begin() + kept);
+        if (decimal.digits[kept] >= '5') {
+            int i = kept - 1;
+            for (; i >= 0 && digits[i] == '9'; --i)
+                digits[i] = '0';
+            if (i >= 0)
+                ++digits[i];
+            else
+                digits.insert(digits.begin(), '1');
+        }
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? std::string{} : digits.substr(first);
 }
+
+// Integer part and exactly `decimals` fraction digits of a scaled number.
+struct FixedPoint {
+    std::string integerPart;  // no leading zeros; empty for zero
+    std::string fraction;     // exactly `decimals` digits
+};
+
+FixedPoint SplitScaled(const std::string& scaled, int decimals)
+{
+    const std::size_t width = static_cast<std::size_t>(decimals);
+    std::string padded = scaled.size() < width ? std::string(width - scaled.size(), '0') + scaled : scaled;
+    return {padded.substr(0, padded.size() - width), padded.substr(padded.size() - width)};
+}
+
+bool IsSignallingNaN(double value)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    constexpr std::uint64_t kExponent = 0x7FF0000000000000;
+    constexpr std::uint64_t kQuietBit = 0x0008000000000000;
+    constexpr std::uint64_t kFraction = 0x000FFFFFFFFFFFFF;
+    return (bits & kExponent) == kExponent && (bits & kQuietBit) == 0 && (bits & kFraction) != 0;
+}
+
+// From 10^18 on: up to 15 significant digits, trailing zeros dropped.
+std::string Scientific(const Decimal18& decimal)
+{
+    std::string digits(decimal.digits.begin(), decimal.digits.begin() + 15);
+    int exponent = decimal.exponent;
+    if (decimal.digits[15] >= '5') {
+        int i = 14;
+        for (; i >= 0 && digits[i] == '9'; --i)
+            digits[i] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    std::string text(1, digits[0]);
+    if (digits.size() > 1)
+        text += '.' + digits.substr(1);
+    return text + 'E' + std::to_string(exponent);
+}
+
+std::string FormatPercent(Extended percent)
+{
+    constexpr int kDecimals = 2;
+    const Decimal18 decimal = ToDecimal18(percent);
+    const std::string scaled = ScaledDigits(decimal, kDecimals);
+    const FixedPoint number = SplitScaled(scaled, kDecimals);
+    const std::string sign = decimal.negative && !scaled.empty() ? "-" : "";
+    return sign + (number.integerPart.empty() ? "0" : number.integerPart) + '.' + number.fraction;
+}
+
+}  // namespace
+
+std::string FormatPrice(double value)
+{
+    if (std::isnan(value)) {
+        if (IsSignallingNaN(value))
+            throw FloatingPointError(FloatingPointError::Kind::InvalidOperation);
+        return "NAN";
+    }
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+
+    const Decimal18 decimal = ToDecimal18(Extended(value));
+    const std::string sign = decimal.negative ? "-" : "";
+    if (decimal.exponent >= 18)
+        return sign + Scientific(decimal);
+
+    constexpr int kDecimals = 4;
+    const std::string scaled = ScaledDigits(decimal, kDecimals);
+    if (scaled.empty())
+        return {};
+    FixedPoint number = SplitScaled(scaled, kDecimals);
+    number.fraction.erase(number.fraction.find_last_not_of('0') + 1);
+    return sign + number.integerPart + (number.fraction.empty() ? "" : "." + number.fraction);
+}
+
+std::optional<Extended> TryParseNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    const auto skipBlanks = [&] {
+        while (i < n && text[i] == ' ')
+            ++i;
+    };
+
+    skipBlanks();
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+
+    std::string digits;
+    const std::size_t integerStart = i;
+    while (i < n && IsDigit(text[i]))
+        ++i;
+    digits.append(text.substr(integerStart, i - integerStart));
+    bool tookMantissa = i > integerStart;
+    long long fractionDigits = 0;
+    if (i < n && text[i] == '.') {
+        tookMantissa = true;
+        const std::size_t fractionStart = ++i;
+        while (i < n && IsDigit(text[i]))
+            ++i;
+        fractionDigits = static_cast<long long>(i - fractionStart);
+        digits.append(text.substr(fractionStart, i - fractionStart));
+    }
+    if (!tookMantissa)
+        return std::nullopt;
+
+    long long exponent = 0;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        while (i < n && IsDigit(text[i]) && exponent < kExponentDigitLimit)
+            exponent = exponent * 10 + (text[i++] - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    skipBlanks();
+    if (i != n)
+        return std::nullopt;
+
+    return ExtendedFromDecimal(negative, digits.empty() ? "0" : digits, exponent - fractionDigits);
+}
+
+Extended ParseNumber(std::string_view text)
+{
+    if (const auto value = TryParseNumber(text))
+        return *value;
+    throw ConversionError(text);
+}
+
+std::optional<double> TryStoreAsDouble(Extended value)
+{
+    try {
+        return RoundToDouble(value);
+    } catch (const FloatingPointError&) {
+        return std::nullopt;
+    }
+}
+
+std::string FormatBuyShare(Extended percent)
+{
+    return FormatPercent(percent) + " % ";
+}
+
+std::string FormatSellShare(Extended percent)
+{
+    return ' ' + FormatPercent(percent) + " %";
+}
+
+}  // namespace vantrel

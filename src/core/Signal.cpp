@@ -1,9 +1,63 @@
 #include "Signal.h"
-// (being written)
+
 namespace vantrel {
-std::string_view SignalCaption(SignalKind) { return {}; }
-PackedColour SignalColour(SignalKind) { return 0; }
-Averages ComputeAverages(const Prices&) { return {}; }
-Signal ComputeSignal(const Averages&) { return {}; }
-double PredictedPrice(double, double, double, double) { return 0; }
+
+std::string_view SignalCaption(SignalKind kind)
+{
+    switch (kind) {
+    case SignalKind::Buy: return "Buy";
+    case SignalKind::NoTrade: return "No Trade";
+    case SignalKind::Sell: return "Sell";
+    }
+    return {};
 }
+
+PackedColour SignalColour(SignalKind kind)
+{
+    switch (kind) {
+    case SignalKind::Buy: return 0x00FF00;      // lime
+    case SignalKind::NoTrade: return 0x00FFFF;  // yellow
+    case SignalKind::Sell: return 0xFF0000;     // blue
+    }
+    return SeriesColour;
+}
+
+Averages ComputeAverages(const Prices& prices)
+{
+    double fallSum = 0;
+    double riseSum = 0;
+    for (std::size_t i = 0; i + 1 < prices.size(); ++i) {
+        const Extended difference = Extended(prices[i + 1]) - Extended(prices[i]);
+        if (difference > 0)
+            fallSum = RoundToDouble(Extended(fallSum) + difference);
+        else
+            riseSum = RoundToDouble(Extended(riseSum) - difference);
+    }
+    constexpr int kPairs = kLadderSize - 1;
+    Averages averages{RoundToDouble(Extended(fallSum) / kPairs), RoundToDouble(Extended(riseSum) / kPairs)};
+    if (averages.AverageRise == 0)
+        averages.AverageRise = kZeroRiseReplacement;
+    return averages;
+}
+
+Signal ComputeSignal(const Averages& averages)
+{
+    Signal signal{};
+    signal.FallRiseRatio = RoundToDouble(Extended(averages.AverageFall) / Extended(averages.AverageRise));
+    signal.SellShare = RoundToDouble(Extended(100) - Extended(100) / (Extended(signal.FallRiseRatio) + 1));
+    signal.BuyShare = Extended(100) - Extended(signal.SellShare);
+    signal.kind = SignalKind::NoTrade;
+    if (signal.SellShare > kSellAbove)
+        signal.kind = SignalKind::Sell;
+    if (signal.SellShare < kBuyBelow)
+        signal.kind = SignalKind::Buy;
+    return signal;
+}
+
+double PredictedPrice(double maxY, double minY, double sellShare, double newestPrice)
+{
+    return RoundToDouble((Extended(maxY) - Extended(minY)) * (Extended(sellShare) - 50) / Extended(-100)
+                         + Extended(newestPrice));
+}
+
+}  // namespace vantrel
