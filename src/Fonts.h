@@ -1,7 +1,18 @@
 #pragma once
 
-// Registers the bundled faces and maps the family names the windows ask for
-// (Tahoma, Arial, Comic Sans MS) to them, so the look does not depend on the
-// fonts a desktop happens to have. Call once after the application object
-// exists.
+#include <QFont>
+#include <QString>
+
+// The three faces the windows are drawn in. They are bundled with the
+// program and registered under these family names, so that the look does not
+// depend on the fonts a desktop happens to have.
+inline const QString kTahoma = QStringLiteral("Tahoma");
+inline const QString kArial = QStringLiteral("Arial");
+inline const QString kComicSans = QStringLiteral("Comic Sans MS");
+
+// Registers the bundled faces. Call once after the application object exists.
 void LoadApplicationFonts();
+
+// A font whose characters (the em height, without internal leading) are
+// pixelHeight device-independent pixels high.
+QFont PixelFont(const QString& family, int pixelHeight, bool bold = false);
