@@ -34,7 +34,7 @@ void FramedLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QKeyEvent replaced(event->type(), event->key(), event->modifiers(),
-                       QString(QChar(static_cast<unsigned char>(key))), event->isAutoRepeat());
+                       QString(QChar(char16_t(static_cast<unsigned char>(key)))), event->isAutoRepeat());
     QLineEdit::keyPressEvent(&replaced);
     event->setAccepted(replaced.isAccepted());
 }
