@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench deps build clean
+.PHONY: run test bench deps build clean check fuzz fuzz-smoke
 
 deps:
 	@tools/install-deps.sh
@@ -26,5 +26,33 @@ bench: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel_bench
 	$(BUILD)/bench/vantrel_bench
 
+# The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
+check: deps
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
+	  "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer on the parser, the display format and the values-file load.
+FUZZ_SECONDS ?= 600
+FUZZERS := parse_number format_price values_load
+$(BUILD)-fuzz/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD)-fuzz -DVANTREL_CORE_ONLY=ON -DVANTREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
+
+fuzz: $(BUILD)-fuzz/CMakeCache.txt
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@for f in $(FUZZERS); do \
+	  mkdir -p $(BUILD)-fuzz/corpus/$$f; \
+	  $(BUILD)-fuzz/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=2 -max_len=4096 \
+	    $(BUILD)-fuzz/corpus/$$f fuzz/corpus/$$f || exit 1; \
+	done
+
+# The short run that the tests include.
+fuzz-smoke:
+	$(MAKE) fuzz FUZZ_SECONDS=30
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

@@ -1,0 +1,42 @@
+// The load path on arbitrary file contents: decode at most 80 bytes, show
+// them in the cells, draw the history, and parse the cells back.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "ArrowList.h"
+#include "Errors.h"
+#include "Ladder.h"
+#include "NumberText.h"
+#include "ValuesFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > 200)
+        return 0;
+    vantrel::Ladder ladder;
+    ladder.SetPrices(vantrel::DecodeValues(std::span(data, size)));
+    try {
+        ladder.ShowValues();
+    } catch (const vantrel::FloatingPointError&) {
+        return 0;  // a signalling NaN stops the load there
+    }
+    vantrel::ArrowList arrows;
+    vantrel::DrawHistory(ladder.prices(), arrows);
+    if (arrows.size() != 9)
+        std::abort();
+    (void)arrows.MaxY();
+    (void)arrows.MinY();
+    for (const auto& cell : ladder.cells()) {
+        const bool special = cell == "NAN" || cell == "INF" || cell == "-INF";
+        if (!special && !cell.empty() && !vantrel::TryParseNumber(cell))
+            std::abort();  // every number the cells show must read back
+    }
+    ladder.ReadCells();
+    for (double price : ladder.prices())
+        if (!std::isfinite(price))
+            std::abort();
+    return 0;
+}
