@@ -3,9 +3,10 @@
 #include <QFont>
 #include <QString>
 
-// The three faces the windows are drawn in. They are bundled with the
-// program and registered under these family names, so that the look does not
-// depend on the fonts a desktop happens to have.
+// The three families the windows are drawn in. Faces for them are bundled
+// with the program (Tahoma itself, Liberation Sans for Arial, Comic Neue for
+// Comic Sans MS), so that the look does not depend on the fonts a desktop
+// happens to have.
 inline const QString kTahoma = QStringLiteral("Tahoma");
 inline const QString kArial = QStringLiteral("Arial");
 inline const QString kComicSans = QStringLiteral("Comic Sans MS");

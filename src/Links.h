@@ -1,6 +1,7 @@
 #pragma once
 
-// Every address the program hands to the desktop, in one place.
+// Every address the program hands to the desktop, in one place, with the
+// captions and hints that stand for them on screen.
 
 namespace vantrel::links {
 
@@ -10,5 +11,13 @@ inline constexpr char kDeveloperSite[] = "https://vantrel.com/developers/";
 inline constexpr char kDeveloperMail[] = "mailto:developers@vantrel.com";
 inline constexpr char kPublisherSalesMail[] = "mailto:sales@vantrel.com";
 inline constexpr char kProductSupportMail[] = "mailto:support@vantrel.com";
+
+// The publisher's name, shown as the link to the publisher web site.
+inline constexpr char kPublisherName[] = "Vantrel Software";
+// The product web site as the user reads it, shown as the link to it.
+inline constexpr char kProductSiteCaption[] = "www.vantrel.com";
+// Hints of the developer's two small links.
+inline constexpr char kDeveloperSiteHint[] = "The Vantrel developers on the web";
+inline constexpr char kDeveloperMailHint[] = "Write to the Vantrel developers";
 
 }  // namespace vantrel::links

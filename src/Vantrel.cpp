@@ -1,14 +1,37 @@
 #include <QApplication>
 
+#include "ApplicationIcon.h"
+
+#include "ErrorGuard.h"
 #include "Fonts.h"
+#include "fmAbout.h"
+#include "fmHelp.h"
 #include "fmMain.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QApplication application(argc, argv);
+    // Only the name: a display name would make Qt append it to every caption.
+    QApplication::setApplicationName(vantrel::kApplicationTitle);
+    QApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    QApplication::setWindowIcon(ApplicationIcon());
     LoadApplicationFonts();
-    TForm1 form;
-    form.show();
-    return app.exec();
+
+    // The main window comes first and loads the stored prices while it is
+    // being created; the information windows follow, hidden.
+    auto* Form1 = new TForm1;
+    auto* fmAbout = new TfmAbout;
+    auto* fmHelp = new TfmHelp;
+    Form1->setInformationWindows(fmAbout, fmHelp);
+
+    Form1->CentreOnScreen();
+    Form1->show();
+    Form1->activateWindow();
+    const int result = application.exec();
+
+    // In reverse order of creation; the main window saves the prices as it goes.
+    delete fmHelp;
+    delete fmAbout;
+    delete Form1;
+    return result;
 }

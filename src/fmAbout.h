@@ -1,13 +1,33 @@
 #pragma once
 
-#include <QWidget>
+#include "InfoWindow.h"
 
-// The About window: title, pictures and links. Created, never shown.
-class TfmAbout : public QWidget {
+class GradientButton;
+class LinkLabel;
+class QLabel;
+
+// The About window: title, pictures and links. Created, never shown: the
+// main window's button for it stays hidden.
+class TfmAbout : public InfoWindow {
     Q_OBJECT
 public:
     explicit TfmAbout(QWidget* parent = nullptr);
 
-    // Shows the window modally and returns its result when it closes.
-    int ShowModal();
+    void Image1Click();
+    void Image2Click();
+    void Label4Click();
+    void Label5Click();
+    void Label6Click();
+    void Label7Click();
+    void JvNavPanelButton4Click();
+
+    LinkLabel* Image1;
+    LinkLabel* Image2;
+    QLabel* Label1;
+    QLabel* Label3;
+    LinkLabel* Label4;
+    LinkLabel* Label5;
+    LinkLabel* Label6;
+    LinkLabel* Label7;
+    GradientButton* JvNavPanelButton4;
 };

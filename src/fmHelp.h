@@ -1,13 +1,27 @@
 #pragma once
 
-#include <QWidget>
+#include "InfoWindow.h"
+
+class GradientButton;
+class LinkLabel;
+class QLabel;
 
 // The Help window: instructions, title, picture and links.
-class TfmHelp : public QWidget {
+class TfmHelp : public InfoWindow {
     Q_OBJECT
 public:
     explicit TfmHelp(QWidget* parent = nullptr);
 
-    // Shows the window modally and returns its result when it closes.
-    int ShowModal();
+    void Image2Click();
+    void Label4Click();
+    void Label7Click();
+    void JvNavPanelButton4Click();
+
+    LinkLabel* Image2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    LinkLabel* Label4;
+    LinkLabel* Label7;
+    GradientButton* JvNavPanelButton4;
 };

@@ -1,7 +1,445 @@
 #include "fmMain.h"
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+#include <utility>
+
+#include <QCoreApplication>
+#include <QScreen>
+#include <QUrl>
+
+#include "AddressOpener.h"
+#include "ErrorGuard.h"
+#include "Fonts.h"
+#include "Links.h"
+#include "ValuesStore.h"
+#include "fmAbout.h"
+#include "fmHelp.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Vantrel 1.0");
+const QString kFooterNotice = QStringLiteral("Vantrel \u00A9 2024");
+const QString kInitialBuyShare = QStringLiteral("0.00 % ");
+const QString kInitialSellShare = QStringLiteral(" 0.00 %");
+
+constexpr int kClientWidth = 715;
+constexpr int kClientHeight = 535;
+constexpr int kShareLabelHeight = 25;
+
+const QColor kNavy(0, 0, 128);
+const QColor kBlue(0, 0, 255);
+const QColor kLime(0, 255, 0);
+
+QColor FromPacked(vantrel::PackedColour colour)
 {
-    setWindowTitle(QStringLiteral("Vantrel 1.0"));
-    setFixedSize(715, 535);
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+QString FromCore(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void SetWhiteBackground(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// Every label shows its text as it stands, never as markup.
+QLabel* MakeLabel(const QString& text, const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    return label;
+}
+
+GradientButton* MakeButton(const QString& caption, const QRect& geometry, QWidget* parent)
+{
+    auto* button = new GradientButton(caption, parent);
+    button->setFont(PixelFont(kTahoma, 11, true));
+    SetTextColour(button, kNavy);
+    // The blanks only centre the caption on screen; a screen reader gets the word.
+    button->setAccessibleName(caption.trimmed());
+    button->setGeometry(geometry);
+    return button;
+}
+
+IndicatorShape* MakeShape(vantrel::SignalKind kind, int width, QWidget* parent)
+{
+    auto* shape = new IndicatorShape(FromPacked(vantrel::SignalColour(kind)), parent);
+    shape->setGeometry(568, 33, width, 25);
+    shape->hide();
+    return shape;
+}
+
+QLabel* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
+{
+    QLabel* caption = MakeLabel(FromCore(std::string(vantrel::SignalCaption(kind))),
+                                PixelFont(kTahoma, 16, true), parent);
+    caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    caption->setGeometry(568, 36, 139, 20);
+    caption->hide();
+    return caption;
+}
+
+}  // namespace
+
+TForm1::TForm1(const QString& executablePath, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      executablePath_(executablePath)
+{
+    setWindowTitle(kCaption);
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(PixelFont(kTahoma, 11));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    CreateControls();
+    Series1.setChangeListener([this] { ChartChanged(); });
+    ChartChanged();
+    CentreOnScreen();
+
+    FormCreate(this);
+}
+
+TForm1::~TForm1()
+{
+    // The window disappears before its prices are written.
+    hide();
+    FormDestroy(this);
+    Series1.setChangeListener({});
+}
+
+void TForm1::CreateControls()
+{
+    // Creation order is stacking order: a later control lies over an earlier
+    // one. The drawn controls come first, in the order they overlap (the
+    // captions over the indicators, Shape1 over Shape2 over Shape3), and the
+    // field-like controls after them, above all of them.
+    XPManifest = new QObject(this);
+    XPManifest->setObjectName(QStringLiteral("XPManifest"));
+
+    Shape3 = MakeShape(vantrel::SignalKind::Sell, 139, this);
+    Shape2 = MakeShape(vantrel::SignalKind::NoTrade, 138, this);
+    JvNavPanelButton2 = MakeButton(QStringLiteral("       Help"), QRect(632, 479, 75, 25), this);
+    JvNavPanelButton1 = MakeButton(QStringLiteral("     About"), QRect(551, 479, 75, 25), this);
+    JvNavPanelButton1->hide();
+    JvNavPanelButton4 = MakeButton(QStringLiteral("   Calculate"), QRect(8, 479, 76, 25), this);
+    JvNavPanelButton3 = MakeButton(QStringLiteral("       Add"), QRect(89, 37, 75, 21), this);
+    JvNavPanelButton5 = MakeButton(QStringLiteral("      Clear"), QRect(170, 37, 75, 21), this);
+    Shape1 = MakeShape(vantrel::SignalKind::Buy, 139, this);
+    Label2 = MakeSignalCaption(vantrel::SignalKind::Buy, this);
+    Label3 = MakeSignalCaption(vantrel::SignalKind::NoTrade, this);
+    Label4 = MakeSignalCaption(vantrel::SignalKind::Sell, this);
+
+    JvNavPanelHeader1 = new GradientBar(this);
+    JvNavPanelHeader1->setGeometry(0, kClientHeight - 25, kClientWidth, 25);
+
+    Label1 = new LinkLabel(kFooterNotice, PixelFont(kArial, 16, true), JvNavPanelHeader1);
+    Label1->setGeometry(498, 3, Label1->sizeHint().width(), 19);
+    Label1->setAccessibleDescription(QStringLiteral("Opens the Vantrel web site"));
+    connect(Label1, &LinkLabel::clicked, this, [this] { Label1Click(Label1); });
+
+    JvDotNetEdit1 = new FramedLineEdit(this);
+    JvDotNetEdit1->setFont(PixelFont(kTahoma, 11));
+    JvDotNetEdit1->setGeometry(8, 37, 70, 21);
+    JvDotNetEdit1->setAccessibleName(QStringLiteral("Price"));
+    JvDotNetEdit1->setKeyPressHandler([this](QObject* sender, char& key) { JvDotNetEdit1KeyPress(sender, key); });
+
+    PriceCell** fields[] = {&StaticText1, &StaticText2, &StaticText3, &StaticText4, &StaticText5,
+                            &StaticText6, &StaticText7, &StaticText8, &StaticText9, &StaticText10};
+    for (int index = 0; index < vantrel::kLadderSize; ++index) {
+        auto* cell = new PriceCell(this);
+        cell->setFont(PixelFont(kTahoma, 16, true));
+        // Oldest on the left: the newest cell is the rightmost.
+        cell->setGeometry(8 + 70 * (vantrel::kLadderSize - 1 - index), 8, 70, 23);
+        cell->setAccessibleDescription(index == 0 ? QStringLiteral("Newest price")
+                                                  : QStringLiteral("Price %1 periods back").arg(index));
+        *fields[index] = cell;
+        cells_[std::size_t(index)] = cell;
+    }
+    ShowCellTexts();
+
+    Chart1 = new ChartView(Series1, this);
+    Chart1->setGeometry(8, 64, 699, 409);
+
+    Panel1 = new QWidget(this);
+    Panel1->setGeometry(192, 479, 274, 25);
+    SetWhiteBackground(Panel1);
+    const QFont shareFont = PixelFont(kTahoma, 19);
+    const auto makeShareLabel = [&](const QString& text, const QColor& colour) {
+        QLabel* label = MakeLabel(text, shareFont, Panel1);
+        SetTextColour(label, colour);
+        SetWhiteBackground(label);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    };
+    Label8 = makeShareLabel(QStringLiteral("Buy / Sell : "), Qt::black);
+    Label5 = makeShareLabel(kInitialBuyShare, kLime);
+    Label6 = makeShareLabel(QStringLiteral("/"), Qt::black);
+    Label7 = makeShareLabel(kInitialSellShare, kBlue);
+    DockShareLabels();
+
+    // Each control is known by its field's name.
+    const std::pair<QObject*, const char*> names[] = {
+        {JvNavPanelHeader1, "JvNavPanelHeader1"}, {Label1, "Label1"},
+        {JvNavPanelButton2, "JvNavPanelButton2"}, {JvNavPanelButton1, "JvNavPanelButton1"},
+        {JvNavPanelButton4, "JvNavPanelButton4"}, {JvNavPanelButton3, "JvNavPanelButton3"},
+        {JvNavPanelButton5, "JvNavPanelButton5"}, {JvDotNetEdit1, "JvDotNetEdit1"},
+        {Chart1, "Chart1"}, {Shape1, "Shape1"}, {Label2, "Label2"}, {Label3, "Label3"},
+        {Shape2, "Shape2"}, {Label4, "Label4"}, {Shape3, "Shape3"}, {Panel1, "Panel1"},
+        {Label5, "Label5"}, {Label6, "Label6"}, {Label7, "Label7"}, {Label8, "Label8"},
+    };
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+    for (int index = 0; index < vantrel::kLadderSize; ++index)
+        cells_[std::size_t(index)]->setObjectName(QStringLiteral("StaticText%1").arg(index + 1));
+
+    connect(JvNavPanelButton1, &QAbstractButton::clicked, this, [this] { JvNavPanelButton1Click(JvNavPanelButton1); });
+    connect(JvNavPanelButton2, &QAbstractButton::clicked, this, [this] { JvNavPanelButton2Click(JvNavPanelButton2); });
+    connect(JvNavPanelButton3, &QAbstractButton::clicked, this, [this] { JvNavPanelButton3Click(JvNavPanelButton3); });
+    connect(JvNavPanelButton4, &QAbstractButton::clicked, this, [this] { JvNavPanelButton4Click(JvNavPanelButton4); });
+    connect(JvNavPanelButton5, &QAbstractButton::clicked, this, [this] { JvNavPanelButton5Click(JvNavPanelButton5); });
+
+    // The entry field is the only control that takes the keyboard focus.
+    JvDotNetEdit1->setFocus();
+}
+
+void TForm1::setInformationWindows(TfmAbout* about, TfmHelp* help)
+{
+    fmAbout_ = about;
+    fmHelp_ = help;
+}
+
+void TForm1::CentreOnScreen()
+{
+    // Done here rather than left to a window manager, which there may not be.
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize frame = frameGeometry().size();
+    move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+}
+
+// --- Event handlers --------------------------------------------------------
+
+void TForm1::FormCreate(QObject*)
+{
+    // Number texts always use "." as the decimal separator: the core never
+    // consults the desktop's regional settings, so nothing needs setting.
+    vantrel::RunGuarded([this] { LoadValues(); });
+}
+
+void TForm1::FormDestroy(QObject*)
+{
+    vantrel::RunGuarded([this] { SaveValues(); });
+}
+
+void TForm1::JvNavPanelButton1Click(QObject*)
+{
+    vantrel::RunGuarded([this] {
+        if (fmAbout_)
+            fmAbout_->ShowModal();
+    });
+}
+
+void TForm1::JvNavPanelButton2Click(QObject*)
+{
+    vantrel::RunGuarded([this] {
+        if (fmHelp_)
+            fmHelp_->ShowModal();
+    });
+}
+
+void TForm1::JvNavPanelButton3Click(QObject*)
+{
+    vantrel::RunGuarded([this] { AddEntry(); });
+}
+
+void TForm1::JvNavPanelButton4Click(QObject*)
+{
+    vantrel::RunGuarded([this] {
+        ReadCells();
+        DrawHistory();
+        const vantrel::Averages averages = vantrel::ComputeAverages(Prices());
+
+        // Input that is already waiting runs here, inside the calculation,
+        // and the redrawn history reaches the screen before the result does.
+        // A nested Add or Calculate changes the newest price and the arrows,
+        // so both are read again below; the averages stay this run's.
+        QCoreApplication::processEvents();
+
+        const vantrel::Signal signal = vantrel::ComputeSignal(averages);
+        HideSignal();
+        switch (signal.kind) {
+        case vantrel::SignalKind::Buy: ShowBuy(); break;
+        case vantrel::SignalKind::NoTrade: ShowNoTrade(); break;
+        case vantrel::SignalKind::Sell: ShowSell(); break;
+        }
+        Label5->setText(FromCore(vantrel::FormatBuyShare(signal.BuyShare)));
+        Label7->setText(FromCore(vantrel::FormatSellShare(signal.SellShare)));
+        DockShareLabels();
+
+        const double maxY = Series1.MaxY();
+        const double minY = Series1.MinY();
+        const double newest = Prices()[0];
+        const double predicted = vantrel::PredictedPrice(maxY, minY, signal.SellShare, newest);
+        Series1.AppendArrow(10, newest, 11, predicted, std::string(), vantrel::SignalColour(signal.kind));
+    });
+}
+
+void TForm1::JvNavPanelButton5Click(QObject*)
+{
+    vantrel::RunGuarded([this] { ClearAll(); });
+}
+
+void TForm1::Label1Click(QObject*)
+{
+    vantrel::RunGuarded([] { vantrel::OpenAddress(QUrl(QString::fromLatin1(vantrel::links::kProductSite))); });
+}
+
+void TForm1::JvDotNetEdit1KeyPress(QObject* sender, char& key)
+{
+    vantrel::RunGuarded([this, sender, &key] {
+        if (key == vantrel::kEnterKey) {
+            // The key still reaches the field afterwards; it does nothing there.
+            AddEntry();
+            return;
+        }
+        const auto* field = qobject_cast<const QLineEdit*>(sender);
+        if (!field)
+            field = JvDotNetEdit1;
+        key = vantrel::FilterEntryKey(field->text().toStdString(), key);
+    });
+}
+
+// --- The ladder ------------------------------------------------------------
+
+void TForm1::AddEntry()
+{
+    ladder_.AddEntry(JvDotNetEdit1->text().toStdString());
+    JvDotNetEdit1->clear();
+    ShowCellTexts();
+    DrawHistory();
+}
+
+void TForm1::ReadCells()
+{
+    ladder_.ReadCells();
+}
+
+void TForm1::ShowValues()
+{
+    // The ladder may stop half way (a value it cannot show); the cells it
+    // wrote before that show their new texts all the same.
+    struct ShowCellsOnExit {
+        TForm1* form;
+        ~ShowCellsOnExit() { form->ShowCellTexts(); }
+    } showCells{this};
+    ladder_.ShowValues();
+}
+
+void TForm1::ClearAll()
+{
+    ladder_.ClearAll();
+    ShowCellTexts();
+}
+
+void TForm1::DrawHistory()
+{
+    vantrel::DrawHistory(Prices(), Series1);
+}
+
+void TForm1::DockShareLabels()
+{
+    // Each share label is as wide as its text and docked left after the one
+    // before it, so a wider share pushes the labels to its right along.
+    int x = 0;
+    for (QLabel* label : {Label8, Label5, Label6, Label7}) {
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        label->setGeometry(x, 0, width, kShareLabelHeight);
+        x += width;
+    }
+}
+
+void TForm1::ShowCellTexts()
+{
+    for (int index = 0; index < vantrel::kLadderSize; ++index)
+        cells_[std::size_t(index)]->setText(FromCore(ladder_.cells()[std::size_t(index)]));
+}
+
+void TForm1::ChartChanged()
+{
+    // Every change of the list: the view schedules a repaint and renews what
+    // it tells screen readers.
+    Chart1->arrowsChanged();
+}
+
+// --- The values file -------------------------------------------------------
+
+QString TForm1::ValuesFilePath() const
+{
+    return vantrel::ValuesFilePathFor(executablePath_.isEmpty() ? QCoreApplication::applicationFilePath()
+                                                                : executablePath_);
+}
+
+void TForm1::LoadValues()
+{
+    const QString path = ValuesFilePath();
+    if (!vantrel::ValuesFileExists(path))
+        return;
+    vantrel::Prices loaded = Prices();
+    if (vantrel::ReadValuesFile(path, loaded))
+        ladder_.SetPrices(loaded);
+    ShowValues();
+    DrawHistory();
+}
+
+void TForm1::SaveValues()
+{
+    vantrel::WriteValuesFile(ValuesFilePath(), Prices());
+}
+
+// --- The signal ------------------------------------------------------------
+
+void TForm1::HideSignal()
+{
+    for (QWidget* widget : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Shape2),
+                            static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Label2),
+                            static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
+        widget->hide();
+}
+
+void TForm1::ShowBuy()
+{
+    Label2->show();
+    Shape1->show();
+}
+
+void TForm1::ShowNoTrade()
+{
+    Label3->show();
+    Shape2->show();
+}
+
+void TForm1::ShowSell()
+{
+    Label4->show();
+    Shape3->show();
 }

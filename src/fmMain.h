@@ -1,12 +1,123 @@
 #pragma once
 
+#include <array>
+
+#include <QLabel>
+#include <QObject>
+#include <QString>
 #include <QWidget>
 
 #include "Core.h"
+#include "widgets/ChartView.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientBar.h"
+#include "widgets/GradientButton.h"
+#include "widgets/IndicatorShape.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PriceCell.h"
 
-// The main window. (Placeholder until its events are wired.)
+class TfmAbout;
+class TfmHelp;
+
+// The main window: the ladder of ten price cells, the entry field, the
+// chart, the signal indicator and the share labels, and the map from each
+// user event to what it runs. The rules live in the core; every handler here
+// runs through the shared error guard and only moves texts between the core
+// and the controls.
+//
+// The controls are public, as the window's fields, so that tests drive and
+// read the real window.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // The values file lies beside `executablePath` (the running program's
+    // own path when empty), whatever the current directory.
+    explicit TForm1(const QString& executablePath = QString(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The windows that Help and About show; created after this one.
+    void setInformationWindows(TfmAbout* about, TfmHelp* help);
+
+    // Places the window in the middle of its screen.
+    void CentreOnScreen();
+
+    // The ten prices behind the cells, index 0 the newest.
+    const vantrel::Prices& Prices() const { return ladder_.prices(); }
+
+    // Event handlers.
+    void FormCreate(QObject* sender);
+    void FormDestroy(QObject* sender);
+    void JvNavPanelButton1Click(QObject* sender);  // About
+    void JvNavPanelButton2Click(QObject* sender);  // Help
+    void JvNavPanelButton3Click(QObject* sender);  // Add
+    void JvNavPanelButton4Click(QObject* sender);  // Calculate
+    void JvNavPanelButton5Click(QObject* sender);  // Clear
+    void Label1Click(QObject* sender);             // footer link
+    void JvDotNetEdit1KeyPress(QObject* sender, char& key);
+
+    // The ladder.
+    void AddEntry();
+    void ReadCells();
+    void ShowValues();
+    void ClearAll();
+    void DrawHistory();
+
+    // The values file.
+    void LoadValues();
+    void SaveValues();
+
+    // The signal on screen.
+    void HideSignal();
+    void ShowBuy();
+    void ShowNoTrade();
+    void ShowSell();
+
+    QObject* XPManifest = nullptr;
+    GradientBar* JvNavPanelHeader1 = nullptr;
+    LinkLabel* Label1 = nullptr;
+    GradientButton* JvNavPanelButton2 = nullptr;
+    GradientButton* JvNavPanelButton1 = nullptr;
+    GradientButton* JvNavPanelButton4 = nullptr;
+    GradientButton* JvNavPanelButton3 = nullptr;
+    GradientButton* JvNavPanelButton5 = nullptr;
+    FramedLineEdit* JvDotNetEdit1 = nullptr;
+    PriceCell* StaticText1 = nullptr;
+    PriceCell* StaticText2 = nullptr;
+    PriceCell* StaticText3 = nullptr;
+    PriceCell* StaticText4 = nullptr;
+    PriceCell* StaticText5 = nullptr;
+    PriceCell* StaticText6 = nullptr;
+    PriceCell* StaticText7 = nullptr;
+    PriceCell* StaticText8 = nullptr;
+    PriceCell* StaticText9 = nullptr;
+    PriceCell* StaticText10 = nullptr;
+    vantrel::ArrowList Series1;
+    ChartView* Chart1 = nullptr;
+    IndicatorShape* Shape1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    IndicatorShape* Shape2 = nullptr;
+    QLabel* Label4 = nullptr;
+    IndicatorShape* Shape3 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+
+    // The cell that shows Prices()[index].
+    PriceCell* cell(int index) const { return cells_[std::size_t(index)]; }
+
+private:
+    void CreateControls();
+    void ShowCellTexts();
+    void DockShareLabels();
+    void ChartChanged();
+    QString ValuesFilePath() const;
+
+    QString executablePath_;
+    vantrel::Ladder ladder_;
+    std::array<PriceCell*, vantrel::kLadderSize> cells_{};
+    TfmAbout* fmAbout_ = nullptr;
+    TfmHelp* fmHelp_ = nullptr;
 };

@@ -21,3 +21,4 @@
 #include "NumberText.h"
 #include "Signal.h"
 #include "ValuesFile.h"
+#include "VerticalGradient.h"

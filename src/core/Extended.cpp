@@ -14,6 +14,9 @@
 #include "Errors.h"
 
 namespace vantrel {
+
+#if VANTREL_NATIVE_EXTENDED
+
 namespace {
 
 // Reads a well-formed "d.ddd...e<power>", correctly rounded, whatever the
@@ -92,5 +95,27 @@ Decimal18 ToDecimal18(Extended value)
         std::from_chars(text + 21, end, result.exponent);
     return result;
 }
+
+#else  // the software type
+
+double RoundToDouble(Extended value)
+{
+    const double rounded = static_cast<double>(value);
+    if (std::isinf(rounded) && !IsInf(value))
+        throw FloatingPointError(FloatingPointError::Kind::Overflow);
+    return rounded;
+}
+
+std::optional<Extended> ExtendedFromDecimal(bool negative, std::string_view digits, long long exponent)
+{
+    return SoftExtendedFromDecimal(negative, digits, exponent);
+}
+
+Decimal18 ToDecimal18(Extended value)
+{
+    return SoftExtendedToDecimal18(value);
+}
+
+#endif
 
 }  // namespace vantrel

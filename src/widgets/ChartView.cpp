@@ -1,11 +1,158 @@
 #include "widgets/ChartView.h"
 
-#include <QPainter>
+#include <cmath>
+#include <exception>
 
-ChartView::ChartView(const vantrel::ArrowList& arrows, QWidget* parent) : QWidget(parent), arrows_(arrows) {}
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QRegion>
+#include <QStringList>
+
+#include "NumberText.h"
+
+namespace {
+
+const QColor kLeftWallColour(255, 255, 128);  // light yellow
+const QColor kArrowOutlineColour(128, 128, 128);
+
+QColor FromPacked(vantrel::PackedColour colour)
+{
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+QPolygon ToPolygon(const std::vector<vantrel::PixelPoint>& points)
+{
+    QPolygon polygon;
+    polygon.reserve(qsizetype(points.size()));
+    for (const vantrel::PixelPoint& p : points)
+        polygon << QPoint(p.x, p.y);
+    return polygon;
+}
+
+QPolygon Outline(const vantrel::PixelRect& r)
+{
+    return QPolygon({QPoint(r.left, r.top), QPoint(r.right, r.top), QPoint(r.right, r.bottom),
+                     QPoint(r.left, r.bottom)});
+}
+
+QString PriceText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("not a number");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("infinity") : QStringLiteral("minus infinity");
+    try {
+        const std::string text = vantrel::FormatPrice(value);
+        return text.empty() ? QStringLiteral("0") : QString::fromStdString(text);
+    } catch (const std::exception&) {
+        return QStringLiteral("not a number");
+    }
+}
+
+}  // namespace
+
+ChartView::ChartView(const vantrel::ArrowList& arrows, QWidget* parent) : QWidget(parent), arrows_(arrows)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Price chart"));
+    setAccessibleDescription(Describe(arrows_));
+}
+
+QString ChartView::Describe(const vantrel::ArrowList& arrows)
+{
+    // The silver arrows form the chain of prices; any other colour is a
+    // prediction that continues it.
+    QStringList prices;
+    QStringList predictions;
+    for (const vantrel::Arrow& arrow : arrows.arrows()) {
+        if (arrow.colour == vantrel::SeriesColour) {
+            if (prices.isEmpty())
+                prices << PriceText(arrow.Y);
+            prices << PriceText(arrow.EndY);
+        } else {
+            predictions << PriceText(arrow.EndY);
+        }
+    }
+    QString text = prices.isEmpty() ? QStringLiteral("No prices drawn.")
+                                    : QStringLiteral("Prices, oldest first: ") + prices.join(QStringLiteral(", "))
+                                          + QStringLiteral(".");
+    for (const QString& prediction : predictions)
+        text += QStringLiteral(" Prediction: ") + prediction + QStringLiteral(".");
+    return text;
+}
+
+void ChartView::arrowsChanged()
+{
+    setAccessibleDescription(Describe(arrows_));
+    update();
+}
+
+vantrel::ChartFrame ChartView::frame() const { return vantrel::FrameForSize(width(), height()); }
 
 void ChartView::paintEvent(QPaintEvent*)
 {
+    const vantrel::ChartFrame box = frame();
     QPainter painter(this);
+    // Aliased 1-pixel lines on whole pixels, so each colour lands on exact pixels.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect(), Qt::white);
+
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(Outline(box.back()));
+    painter.setBrush(kLeftWallColour);
+    painter.drawPolygon(ToPolygon(box.leftWall()));
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(ToPolygon(box.bottomWall()));
+
+    painter.save();
+    painter.setClipRegion(QRegion(ToPolygon(box.clipRegion())));
+    painter.setPen(QPen(kArrowOutlineColour, 0));
+    const vantrel::ChartRanges ranges = zoom_.shown(vantrel::FiniteRanges(arrows_));
+    for (const vantrel::ArrowShape& shape : vantrel::ArrowShapes(arrows_, box, ranges)) {
+        painter.setBrush(FromPacked(shape.fill));
+        painter.drawPolygon(ToPolygon(shape.outline));
+    }
+    painter.restore();
+
+    if (dragging_) {
+        // Inverted, so the rectangle shows on any colour under it.
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(QPen(Qt::white, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(QPolygon({pressPoint_, QPoint(dragPoint_.x(), pressPoint_.y()), dragPoint_,
+                                      QPoint(pressPoint_.x(), dragPoint_.y())}));
+    }
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && vantrel::ChartZoom::StartsDrag(frame(), {at.x(), at.y()})) {
+        dragging_ = true;
+        pressPoint_ = dragPoint_ = at;
+        update();
+    }
+    event->accept();
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_) {
+        dragPoint_ = event->position().toPoint();
+        update();
+    }
+    event->accept();
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        const QPoint at = event->position().toPoint();
+        zoom_.Release(frame(), vantrel::FiniteRanges(arrows_), {pressPoint_.x(), pressPoint_.y()}, {at.x(), at.y()});
+        update();
+    }
+    event->accept();
 }

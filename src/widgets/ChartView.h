@@ -1,19 +1,43 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
 #include "ArrowList.h"
+#include "ChartGeometry.h"
 
-// Draws an arrow list in a shallow three-dimensional box; the list belongs to
-// the caller and must outlive the view.
+// Draws an arrow list as filled arrows in a shallow three-dimensional box,
+// with no axes or labels. A left-button drag to the right zooms into the
+// dragged rectangle, one to the left undoes the zoom. The list belongs to the
+// caller and must outlive the view; the view only reads it.
 class ChartView : public QWidget {
     Q_OBJECT
 public:
     explicit ChartView(const vantrel::ArrowList& arrows, QWidget* parent = nullptr);
 
+    // Where the view shows the data and whether a zoom holds it fixed.
+    const vantrel::ChartZoom& zoom() const { return zoom_; }
+
+    // The prices the view draws, told in words for screen readers.
+    static QString Describe(const vantrel::ArrowList& arrows);
+
+public Q_SLOTS:
+    // To be called after every change of the list: schedules a repaint and
+    // renews the accessible description. It never paints by itself.
+    void arrowsChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    vantrel::ChartFrame frame() const;
+
     const vantrel::ArrowList& arrows_;
+    vantrel::ChartZoom zoom_;
+    bool dragging_ = false;
+    QPoint pressPoint_;
+    QPoint dragPoint_;
 };

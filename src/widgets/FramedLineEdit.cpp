@@ -1,8 +1,29 @@
 #include "widgets/FramedLineEdit.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
-FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent) {}
+#include "Fonts.h"
+#include "widgets/FlatPainting.h"
+
+namespace {
+
+const QColor kIdleOuterRing(128, 128, 128);
+const QColor kHighlightRing(0, 56, 115);
+
+// The flat frame is two 1-pixel rings; the text stays inside them.
+constexpr int kFrameWidth = 2;
+
+}  // namespace
+
+FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // The style's own frame differs from desktop to desktop; this field draws
+    // its flat one itself and keeps the text clear of it.
+    setFrame(false);
+    setTextMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
+    setFont(PixelFont(kTahoma, 11));
+}
 
 void FramedLineEdit::keyPressEvent(QKeyEvent* event)
 {
@@ -37,4 +58,45 @@ void FramedLineEdit::keyPressEvent(QKeyEvent* event)
                        QString(QChar(char16_t(static_cast<unsigned char>(key)))), event->isAutoRepeat());
     QLineEdit::keyPressEvent(&replaced);
     event->setAccepted(replaced.isAccepted());
+}
+
+void FramedLineEdit::paintEvent(QPaintEvent* event)
+{
+    const QColor background = palette().color(QPalette::Base);
+    {
+        QPainter underlay(this);
+        underlay.fillRect(rect(), background);
+    }
+    QLineEdit::paintEvent(event);
+
+    QPainter painter(this);
+    const bool highlighted = frameHighlighted();
+    FillRing(painter, rect(), highlighted ? kHighlightRing : kIdleOuterRing);
+    FillRing(painter, rect().adjusted(1, 1, -1, -1), highlighted ? kHighlightRing : background);
+}
+
+void FramedLineEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    update();
+}
+
+void FramedLineEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    update();
+}
+
+void FramedLineEdit::enterEvent(QEnterEvent* event)
+{
+    pointerOver_ = true;
+    update();
+    QLineEdit::enterEvent(event);
+}
+
+void FramedLineEdit::leaveEvent(QEvent* event)
+{
+    pointerOver_ = false;
+    update();
+    QLineEdit::leaveEvent(event);
 }

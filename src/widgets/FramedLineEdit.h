@@ -15,9 +15,18 @@ public:
     explicit FramedLineEdit(QWidget* parent = nullptr);
     void setKeyPressHandler(KeyPressHandler handler) { keyPressHandler_ = std::move(handler); }
 
+    // True while the frame shows dark blue: focused or under the pointer.
+    bool frameHighlighted() const { return hasFocus() || pointerOver_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     KeyPressHandler keyPressHandler_;
+    bool pointerOver_ = false;
 };

@@ -2,10 +2,16 @@
 
 #include <QPainter>
 
-GradientBar::GradientBar(QWidget* parent) : QWidget(parent) {}
+#include "widgets/FlatPainting.h"
+
+GradientBar::GradientBar(QWidget* parent) : QWidget(parent)
+{
+    // Every pixel is painted, so nothing needs clearing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void GradientBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(192, 192, 192));
+    FillVerticalGradient(painter, rect(), Qt::white, QColor(192, 192, 192));
 }

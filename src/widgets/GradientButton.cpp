@@ -1,17 +1,131 @@
 #include "widgets/GradientButton.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+
+#include "Fonts.h"
+#include "widgets/FlatPainting.h"
+
+namespace {
+
+struct LookColours {
+    QColor top;
+    QColor bottom;
+};
+
+const QColor kNavy(0, 0, 128);
+const QColor kBottomLine(128, 128, 128);
+
+LookColours ColoursOf(GradientButton::Look look)
+{
+    switch (look) {
+    case GradientButton::Look::Hot:
+        return {QColor(255, 251, 219), QColor(251, 200, 95)};
+    case GradientButton::Look::Pressed:
+        return {QColor(221, 159, 56), QColor(234, 226, 187)};
+    case GradientButton::Look::Normal:
+        break;
+    }
+    return {QColor(255, 255, 255), QColor(192, 192, 192)};
+}
+
+// The caption sits in the button shrunk by this much on every side.
+constexpr int kCaptionInset = 4;
+
+}  // namespace
 
 GradientButton::GradientButton(const QString& caption, QWidget* parent)
     : QAbstractButton(parent)
 {
     setText(caption);
     setFocusPolicy(Qt::NoFocus);
+    setFont(PixelFont(kTahoma, 11, true));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QSize GradientButton::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(text()) + 2 * kCaptionInset, metrics.height() + 2 * kCaptionInset};
+}
+
+GradientButton::Look GradientButton::look() const
+{
+    if (heldButtons_ != Qt::NoButton)
+        return Look::Pressed;
+    return pointerOver_ ? Look::Hot : Look::Normal;
 }
 
 void GradientButton::paintEvent(QPaintEvent*)
 {
+    const Look now = look();
+    const LookColours colours = ColoursOf(now);
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    FillVerticalGradient(painter, rect(), colours.top, colours.bottom);
+
+    // Leading blanks in the caption are its layout: they push the word
+    // towards the middle, so the text is drawn as stored, left-aligned.
+    painter.setPen(now == Look::Hot ? palette().color(QPalette::WindowText) : kNavy);
+    painter.drawText(rect().adjusted(kCaptionInset, kCaptionInset, -kCaptionInset, -kCaptionInset),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+
+    painter.fillRect(QRect(0, height() - 1, width(), 1), kBottomLine);
+}
+
+void GradientButton::mousePressEvent(QMouseEvent* event)
+{
+    heldButtons_ |= event->button();
+    update();
+    // The base class tracks the left button for the click; the others only
+    // change the look and must not reach the window behind.
+    if (event->button() == Qt::LeftButton)
+        QAbstractButton::mousePressEvent(event);
+    else
+        event->accept();
+}
+
+void GradientButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Also forget buttons whose release went elsewhere (a grab taken away).
+    heldButtons_ &= ~event->button();
+    heldButtons_ &= event->buttons();
+    pointerOver_ = rect().contains(event->position().toPoint());
+    update();
+    if (event->button() == Qt::LeftButton)
+        QAbstractButton::mouseReleaseEvent(event);
+    else
+        event->accept();
+}
+
+void GradientButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        QAbstractButton::mouseMoveEvent(event);
+    else
+        event->accept();
+}
+
+void GradientButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is an ordinary press, so that a
+    // double click clicks twice. Platforms that already delivered that press
+    // send the double click on top of it; it then changes nothing.
+    if (heldButtons_ & event->button())
+        event->accept();
+    else
+        mousePressEvent(event);
+}
+
+void GradientButton::enterEvent(QEnterEvent* event)
+{
+    pointerOver_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void GradientButton::leaveEvent(QEvent* event)
+{
+    pointerOver_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
 }

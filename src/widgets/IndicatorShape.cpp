@@ -2,12 +2,16 @@
 
 #include <QPainter>
 
-IndicatorShape::IndicatorShape(const QColor& fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
+#include "widgets/FlatPainting.h"
+
+IndicatorShape::IndicatorShape(const QColor& fill, QWidget* parent) : QWidget(parent), fill_(fill)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void IndicatorShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), fill_);
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    FillRing(painter, rect(), Qt::black);
 }

@@ -159,14 +159,17 @@ TEST(ParseNumber, FailureNamesTheText)
     } catch (const ConversionError& error) {
         EXPECT_STREQ(error.what(), "'1,5' is not a valid floating point value");
     }
-    EXPECT_EQ(ParseNumber("2.5"), 2.5L);
+    EXPECT_EQ(ParseNumber("2.5"), Extended(2.5));
 }
 
 TEST(ParseNumber, ValueIsCorrectlyRoundedToExtended)
 {
-    // 0.1 in 80 bits is not the double 0.1: the extra bits must be there.
-    EXPECT_EQ(*TryParseNumber("0.1"), 0.1L);
-    EXPECT_NE(*TryParseNumber("0.1"), static_cast<Extended>(0.1));
+    // 0.1 in 80 bits is not the double 0.1, whose 18 digits read
+    // 1.00000000000000006e-1: the extra bits must be there.
+    const Decimal18 tenth = ToDecimal18(*TryParseNumber("0.1"));
+    EXPECT_EQ(std::string(tenth.digits.begin(), tenth.digits.end()), "100000000000000000");
+    EXPECT_EQ(tenth.exponent, -1);
+    EXPECT_NE(*TryParseNumber("0.1"), Extended(0.1));
     EXPECT_EQ(*TryParseNumber("1.18973149535723176502e4932"), std::numeric_limits<Extended>::max());
 }
 
@@ -191,7 +194,7 @@ TEST(StoreAsDouble, FailsOnlyBeyondTheDoubleRange)
 TEST(ParseNumber, LongTextsAreReadWhole)
 {
     const std::string longDigits = "1." + std::string(100000, '0') + "1";
-    EXPECT_EQ(*TryParseNumber(longDigits), 1.0L);
+    EXPECT_EQ(*TryParseNumber(longDigits), Extended(1));
     EXPECT_FALSE(TryParseNumber(std::string(100000, '1') + "x"));
     EXPECT_FALSE(TryParseNumber(std::string(100000, '9')));  // beyond the 80-bit range
     EXPECT_FALSE(TryStoreAsDouble(*TryParseNumber(std::string(400, '9'))));
@@ -199,7 +202,7 @@ TEST(ParseNumber, LongTextsAreReadWhole)
 
 struct PercentCase {
     std::string name;
-    Extended value;
+    std::string value;  // read in 80 bits, as no literal of every compiler can
     std::string buyText;
     std::string sellText;
 };
@@ -208,20 +211,20 @@ class PercentTest : public testing::TestWithParam<PercentCase> {};
 
 TEST_P(PercentTest, WritesBothPatterns)
 {
-    EXPECT_EQ(FormatBuyShare(GetParam().value), GetParam().buyText);
-    EXPECT_EQ(FormatSellShare(GetParam().value), GetParam().sellText);
+    const Extended value = ParseNumber(GetParam().value);
+    EXPECT_EQ(FormatBuyShare(value), GetParam().buyText);
+    EXPECT_EQ(FormatSellShare(value), GetParam().sellText);
 }
 
 const PercentCase kPercentCases[] = {
-    {"zero", 0, "0.00 % ", " 0.00 %"},
-    {"hundred", 100, "100.00 % ", " 100.00 %"},
-    {"tie_rounds_up", 12.125L, "12.13 % ", " 12.13 %"},
-    {"tie_of_the_double", 12.125, "12.13 % ", " 12.13 %"},
-    {"just_below_tie", 99.994999L, "99.99 % ", " 99.99 %"},
-    {"trailing_zero_kept", 62.5L, "62.50 % ", " 62.50 %"},
-    {"below_one", 0.99L, "0.99 % ", " 0.99 %"},
-    {"carry_to_hundred", 99.995L, "100.00 % ", " 100.00 %"},
-    {"tiny", 1e-20L, "0.00 % ", " 0.00 %"},
+    {"zero", "0", "0.00 % ", " 0.00 %"},
+    {"hundred", "100", "100.00 % ", " 100.00 %"},
+    {"tie_rounds_up", "12.125", "12.13 % ", " 12.13 %"},
+    {"just_below_tie", "99.994999", "99.99 % ", " 99.99 %"},
+    {"trailing_zero_kept", "62.5", "62.50 % ", " 62.50 %"},
+    {"below_one", "0.99", "0.99 % ", " 0.99 %"},
+    {"carry_to_hundred", "99.995", "100.00 % ", " 100.00 %"},
+    {"tiny", "1e-20", "0.00 % ", " 0.00 %"},
 };
 INSTANTIATE_TEST_SUITE_P(Percent, PercentTest, testing::ValuesIn(kPercentCases),
                          [](const auto& info) { return info.param.name; });
@@ -231,7 +234,7 @@ TEST(Percent, RoundsOnThe18DigitExpansion)
     // One unit below 12.125 in 80 bits is 12.1249999999999999983, whose 18
     // digits read 12.1250000000000000: it rounds up although it lies below
     // the tie. A double's unit below is far enough away to round down.
-    EXPECT_EQ(FormatSellShare(std::nextafter(12.125L, 0.0L)), " 12.13 %");
+    EXPECT_EQ(FormatSellShare(Extended(12.125) - Extended(std::ldexp(1.0, -60))), " 12.13 %");
     EXPECT_EQ(FormatSellShare(std::nextafter(12.125, 0.0)), " 12.12 %");
 }
 

@@ -142,7 +142,7 @@ TEST(Shares, AgreeWithTheExactFormulaOnRandomLadders)
             continue;
         const Signal signal = ComputeSignal(ComputeAverages(prices));
         EXPECT_NEAR(signal.SellShare, 100 * fall / (fall + rise), 1e-12);
-        EXPECT_EQ(signal.BuyShare + signal.SellShare, 100.0L);
+        EXPECT_EQ(signal.BuyShare + Extended(signal.SellShare), Extended(100));
     }
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+// The program's general error handler. Qt must never see an exception leave
+// an event handler, so every handler of the windows runs its body through
+// RunGuarded: an error that escapes is reported in one message box and the
+// rest of that handler is skipped; the program goes on.
+
+#include <functional>
+#include <string_view>
+
+#include <QString>
+
+namespace vantrel {
+
+// The application title: the name on the task bar and every error box's title.
+inline const QString kApplicationTitle = QStringLiteral("Vantrel");
+
+// Shows an error's text, already ending as the box shows it. The default one
+// is a modal box with the stop icon and a single OK button.
+using ErrorReporter = std::function<void(const QString& text)>;
+
+// Replaces the reporter and returns the previous one; an empty function
+// restores the message box. Tests install a recorder.
+ErrorReporter SetErrorReporter(ErrorReporter reporter);
+
+// Cancels any mouse capture and reports the message through the reporter,
+// with "." appended where the box's rule asks for it.
+void ReportError(std::string_view message) noexcept;
+
+// Runs the body; an exception that leaves it is reported and goes no further.
+void RunGuarded(const std::function<void()>& body) noexcept;
+
+}  // namespace vantrel

@@ -1,0 +1,145 @@
+#include "InfoWindow.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+#include "Fonts.h"
+#include "widgets/GradientButton.h"
+#include "widgets/LinkLabel.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("\"Vantrel\"");
+const QString kVersion = QStringLiteral("version 1.00");
+// The button draws its caption left-aligned; the blanks bring the word
+// towards the middle.
+const QString kOkCaption = QStringLiteral("         Ok");
+constexpr QSize kOkButtonSize(76, 25);
+constexpr QSize kTitleSize(206, 45);
+constexpr QSize kVersionSize(80, 16);
+
+QLabel* makeTextLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                      const QRect& place)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(place);
+    return label;
+}
+
+}  // namespace
+
+InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags extraFlags,
+                       QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | extraFlags)
+{
+    setWindowTitle(caption);
+    setFixedSize(clientSize);
+    setFont(PixelFont(kTahoma, 11));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+    setWindowModality(Qt::ApplicationModal);
+}
+
+int InfoWindow::ShowModal()
+{
+    // Placed by the program itself: there need not be a window manager. The
+    // native window is made first, so that its frame is known where the
+    // platform can tell it before the window is mapped.
+    create();
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize frame = size().grownBy(margins);
+    QRect over;
+    if (const QWidget* main = mainWindow())
+        over = main->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        over = screen->availableGeometry();
+    if (over.isValid()) {
+        const QPoint topLeft = over.topLeft()
+            + QPoint((over.width() - frame.width()) / 2, (over.height() - frame.height()) / 2);
+        move(topLeft);
+    }
+    return exec();
+}
+
+QWidget* InfoWindow::mainWindow() const
+{
+    if (parentWidget())
+        return parentWidget()->window();
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        return active;
+    // Without a window manager nothing may be active; the main window is the
+    // one ordinary window on screen.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowType() == Qt::Window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+QLabel* InfoWindow::addTitle(const char* name, QPoint at)
+{
+    return makeTextLabel(this, name, kTitle, PixelFont(kComicSans, 32), QRect(at, kTitleSize));
+}
+
+QLabel* InfoWindow::addVersion(const char* name, QPoint at)
+{
+    return makeTextLabel(this, name, kVersion, PixelFont(kTahoma, 13, true),
+                         QRect(at, kVersionSize));
+}
+
+LinkLabel* InfoWindow::addLink(const char* name, const QString& caption, int pixelHeight,
+                               const QRect& place)
+{
+    auto* link = new LinkLabel(caption, PixelFont(kTahoma, pixelHeight), this);
+    link->setObjectName(QLatin1String(name));
+    link->setGeometry(place);
+    return link;
+}
+
+LinkLabel* InfoWindow::addPicture(const char* name, const QPixmap& picture, const QRect& place)
+{
+    auto* link = new LinkLabel(picture, this);
+    link->setObjectName(QLatin1String(name));
+    link->setGeometry(place);
+    return link;
+}
+
+GradientButton* InfoWindow::addOkButton(const char* name, QPoint at)
+{
+    auto* button = new GradientButton(kOkCaption, this);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(PixelFont(kTahoma, 11, true));
+    button->setGeometry(QRect(at, kOkButtonSize));
+    return button;
+}
+
+void InfoWindow::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent)
+{
+    const QImage image(path);
+    QPixmap picture = QPixmap::fromImage(image);
+    if (bottomLeftTransparent && !image.isNull()) {
+        const QRgb key = image.pixel(0, image.height() - 1);
+        picture.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
+    }
+    return picture;
+}

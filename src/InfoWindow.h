@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+class GradientButton;
+class LinkLabel;
+class QLabel;
+class QPixmap;
+
+// The frame the Help and About windows share: a fixed-size white dialog with
+// a close box only, in which no control takes the keyboard focus and no key
+// acts. It is shown modally, centred over the main window.
+class InfoWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Centres the window over the main window, shows it application-modal and
+    // returns its result when it closes: 1 for Ok, 0 for the close box.
+    int ShowModal();
+
+protected:
+    InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags extraFlags,
+               QWidget* parent);
+
+    // The controls both windows have, each named after its field.
+    QLabel* addTitle(const char* name, QPoint at);
+    QLabel* addVersion(const char* name, QPoint at);
+    LinkLabel* addLink(const char* name, const QString& caption, int pixelHeight,
+                       const QRect& place);
+    LinkLabel* addPicture(const char* name, const QPixmap& picture, const QRect& place);
+    GradientButton* addOkButton(const char* name, QPoint at);
+
+    // QDialog would close on Escape and press a default button on Enter.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* mainWindow() const;
+};
+
+// Loads a picture from the program's resources; a picture whose bottom-left
+// pixel colour is to be see-through gets a mask for that colour.
+QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent = false);

@@ -1,0 +1,16 @@
+#pragma once
+
+// Painting shared by the drawn controls. Everything is laid out in whole
+// logical pixels and filled as rectangles, so that lines stay whole and
+// bands meet without gaps at any screen density.
+
+#include <QColor>
+#include <QRect>
+
+class QPainter;
+
+// The vertical gradient of the buttons and the footer bar over rect.
+void FillVerticalGradient(QPainter& painter, const QRect& rect, const QColor& top, const QColor& bottom);
+
+// A 1-pixel ring along the outermost pixels of rect.
+void FillRing(QPainter& painter, const QRect& rect, const QColor& colour);

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPolygon>
+#include <QRegion>
+
+#include "ChartGeometry.h"
+#include "widgets/ChartView.h"
+
+using namespace vantrel;
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kSilver(192, 192, 192);
+const QColor kGray(128, 128, 128);
+const QColor kLightYellow(255, 255, 128);
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+const std::vector<double> kFalling = {1.2350, 1.2340, 1.2345, 1.2330, 1.2335,
+                                      1.2320, 1.2325, 1.2310, 1.2315, 1.2300};
+
+void FillHistory(ArrowList& list, const std::vector<double>& newestFirst)
+{
+    Prices prices{};
+    for (std::size_t i = 0; i < prices.size(); ++i)
+        prices[i] = newestFirst[i];
+    DrawHistory(prices, list);
+}
+
+std::string Name(const QColor& c)
+{
+    return "(" + std::to_string(c.red()) + ", " + std::to_string(c.green()) + ", " + std::to_string(c.blue()) + ")";
+}
+
+// A chart of the form's size over a list that the test fills.
+class ChartViewTest : public testing::Test {
+protected:
+    ChartViewTest() : view(list)
+    {
+        view.resize(699, 409);
+        list.setChangeListener([this] { view.arrowsChanged(); });
+    }
+
+    QImage Grab() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, QPointF(at), view.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    }
+    void Drag(QPoint from, QPoint to)
+    {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::NoButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    }
+
+    ArrowList list;
+    ChartView view;
+    const ChartFrame box = FrameForSize(699, 409);
+};
+
+#define EXPECT_PIXEL(image, x, y, colour)                                                             \
+    EXPECT_EQ(Name((image).pixelColor(x, y)), Name(colour)) << "at (" << (x) << ", " << (y) << ")"
+
+}  // namespace
+
+TEST_F(ChartViewTest, EmptyListDrawsOnlyTheBox)
+{
+    const QImage image = Grab();
+    // Back wall: outline only, its corners at (43, 20) and (665, 380).
+    EXPECT_PIXEL(image, 43, 20, kBlack);
+    EXPECT_PIXEL(image, 665, 20, kBlack);
+    EXPECT_PIXEL(image, 665, 380, kBlack);
+    EXPECT_PIXEL(image, 300, 20, kBlack);
+    EXPECT_PIXEL(image, 665, 200, kBlack);
+    EXPECT_PIXEL(image, 300, 200, kWhite);
+    // Left wall: light yellow between x = 34 and 43, outlined black.
+    EXPECT_PIXEL(image, 34, 29, kBlack);
+    EXPECT_PIXEL(image, 34, 389, kBlack);
+    EXPECT_PIXEL(image, 34, 200, kBlack);
+    EXPECT_PIXEL(image, 43, 200, kBlack);
+    EXPECT_PIXEL(image, 38, 200, kLightYellow);
+    EXPECT_PIXEL(image, 42, 30, kLightYellow);
+    EXPECT_PIXEL(image, 35, 35, kLightYellow);
+    // Bottom wall: white between y = 380 and 389, outlined black.
+    EXPECT_PIXEL(image, 656, 389, kBlack);
+    EXPECT_PIXEL(image, 300, 389, kBlack);
+    EXPECT_PIXEL(image, 300, 380, kBlack);
+    EXPECT_PIXEL(image, 300, 385, kWhite);
+    EXPECT_PIXEL(image, 660, 385, kBlack);  // on its right edge, from (656, 389) to (665, 380)
+    // No front outline, no axes, no border.
+    EXPECT_PIXEL(image, 656, 200, kWhite);
+    EXPECT_PIXEL(image, 300, 29, kWhite);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (x < 34 || x > 665 || y < 20 || y > 389)
+                ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << "at (" << x << ", " << y << ")";
+}
+
+TEST_F(ChartViewTest, ArrowIsFilledSilverAndOutlinedGray)
+{
+    // No vertical range: the arrow lies on row 209, four up at row 205, and
+    // spans the front face, moved four right.
+    list.AppendArrow(1, 1.25, 2, 1.25, {}, SeriesColour);
+    const QImage image = Grab();
+    EXPECT_PIXEL(image, 300, 205, kSilver);
+    EXPECT_PIXEL(image, 300, 203, kSilver);
+    EXPECT_PIXEL(image, 300, 201, kGray);  // body edges at 205 -+ 3.75
+    EXPECT_PIXEL(image, 300, 209, kGray);
+    EXPECT_PIXEL(image, 300, 200, kWhite);
+    EXPECT_PIXEL(image, 300, 210, kWhite);
+    EXPECT_PIXEL(image, 38, 205, kGray);     // tail
+    EXPECT_PIXEL(image, 655, 205, kSilver);  // head
+    EXPECT_PIXEL(image, 648, 199, kGray);    // head corner (648, 198) ...
+    EXPECT_PIXEL(image, 660, 205, kGray);    // ... and tip
+    EXPECT_PIXEL(image, 661, 205, kWhite);
+}
+
+struct SignalCase {
+    std::string name;
+    PackedColour packed;
+    QColor shown;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class PredictionColourTest : public ChartViewTest, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(PredictionColourTest, PredictionIsFilledInTheSignalsColour)
+{
+    FillHistory(list, kFalling);
+    list.AppendArrow(10, 1.2350, 11, 1.2360, {}, GetParam().packed);
+    const QImage image = Grab();
+
+    const auto shapes = ArrowShapes(list, box, FiniteRanges(list));
+    ASSERT_EQ(shapes.size(), 10u);
+    const auto& prediction = shapes[9].outline;
+    const QPoint bodyCentre((prediction[0].x + prediction[2].x) / 2, (prediction[0].y + prediction[2].y) / 2);
+    EXPECT_PIXEL(image, bodyCentre.x(), bodyCentre.y(), GetParam().shown);
+    const auto& history = shapes[4].outline;
+    EXPECT_PIXEL(image, (history[0].x + history[2].x) / 2, (history[0].y + history[2].y) / 2, kSilver);
+    // The prediction's tip is in the top right corner of the front face, at half depth.
+    EXPECT_PIXEL(image, 660, 25, kGray);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PredictionColourTest,
+                         testing::Values(SignalCase{"BuyLime", 0x0000FF00, QColor(0, 255, 0)},
+                                         SignalCase{"NoTradeYellow", 0x0000FFFF, QColor(255, 255, 0)},
+                                         SignalCase{"SellBlue", 0x00FF0000, QColor(0, 0, 255)}),
+                         [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+
+TEST_F(ChartViewTest, ArrowsChangeNothingOutsideTheBox)
+{
+    const QImage empty = Grab();
+    const QRegion region(QPolygon({QPoint(34, 29), QPoint(43, 20), QPoint(665, 20), QPoint(665, 381),
+                                   QPoint(656, 390), QPoint(34, 390)}));
+    const auto changedInside = [&](const QImage& drawn) {
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) == empty.pixel(x, y))
+                    continue;
+                if (region.contains(QPoint(x, y)))
+                    ++inside;
+                else if (outside++ == 0)
+                    ADD_FAILURE() << "first changed pixel outside the box at (" << x << ", " << y << ")";
+            }
+        EXPECT_EQ(outside, 0);
+        return inside;
+    };
+    FillHistory(list, kFalling);
+    EXPECT_GT(changedInside(Grab()), 1000);
+
+    // Zoomed in, the arrows run far beyond the box on every side.
+    Drag({200, 150}, {300, 250});
+    ASSERT_FALSE(view.zoom().followsData());
+    const QImage zoomed = Grab();
+    EXPECT_GT(changedInside(zoomed), 1000);
+    // Arrows leave it through the right and the bottom edge.
+    const auto silverAlong = [&](int x0, int y0, int dx, int dy, int n) {
+        int count = 0;
+        for (int i = 0; i < n; ++i)
+            count += zoomed.pixelColor(x0 + i * dx, y0 + i * dy) == kSilver;
+        return count;
+    };
+    EXPECT_GT(silverAlong(664, 21, 0, 1, 359), 0);
+    EXPECT_GT(silverAlong(35, 389, 1, 0, 620), 0);
+}
+
+TEST_F(ChartViewTest, ValuesThatAreNotFiniteDrawTheRest)
+{
+    FillHistory(list, {1.2350, 1.2340, kNaN, 1.2330, kInf, 1.2320, 1.2325, -kInf, 1.2315, 1.2300});
+    list.AppendArrow(10, 1.2350, 11, kNaN, {}, 0x0000FF00);
+    const QImage image = Grab();
+    int silver = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            silver += image.pixelColor(x, y) == kSilver;
+            if (x < 34 || x > 665 || y < 20 || y > 389)
+                ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << "at (" << x << ", " << y << ")";
+        }
+    EXPECT_GT(silver, 100);
+
+    ArrowList allBad;
+    allBad.AppendArrow(1, kNaN, 2, kInf, {}, SeriesColour);
+    ChartView other(allBad);
+    other.resize(699, 409);
+    EXPECT_EQ(other.grab().toImage().pixelColor(38, 200), kLightYellow);
+}
+
+TEST_F(ChartViewTest, DragShowsARectangleThatLeavesNoTrace)
+{
+    const QImage before = Grab();
+    Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, {300, 250}, Qt::NoButton);
+    const QImage during = Grab();
+    EXPECT_PIXEL(during, 200, 100, kBlack);
+    EXPECT_PIXEL(during, 300, 200, kBlack);
+    EXPECT_PIXEL(during, 200, 250, kBlack);
+    EXPECT_PIXEL(during, 100, 200, kBlack);
+    EXPECT_PIXEL(during, 200, 200, kWhite);
+    Mouse(QEvent::MouseMove, {120, 120}, Qt::NoButton);  // the rectangle follows the mouse
+    const QImage following = Grab();
+    EXPECT_PIXEL(following, 200, 100, kWhite);
+    EXPECT_PIXEL(following, 110, 120, kBlack);
+    Mouse(QEvent::MouseButtonRelease, {300, 250}, Qt::LeftButton);
+    EXPECT_FALSE(view.zoom().followsData());
+    EXPECT_EQ(Grab(), before);  // an empty list looks the same zoomed
+}
+
+TEST_F(ChartViewTest, PressOutsideTheFrontFaceStartsNoDrag)
+{
+    FillHistory(list, kFalling);
+    const QImage before = Grab();
+    Mouse(QEvent::MouseButtonPress, {20, 100}, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, {300, 250}, Qt::NoButton);
+    EXPECT_EQ(Grab(), before);
+    Mouse(QEvent::MouseButtonRelease, {300, 250}, Qt::LeftButton);
+    EXPECT_TRUE(view.zoom().followsData());
+
+    Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton);
+    Mouse(QEvent::MouseButtonRelease, {300, 250}, Qt::RightButton);
+    EXPECT_TRUE(view.zoom().followsData());
+}
+
+TEST_F(ChartViewTest, ZoomHoldsAcrossListChangesUntilUndone)
+{
+    FillHistory(list, kFalling);
+    const QImage following = Grab();
+    Drag({100, 100}, {116, 300});  // 16 pixels across: nothing
+    EXPECT_TRUE(view.zoom().followsData());
+    EXPECT_EQ(Grab(), following);
+
+    Drag({100, 100}, {400, 300});
+    ASSERT_FALSE(view.zoom().followsData());
+    const ChartRanges zoomed = view.zoom().shown(FiniteRanges(list));
+    EXPECT_NE(Grab(), following);
+
+    list.AppendArrow(10, 1.2350, 11, 1.2400, {}, 0x0000FF00);
+    FillHistory(list, kFalling);
+    EXPECT_EQ(view.zoom().shown(FiniteRanges(list)), zoomed);
+    EXPECT_FALSE(view.zoom().followsData());
+
+    Drag({400, 300}, {100, 100});
+    EXPECT_TRUE(view.zoom().followsData());
+    EXPECT_EQ(Grab(), following);
+}
+
+TEST_F(ChartViewTest, TellsItsPricesToScreenReaders)
+{
+    EXPECT_EQ(view.accessibleName(), QStringLiteral("Price chart"));
+    EXPECT_EQ(view.accessibleDescription(), QStringLiteral("No prices drawn."));
+    FillHistory(list, kFalling);
+    list.AppendArrow(10, 1.2350, 11, 1.2361, {}, 0x0000FF00);
+    EXPECT_EQ(view.accessibleDescription(),
+              QStringLiteral("Prices, oldest first: 1.23, 1.2315, 1.231, 1.2325, 1.232, 1.2335, 1.233, 1.2345, "
+                             "1.234, 1.235. Prediction: 1.2361."));
+    FillHistory(list, {0, 0, kNaN, 0, kInf, 0, 0, 0, 0, 0});
+    EXPECT_EQ(view.accessibleDescription(),
+              QStringLiteral("Prices, oldest first: 0, 0, 0, 0, 0, infinity, 0, not a number, 0, 0."));
+}
+
+TEST_F(ChartViewTest, ListChangesOnlyScheduleARepaint)
+{
+    view.show();
+    QApplication::processEvents();
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int* count;
+        explicit PaintCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            *count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(&paints);
+    view.installEventFilter(&counter);
+    FillHistory(list, kFalling);
+    EXPECT_EQ(paints, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(paints, 1);  // ten changes, one repaint
+    view.removeEventFilter(&counter);
+}

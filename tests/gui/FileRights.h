@@ -1,0 +1,68 @@
+#pragma once
+
+// Tests of files that the program may not read or write. The super-user
+// ignores file permissions, so there the cases run with the rights of the
+// user "nobody" for as long as an OrdinaryUser lives: real and effective
+// user both (access() asks for the real one), root kept as the saved one to
+// come back to.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace testing_support {
+
+inline constexpr uid_t kNobody = 65534;
+
+class OrdinaryUser {
+public:
+    OrdinaryUser()
+    {
+        if (geteuid() == 0)
+            dropped_ = setresuid(kNobody, kNobody, 0) == 0;
+    }
+    ~OrdinaryUser()
+    {
+        if (dropped_ && setresuid(0, 0, 0) != 0)
+            std::abort();
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+private:
+    bool dropped_ = false;
+};
+
+// Gives the path to the user the tests run file operations as, with the
+// given permissions.
+inline bool SetRights(const QString& path, mode_t mode)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (geteuid() == 0 && lchown(native.constData(), kNobody, kNobody) != 0)
+        return false;
+    return chmod(native.constData(), mode) == 0;
+}
+
+// A folder that everyone may pass through, so that "nobody" reaches the
+// folders beneath it.
+inline bool MakePassable(const QString& path)
+{
+    return chmod(QFile::encodeName(path).constData(), 0755) == 0;
+}
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace testing_support

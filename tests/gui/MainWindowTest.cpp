@@ -1,0 +1,849 @@
+// The real main window on the offscreen platform, driven by simulated keys
+// and clicks. Each test gets its own folder for the values file, a recorder
+// for error reports and one for opened addresses.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <limits>
+#include <iostream>
+#include <memory>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "AddressOpener.h"
+#include "ErrorGuard.h"
+#include "FileRights.h"
+#include "Fonts.h"
+#include "Links.h"
+#include "ValuesFile.h"
+#include "fmHelp.h"
+#include "fmMain.h"
+
+using testing_support::OrdinaryUser;
+using testing_support::ReadAll;
+using testing_support::SetRights;
+using testing_support::WriteAll;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+QByteArray Bytes(const vantrel::Prices& prices)
+{
+    const vantrel::ValuesRecord record = vantrel::EncodeValues(prices);
+    return QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
+}
+
+double FromBits(std::uint64_t bits)
+{
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(testing_support::MakePassable(root_.path()));
+        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("app")));
+        ASSERT_TRUE(SetRights(folder(), 0777));
+        previousReporter_ = vantrel::SetErrorReporter([this](const QString& text) { errors_ << text; });
+        previousOpener_ = vantrel::SetAddressOpener([this](const QUrl& address) { opened_ << address; });
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        vantrel::SetErrorReporter(previousReporter_);
+        vantrel::SetAddressOpener(previousOpener_);
+        SetRights(folder(), 0755);
+    }
+
+    QString folder() const { return root_.filePath(QStringLiteral("app")); }
+    QString executable() const { return folder() + QStringLiteral("/vantrel"); }
+    QString valuesFile() const { return folder() + QStringLiteral("/vantrel.dat"); }
+
+    // Creates and shows the window, as the program does at start.
+    TForm1& Start()
+    {
+        form_ = std::make_unique<TForm1>(executable());
+        form_->show();
+        form_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        return *form_;
+    }
+    // Closes and destroys the window, which saves the prices.
+    void Stop() { form_.reset(); }
+
+    TForm1& form() { return *form_; }
+
+    void Type(const QString& keys) { QTest::keyClicks(form_->JvDotNetEdit1, keys); }
+    void PressEnter() { QTest::keyClick(form_->JvDotNetEdit1, Qt::Key_Return); }
+    void Enter(const QStringList& prices)
+    {
+        for (const QString& price : prices) {
+            Type(price);
+            PressEnter();
+        }
+    }
+    static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(20, 10)); }
+    void Add() { Click(form_->JvNavPanelButton3); }
+    void Calculate() { Click(form_->JvNavPanelButton4); }
+    void Clear() { Click(form_->JvNavPanelButton5); }
+
+    // Oldest first, as they stand on screen from left to right.
+    QStringList CellsLeftToRight() const
+    {
+        QStringList texts;
+        for (int index = vantrel::kLadderSize - 1; index >= 0; --index)
+            texts << form_->cell(index)->text();
+        return texts;
+    }
+    QString ShownSignal() const
+    {
+        if (!form_->Shape1->isHidden() && !form_->Label2->isHidden())
+            return QStringLiteral("Buy");
+        if (!form_->Shape2->isHidden() && !form_->Label3->isHidden())
+            return QStringLiteral("No Trade");
+        if (!form_->Shape3->isHidden() && !form_->Label4->isHidden())
+            return QStringLiteral("Sell");
+        return QString();
+    }
+    int VisibleSignalControls() const
+    {
+        int count = 0;
+        for (QWidget* w : {static_cast<QWidget*>(form_->Shape1), static_cast<QWidget*>(form_->Label2),
+                           static_cast<QWidget*>(form_->Shape2), static_cast<QWidget*>(form_->Label3),
+                           static_cast<QWidget*>(form_->Shape3), static_cast<QWidget*>(form_->Label4)})
+            count += w->isHidden() ? 0 : 1;
+        return count;
+    }
+    QStringList Shares() const { return {form_->Label5->text(), form_->Label7->text()}; }
+
+    QTemporaryDir root_;
+    std::unique_ptr<TForm1> form_;
+    QStringList errors_;
+    QList<QUrl> opened_;
+    vantrel::ErrorReporter previousReporter_;
+    vantrel::AddressOpener previousOpener_;
+};
+
+const QStringList kZeros(10, QStringLiteral("0"));
+const QStringList kMixed = {QStringLiteral("92"), QStringLiteral("97"), QStringLiteral("94"), QStringLiteral("99"),
+                            QStringLiteral("96"), QStringLiteral("101"), QStringLiteral("98"), QStringLiteral("103"),
+                            QStringLiteral("100"), QStringLiteral("105")};  // oldest first
+
+// --- Start and end -----------------------------------------------------------
+
+TEST_F(MainWindowTest, FirstRunShowsTheLayoutsTextsAndSavesEightyBytes)
+{
+    Start();
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("Vantrel 1.0"));
+    EXPECT_EQ(CellsLeftToRight(), kZeros);
+    EXPECT_TRUE(form().Series1.empty());
+    EXPECT_EQ(VisibleSignalControls(), 0);
+    EXPECT_EQ(Shares(), (QStringList{QStringLiteral("0.00 % "), QStringLiteral(" 0.00 %")}));
+    EXPECT_EQ(form().JvDotNetEdit1->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), form().JvDotNetEdit1);
+    EXPECT_FALSE(QFileInfo::exists(valuesFile()));
+    Stop();
+    EXPECT_EQ(ReadAll(valuesFile()), QByteArray(80, '\0'));
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(MainWindowTest, SavesWhatTheCellsLastParsedToAndLoadsItAtTheNextStart)
+{
+    Start();
+    Enter({QStringLiteral("1.5"), QStringLiteral("2"), QStringLiteral("1.23456")});
+    Stop();
+    EXPECT_EQ(ReadAll(valuesFile()), Bytes({1.23456, 2, 1.5, 0, 0, 0, 0, 0, 0, 0}));
+
+    Start();
+    EXPECT_EQ(CellsLeftToRight(), (QStringList{QString(), QString(), QString(), QString(), QString(), QString(),
+                                               QString(), QStringLiteral("1.5"), QStringLiteral("2"),
+                                               QStringLiteral("1.2346")}));
+    EXPECT_EQ(form().Series1.size(), 9u);
+    EXPECT_EQ(VisibleSignalControls(), 0);
+    EXPECT_EQ(form().Prices()[0], 1.23456) << "the loaded value stays until the cells are parsed again";
+}
+
+TEST_F(MainWindowTest, TheCurrentDirectoryPlaysNoPart)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    ASSERT_TRUE(WriteAll(valuesFile(), Bytes({7, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+    Start();
+    EXPECT_EQ(form().cell(0)->text(), QStringLiteral("7"));
+    Enter({QStringLiteral("8")});
+    Stop();
+    QDir::setCurrent(previous);
+    EXPECT_EQ(ReadAll(valuesFile()), Bytes({8, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+// --- Values files met at start -----------------------------------------------
+
+struct LoadCase {
+    const char* name;
+    QByteArray bytes;
+    QStringList cells;  // oldest first
+};
+
+void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.name; }
+
+std::vector<LoadCase> LoadCases()
+{
+    const QByteArray twentyBytes = Bytes({1.5, -2.25, 3, 0, 0, 0, 0, 0, 0, 0}).left(20);
+    const QString empty;
+    return {
+        {"EightyZeroBytes", QByteArray(80, '\0'), QStringList(10, empty)},
+        {"EmptyFile", QByteArray(), QStringList(10, empty)},
+        {"TwentyBytes", twentyBytes,
+         {empty, empty, empty, empty, empty, empty, empty, empty, QStringLiteral("-2.25"), QStringLiteral("1.5")}},
+        {"LongerThanEighty", Bytes({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}) + QByteArray(20, '\x55'),
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+          QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")}},
+        {"NanAndInfinityPayloads",
+         Bytes({FromBits(0x7FF8'0000'0000'0001ull), kInf, -kInf, FromBits(0xFFF8'0000'0000'0000ull), 1, 0, 0, 0, 0,
+                0}),
+         {empty, empty, empty, empty, empty, QStringLiteral("1"), QStringLiteral("NAN"), QStringLiteral("-INF"),
+          QStringLiteral("INF"), QStringLiteral("NAN")}},
+    };
+}
+
+class MainWindowLoadTest : public MainWindowTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(MainWindowLoadTest, ShowsAndDrawsTheStoredValuesAndWritesThemBackUnchanged)
+{
+    ASSERT_TRUE(WriteAll(valuesFile(), GetParam().bytes));
+    Start();
+    EXPECT_EQ(CellsLeftToRight(), GetParam().cells);
+    EXPECT_EQ(form().Series1.size(), 9u);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+    Stop();
+    QByteArray expected = GetParam().bytes.left(80);
+    expected.append(80 - expected.size(), '\0');
+    EXPECT_EQ(ReadAll(valuesFile()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MainWindowLoadTest, testing::ValuesIn(LoadCases()),
+                         [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ASignallingNanStopsTheLoadAtItsCellAndReachesTheErrorHandler)
+{
+    // Index 5 is a signalling NaN; the cells are written oldest first.
+    const QByteArray stored = Bytes({1, 2, 3, 4, 5, FromBits(0x7FF0'0000'0000'0001ull), 7, 8, 9, 10});
+    ASSERT_TRUE(WriteAll(valuesFile(), stored));
+    Start();
+    EXPECT_EQ(errors_, QStringList{QStringLiteral("Invalid floating point operation.")});
+    EXPECT_EQ(CellsLeftToRight(), (QStringList{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("8"),
+                                               QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("0"),
+                                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                               QStringLiteral("0")}));
+    EXPECT_TRUE(form().Series1.empty()) << "the history is not drawn after the error";
+    EXPECT_TRUE(form().isVisible());
+    Stop();
+    EXPECT_EQ(ReadAll(valuesFile()), stored);
+}
+
+TEST_F(MainWindowTest, AReadOnlyValuesFileIsNeitherLoadedNorOverwritten)
+{
+    const QByteArray stored = Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    ASSERT_TRUE(WriteAll(valuesFile(), stored));
+    ASSERT_TRUE(SetRights(valuesFile(), 0444));
+    {
+        OrdinaryUser user;
+        Start();
+        EXPECT_EQ(CellsLeftToRight(), QStringList(10, QString()));
+        EXPECT_EQ(form().Series1.size(), 9u);
+        EXPECT_EQ(form().Series1.MaxY(), 0);
+        Enter({QStringLiteral("5")});
+        Stop();
+    }
+    EXPECT_EQ(ReadAll(valuesFile()), stored);
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(MainWindowTest, AFolderOfThatNameIsLeftAlone)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("vantrel.dat")));
+    Start();
+    EXPECT_EQ(CellsLeftToRight(), kZeros);
+    EXPECT_TRUE(form().Series1.empty());
+    Stop();
+    EXPECT_TRUE(QFileInfo(valuesFile()).isDir());
+    EXPECT_TRUE(errors_.isEmpty());
+}
+
+// --- The ladder's events -------------------------------------------------------
+
+TEST_F(MainWindowTest, TenEntriesFillTheRowOldestOnTheLeft)
+{
+    Start();
+    Enter({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+           QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")});
+    Type(QStringLiteral("10"));
+    Add();
+    EXPECT_EQ(CellsLeftToRight(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                               QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                               QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+                                               QStringLiteral("10")}));
+    EXPECT_EQ(form().Prices(), (vantrel::Prices{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("10"));
+    EXPECT_EQ(form().StaticText10->text(), QStringLiteral("1"));
+    EXPECT_EQ(form().StaticText10->x(), 8);
+    ASSERT_EQ(form().Series1.size(), 9u);
+    EXPECT_EQ(form().Series1[8].EndY, 10);
+    EXPECT_EQ(form().JvDotNetEdit1->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), form().JvDotNetEdit1) << "a click leaves the focus in the field";
+}
+
+TEST_F(MainWindowTest, EnterOnAnEmptyFieldAddsAnEmptyEntry)
+{
+    Start();
+    Enter({QStringLiteral("4")});
+    PressEnter();
+    EXPECT_EQ(form().StaticText1->text(), QString());
+    EXPECT_EQ(form().StaticText2->text(), QStringLiteral("4"));
+    EXPECT_EQ(form().Prices(), vantrel::Prices{}) << "an empty newest cell ends the parse at once";
+    EXPECT_EQ(form().Series1.size(), 9u);
+}
+
+TEST_F(MainWindowTest, ADoubleClickOnAddAddsTwoEntriesTheSecondEmpty)
+{
+    Start();
+    Type(QStringLiteral("3"));
+    // As a desktop delivers a double click: the second press comes with a
+    // double-click event.
+    GradientButton* add = form().JvNavPanelButton3;
+    const QPoint at(20, 10);
+    QTest::mousePress(add, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(add, Qt::LeftButton, {}, at);
+    QTest::mousePress(add, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(add, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(add, Qt::LeftButton, {}, at);
+    EXPECT_EQ(form().StaticText1->text(), QString());
+    EXPECT_EQ(form().StaticText2->text(), QStringLiteral("3"));
+    EXPECT_EQ(form().StaticText3->text(), QStringLiteral("0"));
+}
+
+TEST_F(MainWindowTest, ClearEmptiesTheCellsButKeepsChartSignalAndShares)
+{
+    Start();
+    Enter(kMixed);
+    Calculate();
+    const QString signal = ShownSignal();
+    const QStringList shares = Shares();
+    ASSERT_EQ(form().Series1.size(), 10u);
+    Type(QStringLiteral("12"));
+    Clear();
+    EXPECT_EQ(CellsLeftToRight(), QStringList(10, QString()));
+    EXPECT_EQ(form().Prices(), vantrel::Prices{});
+    EXPECT_EQ(form().Series1.size(), 10u);
+    EXPECT_EQ(form().Series1[9].colour, vantrel::SignalColour(vantrel::SignalKind::NoTrade));
+    EXPECT_EQ(ShownSignal(), signal);
+    EXPECT_EQ(Shares(), shares);
+    EXPECT_EQ(form().JvDotNetEdit1->text(), QStringLiteral("12"));
+}
+
+TEST_F(MainWindowTest, CalculateShowsTheSignalTheSharesAndThePrediction)
+{
+    Start();
+    Enter(kMixed);
+    Calculate();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+    EXPECT_EQ(ShownSignal(), QStringLiteral("No Trade"));
+    EXPECT_EQ(VisibleSignalControls(), 2);
+    EXPECT_EQ(Shares(), (QStringList{QStringLiteral("67.57 % "), QStringLiteral(" 32.43 %")}));
+    ASSERT_EQ(form().Series1.size(), 10u);
+    const vantrel::Arrow& prediction = form().Series1[9];
+    EXPECT_EQ(prediction.X, 10);
+    EXPECT_EQ(prediction.Y, 105);
+    EXPECT_EQ(prediction.EndX, 11);
+    EXPECT_NEAR(prediction.EndY, 107.28, 0.01);
+
+    Calculate();
+    EXPECT_EQ(form().Series1.size(), 10u) << "a second Calculate replaces the prediction";
+    EXPECT_EQ(Shares(), (QStringList{QStringLiteral("67.57 % "), QStringLiteral(" 32.43 %")}));
+}
+
+TEST_F(MainWindowTest, AddAfterCalculateDropsThePredictionButKeepsTheSignal)
+{
+    Start();
+    Enter(kMixed);
+    Calculate();
+    Type(QStringLiteral("104"));
+    Add();
+    EXPECT_EQ(form().Series1.size(), 9u);
+    EXPECT_EQ(ShownSignal(), QStringLiteral("No Trade"));
+    EXPECT_EQ(Shares(), (QStringList{QStringLiteral("67.57 % "), QStringLiteral(" 32.43 %")}));
+}
+
+TEST_F(MainWindowTest, OverflowReachesTheErrorHandlerAndTheProgramStaysUsable)
+{
+    Start();
+    // Prices near the largest double: a difference of two of them no longer fits.
+    const QString largest = QStringLiteral("17976931348623157") + QString(292, u'0');
+    for (int i = 0; i < 5; ++i)
+        Enter({largest, QStringLiteral(".")});
+    Calculate();
+    EXPECT_EQ(errors_, QStringList{QStringLiteral("Floating point overflow.")});
+    EXPECT_EQ(VisibleSignalControls(), 0) << "the signal of a failed run is not shown";
+    EXPECT_EQ(form().Series1.size(), 9u) << "the history was redrawn before the failure";
+
+    errors_.clear();
+    Clear();
+    Enter({QStringLiteral("2")});
+    Calculate();
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(form().Series1.size(), 10u);
+    EXPECT_FALSE(ShownSignal().isEmpty());
+}
+
+// --- Input waiting when Calculate lets the events run -------------------------------
+
+void PostClick(QWidget* widget)
+{
+    const QPointF at(20, 10);
+    const QPointF global = widget->mapToGlobal(at);
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
+TEST_F(MainWindowTest, AQueuedSecondCalculateRunsInsideTheFirstAndAddsItsOwnPrediction)
+{
+    Start();
+    Enter(kMixed);
+    PostClick(form().JvNavPanelButton4);
+    Calculate();
+    ASSERT_EQ(form().Series1.size(), 11u);
+    EXPECT_EQ(form().Series1[9].X, 10);
+    EXPECT_EQ(form().Series1[10].X, 10);
+    // The outer run measures its range over all ten arrows, the nested
+    // prediction included, so its arrow points further.
+    EXPECT_NEAR(form().Series1[9].EndY, 107.28, 0.01);
+    EXPECT_LT(form().Series1[9].EndY, form().Series1[10].EndY);
+    EXPECT_EQ(ShownSignal(), QStringLiteral("No Trade"));
+}
+
+TEST_F(MainWindowTest, AQueuedAddRunsInsideCalculateWhichThenStartsFromTheNewPrice)
+{
+    Start();
+    Enter(kMixed);
+    Type(QStringLiteral("50"));
+    PostClick(form().JvNavPanelButton3);
+    Calculate();
+    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("50"));
+    ASSERT_EQ(form().Series1.size(), 10u);
+    const vantrel::Arrow& prediction = form().Series1[9];
+    EXPECT_EQ(prediction.Y, 50) << "the prediction starts from the newest price as the Add left it";
+    // The averages were formed before the Add: the signal is the old ladder's.
+    EXPECT_EQ(Shares(), (QStringList{QStringLiteral("67.57 % "), QStringLiteral(" 32.43 %")}));
+    const double range = 105 - 50;
+    EXPECT_NEAR(prediction.EndY, 50 + range * (50 - 32.432432432432435) / 100, 1e-9);
+}
+
+// --- The entry field ---------------------------------------------------------------
+
+struct FilterCase {
+    const char* name;
+    QString text;       // in the field before the key
+    int cursor;         // where the caret stands, -1 for the end
+    bool selectAll;
+    QString keys;       // typed one by one
+    QString expected;   // the field's text afterwards
+};
+
+void PrintTo(const FilterCase& row, std::ostream* out) { *out << row.name; }
+
+const FilterCase kFilterCases[] = {
+    {"DigitsAndCommaOnEmpty", {}, -1, false, QStringLiteral("1,2345"), QStringLiteral("1.2345")},
+    {"SecondSeparatorDropped", {}, -1, false, QStringLiteral("1.5.,"), QStringLiteral("1.5")},
+    {"LeadingPoint", {}, -1, false, QStringLiteral(".5"), QStringLiteral(".5")},
+    {"TrailingPointStays", {}, -1, false, QStringLiteral("5."), QStringLiteral("5.")},
+    {"CommaOnEmpty", {}, -1, false, QStringLiteral(","), QStringLiteral(".")},
+    {"SignsExponentsAndBlanksDropped", {}, -1, false, QStringLiteral("-+eE 1x-e"), QStringLiteral("1")},
+    {"PointInTheMiddleTestedAtTheEnd", QStringLiteral("15"), 1, false, QStringLiteral("."), QStringLiteral("1.5")},
+    {"PointBeforeAPointTestedAtTheEnd", QStringLiteral(".5"), 0, false, QStringLiteral("."), QStringLiteral(".5")},
+    {"SelectionReplacedOnlyIfTheAppendedTextParses", QStringLiteral("1.5"), -1, true, QStringLiteral("."),
+     QStringLiteral("1.5")},
+    {"SelectionReplacedByADigit", QStringLiteral("1.5"), -1, true, QStringLiteral("7"), QStringLiteral("7")},
+    {"PastedTextBlocksTypedDigits", QStringLiteral("abc"), -1, false, QStringLiteral("5"), QStringLiteral("abc")},
+    {"BackspacePassesUntested", QStringLiteral("abc"), -1, false, QStringLiteral("\b\b"), QStringLiteral("a")},
+    {"NoLengthLimit", {}, -1, false, QString(400, u'9'), QString(400, u'9')},
+};
+
+class EntryFilterTest : public MainWindowTest, public testing::WithParamInterface<FilterCase> {};
+
+TEST_P(EntryFilterTest, TypedCharacters)
+{
+    Start();
+    const FilterCase& row = GetParam();
+    form().JvDotNetEdit1->setText(row.text);
+    if (row.cursor >= 0)
+        form().JvDotNetEdit1->setCursorPosition(row.cursor);
+    if (row.selectAll)
+        form().JvDotNetEdit1->selectAll();
+    for (const QChar key : row.keys) {
+        if (key == u'\b')
+            QTest::keyClick(form().JvDotNetEdit1, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(form().JvDotNetEdit1, QString(key));
+    }
+    EXPECT_EQ(form().JvDotNetEdit1->text(), row.expected);
+    EXPECT_EQ(CellsLeftToRight(), kZeros) << "no key but Enter adds";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EntryFilterTest, testing::ValuesIn(kFilterCases),
+                         [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, TheFieldsEditingKeysKeepWorking)
+{
+    Start();
+    FramedLineEdit* field = form().JvDotNetEdit1;
+    Type(QStringLiteral("1234"));
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(field->text(), QStringLiteral("124"));
+    QTest::keyClick(field, Qt::Key_Home);
+    Type(QStringLiteral("9"));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), QStringLiteral("912"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("9124"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("9124"));
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QString());
+    // Pasted text is not filtered and reaches the ladder as it stands, shown
+    // as plain text.
+    QApplication::clipboard()->setText(QStringLiteral("<b>1</b>"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("<b>1</b>"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "Tab leaves the focus in the field";
+    PressEnter();
+    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("<b>1</b>"));
+    EXPECT_EQ(form().StaticText1->textFormat(), Qt::PlainText);
+    EXPECT_EQ(form().StaticText2->text(), QStringLiteral("0")) << "Enter adds exactly once";
+    EXPECT_EQ(form().Prices(), vantrel::Prices{});
+}
+
+TEST_F(MainWindowTest, NumbersIgnoreTheDesktopsRegionalSettings)
+{
+    const QLocale previousLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::string previousC = std::setlocale(LC_ALL, nullptr);
+    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    ASSERT_TRUE(WriteAll(valuesFile(), Bytes({1.25, 1000.5, 0, 0, 0, 0, 0, 0, 0, 0})));
+    Start();
+    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("1.25"));
+    EXPECT_EQ(form().StaticText2->text(), QStringLiteral("1000.5"));
+    Enter({QStringLiteral("2,5")});
+    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(form().Prices()[0], 2.5);
+    Enter(kMixed);
+    Calculate();
+    EXPECT_EQ(Shares(), (QStringList{QStringLiteral("67.57 % "), QStringLiteral(" 32.43 %")}));
+    std::setlocale(LC_ALL, previousC.c_str());
+    QLocale::setDefault(previousLocale);
+    if (!german)
+        std::cout << "[ note ] no German C locale installed; only Qt's default locale was German\n";
+}
+
+// --- Other events --------------------------------------------------------------------
+
+TEST_F(MainWindowTest, TheFooterLinkOpensTheProductSite)
+{
+    Start();
+    QTest::mouseClick(form().Label1, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(opened_, QList<QUrl>{QUrl(QString::fromLatin1(vantrel::links::kProductSite))});
+    EXPECT_EQ(form().Label1->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(MainWindowTest, HelpShowsTheHelpWindowModally)
+{
+    TfmHelp help;
+    Start();
+    form().setInformationWindows(nullptr, &help);
+    QWidget* seenModal = nullptr;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        seenModal = QApplication::activeModalWidget();
+        if (seenModal)
+            seenModal->close();
+    });
+    closer.start(0);
+    Click(form().JvNavPanelButton2);
+    EXPECT_EQ(seenModal, &help);
+    EXPECT_TRUE(form().JvNavPanelButton1->isHidden()) << "About can never be reached";
+}
+
+// --- The general error handler ---------------------------------------------------------
+
+TEST(ErrorBox, ShowsTheStopIconOneOkButtonAndTheTitle)
+{
+    const vantrel::ErrorReporter previous = vantrel::SetErrorReporter({});
+    struct Seen {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        Qt::TextFormat format = Qt::AutoText;
+    } seen;
+    int boxes = 0;
+    QTimer presser;
+    presser.setSingleShot(true);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            ++boxes;
+            seen = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), box->textFormat()};
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }
+    });
+    presser.start(0);
+    vantrel::RunGuarded([] { throw vantrel::FloatingPointError(vantrel::FloatingPointError::Kind::Overflow); });
+    vantrel::SetErrorReporter(previous);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(seen.title, QStringLiteral("Vantrel"));
+    EXPECT_EQ(seen.text, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(seen.format, Qt::PlainText);
+}
+
+TEST(ErrorGuard, SkipsTheRestOfTheHandlerAndKeepsTheFullStopRule)
+{
+    QStringList reported;
+    const vantrel::ErrorReporter previous = vantrel::SetErrorReporter([&](const QString& t) { reported << t; });
+    bool rest = false;
+    vantrel::RunGuarded([&] {
+        throw vantrel::ConversionError("abc");
+        rest = true;
+    });
+    vantrel::RunGuarded([] { throw std::runtime_error("Stopped!"); });
+    vantrel::RunGuarded([] { throw 42; });
+    vantrel::SetErrorReporter(previous);
+    EXPECT_FALSE(rest);
+    EXPECT_EQ(reported, (QStringList{QStringLiteral("'abc' is not a valid floating point value."),
+                                     QStringLiteral("Stopped!"), QString()}));
+}
+
+// --- What screen readers see -------------------------------------------------------------
+
+TEST_F(MainWindowTest, ScreenReadersSeeEveryControlsRoleAndText)
+{
+    Start();
+    Enter(kMixed);
+    Calculate();
+    const auto role = [](QObject* object) { return QAccessible::queryAccessibleInterface(object)->role(); };
+    const auto name = [](QObject* object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(role(form().JvNavPanelButton4), QAccessible::Button);
+    EXPECT_EQ(name(form().JvNavPanelButton4), QStringLiteral("Calculate"));
+    EXPECT_EQ(name(form().JvNavPanelButton2), QStringLiteral("Help"));
+    EXPECT_EQ(role(form().JvDotNetEdit1), QAccessible::EditableText);
+    EXPECT_EQ(role(form().StaticText1), QAccessible::StaticText);
+    EXPECT_EQ(name(form().StaticText1), QStringLiteral("105"));
+    EXPECT_EQ(name(form().Label5), QStringLiteral("67.57 % "));
+    EXPECT_EQ(name(form().Label3), QStringLiteral("No Trade"));
+    EXPECT_EQ(name(form().Label1), form().Label1->text());
+    EXPECT_FALSE(name(form().Chart1).isEmpty());
+    // The chart's description follows the arrows: the ten prices, then the prediction.
+    const QString description =
+        QAccessible::queryAccessibleInterface(form().Chart1)->text(QAccessible::Description);
+    EXPECT_EQ(description, ChartView::Describe(form().Series1));
+    EXPECT_TRUE(description.contains(QStringLiteral("92, 97, 94, 99, 96, 101, 98, 103, 100, 105")))
+        << description.toStdString();
+    EXPECT_TRUE(description.contains(QStringLiteral("107.28"))) << description.toStdString();
+}
+
+}  // namespace
+
+// --- The window's layout ---------------------------------------------------------------------
+
+namespace layout {
+
+struct ControlCase {
+    const char* name;
+    QRect geometry;
+    QFont font;
+    bool hidden;
+};
+
+void PrintTo(const ControlCase& row, std::ostream* out) { *out << row.name; }
+
+std::vector<ControlCase> ControlCases()
+{
+    const QFont button = PixelFont(kTahoma, 11, true);
+    const QFont caption = PixelFont(kTahoma, 16, true);
+    const QFont share = PixelFont(kTahoma, 19);
+    const QFont plain = PixelFont(kTahoma, 11);
+    std::vector<ControlCase> cases = {
+        {"Shape3", {568, 33, 139, 25}, plain, true},
+        {"Shape2", {568, 33, 138, 25}, plain, true},
+        {"JvNavPanelButton2", {632, 479, 75, 25}, button, false},
+        {"JvNavPanelButton1", {551, 479, 75, 25}, button, true},
+        {"JvNavPanelButton4", {8, 479, 76, 25}, button, false},
+        {"JvNavPanelButton3", {89, 37, 75, 21}, button, false},
+        {"JvNavPanelButton5", {170, 37, 75, 21}, button, false},
+        {"Shape1", {568, 33, 139, 25}, plain, true},
+        {"Label2", {568, 36, 139, 20}, caption, true},
+        {"Label3", {568, 36, 139, 20}, caption, true},
+        {"Label4", {568, 36, 139, 20}, caption, true},
+        {"JvNavPanelHeader1", {0, 510, 715, 25}, plain, false},
+        {"JvDotNetEdit1", {8, 37, 70, 21}, plain, false},
+        {"Chart1", {8, 64, 699, 409}, plain, false},
+        {"Panel1", {192, 479, 274, 25}, plain, false},
+    };
+    static const char* const cellNames[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4",
+                                            "StaticText5", "StaticText6", "StaticText7", "StaticText8",
+                                            "StaticText9", "StaticText10"};
+    for (int index = 0; index < 10; ++index)
+        cases.push_back({cellNames[index], {638 - 70 * index, 8, 70, 23}, caption, false});
+    return cases;
+}
+
+class ControlLayoutTest : public MainWindowTest, public testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlLayoutTest, PlaceSizeFontAndVisibility)
+{
+    Start();
+    const ControlCase& row = GetParam();
+    auto* control = form().findChild<QWidget*>(QString::fromLatin1(row.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->parentWidget(), &form());
+    EXPECT_EQ(control->geometry(), row.geometry);
+    EXPECT_EQ(control->font(), row.font);
+    EXPECT_EQ(control->isHidden(), row.hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlLayoutTest, testing::ValuesIn(ControlCases()),
+                         [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
+
+}  // namespace layout
+
+TEST_F(MainWindowTest, TheWindowIsFixedWhiteAndCentred)
+{
+    Start();
+    EXPECT_EQ(form().size(), QSize(715, 535));
+    EXPECT_EQ(form().minimumSize(), QSize(715, 535));
+    EXPECT_EQ(form().maximumSize(), QSize(715, 535));
+    const Qt::WindowFlags flags = form().windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(form().palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(form().font(), PixelFont(kTahoma, 11));
+    const QRect screen = form().screen()->geometry();
+    // Placed before the first show, when a frame's size is not yet known.
+    EXPECT_LE((form().frameGeometry().center() - screen.center()).manhattanLength(), 4);
+    const QImage shot = form().grab().toImage();
+    EXPECT_EQ(shot.pixelColor(560, 20), QColor(Qt::white)) << "the client area is white";
+}
+
+TEST_F(MainWindowTest, TheFooterLinkSitsOnTheBarAsWideAsItsText)
+{
+    Start();
+    QLabel* link = form().Label1;
+    EXPECT_EQ(link->parentWidget(), form().JvNavPanelHeader1);
+    EXPECT_EQ(link->pos(), QPoint(498, 3));
+    EXPECT_EQ(link->height(), 19);
+    EXPECT_EQ(link->width(), link->sizeHint().width());
+    EXPECT_LE(link->width(), 208);
+    QFont font = PixelFont(kArial, 16, true);
+    font.setUnderline(true);
+    EXPECT_EQ(link->font(), font);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(link->textFormat(), Qt::PlainText);
+}
+
+TEST_F(MainWindowTest, TheShareLabelsDockLeftEachAsWideAsItsText)
+{
+    Start();
+    QLabel* labels[] = {form().Label8, form().Label5, form().Label6, form().Label7};
+    const int expectedX[] = {0, 98, 165, 172};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(labels[i]->objectName().toStdString());
+        EXPECT_EQ(labels[i]->parentWidget(), form().Panel1);
+        EXPECT_NEAR(labels[i]->x(), expectedX[i], 1);
+        EXPECT_EQ(labels[i]->y(), 0);
+        EXPECT_EQ(labels[i]->height(), 25);
+        EXPECT_EQ(labels[i]->width(), labels[i]->fontMetrics().horizontalAdvance(labels[i]->text()));
+        EXPECT_EQ(labels[i]->font(), PixelFont(kTahoma, 19));
+    }
+    EXPECT_EQ(form().Label5->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(form().Label7->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+
+    // Ten equal prices give a buy share of 100: Label5 widens, the rest move along.
+    const int narrow = form().Label5->width();
+    Calculate();
+    ASSERT_EQ(form().Label5->text(), QStringLiteral("100.00 % "));
+    QApplication::processEvents();
+    EXPECT_GT(form().Label5->width(), narrow);
+    EXPECT_EQ(form().Label6->x(), form().Label5->x() + form().Label5->width());
+    EXPECT_EQ(form().Label7->x(), form().Label6->x() + form().Label6->width());
+    EXPECT_EQ(form().Label5->width(), form().Label5->fontMetrics().horizontalAdvance(form().Label5->text()));
+}
+
+TEST_F(MainWindowTest, StackingFollowsCreationWithTheFieldLikeControlsOnTop)
+{
+    Start();
+    const QObjectList children = form().children();
+    const auto depth = [&](QObject* control) { return children.indexOf(control); };
+    EXPECT_LT(depth(form().Shape3), depth(form().Shape2));
+    EXPECT_LT(depth(form().Shape2), depth(form().Shape1));
+    for (QLabel* caption : {form().Label2, form().Label3, form().Label4})
+        EXPECT_LT(depth(form().Shape1), depth(caption));
+    for (QWidget* drawn : {static_cast<QWidget*>(form().Label4), static_cast<QWidget*>(form().JvNavPanelButton5)})
+        for (QWidget* windowed : {static_cast<QWidget*>(form().JvNavPanelHeader1),
+                                  static_cast<QWidget*>(form().JvDotNetEdit1), static_cast<QWidget*>(form().StaticText1),
+                                  static_cast<QWidget*>(form().Chart1), static_cast<QWidget*>(form().Panel1)})
+            EXPECT_LT(depth(drawn), depth(windowed));
+    // The captions paint without a background of their own over the indicator.
+    for (QLabel* caption : {form().Label2, form().Label3, form().Label4}) {
+        EXPECT_FALSE(caption->autoFillBackground());
+        EXPECT_EQ(caption->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    }
+}
+
+TEST_F(MainWindowTest, TheEntryFieldIsTheOnlyTabStop)
+{
+    Start();
+    for (QWidget* widget : form().findChildren<QWidget*>()) {
+        if (widget == form().JvDotNetEdit1)
+            continue;
+        EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->objectName().toStdString() << " "
+                                                      << widget->metaObject()->className();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), form().JvDotNetEdit1);
+    QTest::keyClick(form().JvDotNetEdit1, Qt::Key_Tab);
+    QTest::keyClick(form().JvDotNetEdit1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form().JvDotNetEdit1);
+}

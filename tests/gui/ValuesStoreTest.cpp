@@ -1,0 +1,228 @@
+// The values file on a real file system: what a save leaves behind when it
+// succeeds and when it cannot, and what a load takes in.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "FileRights.h"
+#include "ValuesFile.h"
+#include "ValuesStore.h"
+
+using testing_support::OrdinaryUser;
+using testing_support::ReadAll;
+using testing_support::SetRights;
+using testing_support::WriteAll;
+
+namespace {
+
+const vantrel::Prices kOld = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5};
+const vantrel::Prices kNew = {1.25, -0.0, 1e300, 4.75, 0.0, 6, std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::denorm_min(), 9, 10};
+
+QByteArray Bytes(const vantrel::Prices& prices)
+{
+    const vantrel::ValuesRecord record = vantrel::EncodeValues(prices);
+    return QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
+}
+
+class ValuesStoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(testing_support::MakePassable(root_.path()));
+        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("app")));
+        ASSERT_TRUE(SetRights(folder(), 0755));
+    }
+    void TearDown() override
+    {
+        // Let the temporary folder clean itself up whatever a test did to it.
+        SetRights(folder(), 0755);
+    }
+
+    QString folder() const { return root_.filePath(QStringLiteral("app")); }
+    QString path() const { return folder() + QStringLiteral("/vantrel.dat"); }
+    QStringList entries() const { return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+    // An existing values file holding the old prices.
+    void PlaceOldFile(mode_t mode = 0644)
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(path(), Bytes(kOld)));
+        ASSERT_TRUE(SetRights(path(), mode));
+    }
+
+    bool Save(const vantrel::Prices& prices)
+    {
+        OrdinaryUser user;
+        return vantrel::WriteValuesFile(path(), prices);
+    }
+
+    QTemporaryDir root_;
+};
+
+TEST_F(ValuesStoreTest, SaveThenLoadGivesTheValuesBackBitForBit)
+{
+    vantrel::Prices prices = kNew;
+    std::uint64_t nanBits = 0x7FF8'0000'DEAD'BEEFull;  // a quiet NaN with a payload
+    std::memcpy(&prices[4], &nanBits, sizeof nanBits);
+    ASSERT_TRUE(Save(prices));
+    EXPECT_EQ(ReadAll(path()), Bytes(prices));
+
+    vantrel::Prices loaded{};
+    ASSERT_TRUE(vantrel::ReadValuesFile(path(), loaded));
+    EXPECT_EQ(Bytes(loaded), Bytes(prices));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+}
+
+TEST_F(ValuesStoreTest, SaveReplacesALongerFileByExactlyEightyBytes)
+{
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(path(), QByteArray(200, 'x')));
+    }
+    ASSERT_TRUE(Save(kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kNew));
+}
+
+TEST_F(ValuesStoreTest, SaveKeepsTheFilesPermissions)
+{
+    PlaceOldFile(0640);
+    ASSERT_TRUE(Save(kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kNew));
+    EXPECT_EQ(QFileInfo(path()).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+}
+
+TEST_F(ValuesStoreTest, SaveThroughASymbolicLinkWritesItsTarget)
+{
+    const QString target = folder() + QStringLiteral("/kept-elsewhere.dat");
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(target, Bytes(kOld)));
+        ASSERT_TRUE(QFile::link(target, path()));
+    }
+    ASSERT_TRUE(Save(kNew));
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), target);
+    EXPECT_EQ(ReadAll(target), Bytes(kNew));
+}
+
+TEST_F(ValuesStoreTest, SaveLeavesAReadOnlyFileUntouched)
+{
+    PlaceOldFile(0444);
+    EXPECT_FALSE(Save(kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kOld));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+}
+
+TEST_F(ValuesStoreTest, SaveLeavesAFolderOfThatNameUntouched)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("vantrel.dat")));
+    ASSERT_TRUE(SetRights(path(), 0777));
+    EXPECT_FALSE(Save(kNew));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_TRUE(QDir(path()).isEmpty());
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+}
+
+TEST_F(ValuesStoreTest, SaveIntoAnUnwritableFolderCreatesNothing)
+{
+    ASSERT_TRUE(SetRights(folder(), 0555));
+    EXPECT_FALSE(Save(kNew));
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(ValuesStoreTest, SaveWritesInPlaceWhereTheFolderTakesNoTemporaryFile)
+{
+    PlaceOldFile(0644);
+    ASSERT_TRUE(SetRights(folder(), 0555));
+    EXPECT_TRUE(Save(kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kNew));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+}
+
+// A disk that takes no more bytes: in a child process whose file-size limit
+// is zero every write fails (EFBIG), as on a full disk.
+TEST_F(ValuesStoreTest, AFailingWriteKeepsThePreviousValues)
+{
+    PlaceOldFile(0644);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const rlimit noBytes{0, 0};
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &noBytes) != 0)
+            _exit(2);
+        _exit(Save(kNew) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the save should have reported its failure";
+    EXPECT_EQ(ReadAll(path()), Bytes(kOld));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")}) << "no temporary file may be left behind";
+}
+
+TEST_F(ValuesStoreTest, LoadTakesAShortFileAndLeavesTheMissingBytesZero)
+{
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(path(), Bytes(kOld).left(20)));
+    }
+    vantrel::Prices loaded{};
+    ASSERT_TRUE(vantrel::ReadValuesFile(path(), loaded));
+    QByteArray expected = Bytes(kOld).left(20);
+    expected.append(60, '\0');
+    EXPECT_EQ(Bytes(loaded), expected);
+}
+
+TEST_F(ValuesStoreTest, LoadReadsOnlyTheFirstEightyBytes)
+{
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(path(), Bytes(kOld) + QByteArray(40, '\x7F')));
+    }
+    vantrel::Prices loaded{};
+    ASSERT_TRUE(vantrel::ReadValuesFile(path(), loaded));
+    EXPECT_EQ(Bytes(loaded), Bytes(kOld));
+}
+
+TEST_F(ValuesStoreTest, LoadNeitherReadsNorCreatesWhatItCannotOpen)
+{
+    PlaceOldFile(0444);
+    vantrel::Prices loaded{};
+    {
+        OrdinaryUser user;
+        EXPECT_TRUE(vantrel::ValuesFileExists(path()));
+        EXPECT_FALSE(vantrel::ReadValuesFile(path(), loaded));
+    }
+    EXPECT_EQ(Bytes(loaded), Bytes(vantrel::Prices{}));
+
+    const QString missing = folder() + QStringLiteral("/missing.dat");
+    EXPECT_FALSE(vantrel::ValuesFileExists(missing));
+    EXPECT_FALSE(vantrel::ReadValuesFile(missing, loaded));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(vantrel::ValuesFileExists(folder()));
+}
+
+TEST(ValuesFilePathFor, ReplacesTheExecutablesExtension)
+{
+    EXPECT_EQ(vantrel::ValuesFilePathFor(QStringLiteral("/opt/tools/vantrel")), QStringLiteral("/opt/tools/vantrel.dat"));
+    EXPECT_EQ(vantrel::ValuesFilePathFor(QStringLiteral("/opt/my.tools/calc.old.bin")),
+              QStringLiteral("/opt/my.tools/calc.old.dat"));
+    EXPECT_EQ(vantrel::ValuesFilePathFor(QStringLiteral("/opt/my.tools/calc")), QStringLiteral("/opt/my.tools/calc.dat"));
+}
+
+}  // namespace
