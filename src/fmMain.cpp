@@ -17,7 +17,7 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Vantrel 1.0");
-const QString kFooterNotice = QStringLiteral("Vantrel \u00A9 2024");
+const QString kFooterNotice = QStringLiteral("Vantrel \u00A9 2026");
 const QString kInitialBuyShare = QStringLiteral("0.00 % ");
 const QString kInitialSellShare = QStringLiteral(" 0.00 %");
 
@@ -25,7 +25,6 @@ constexpr int kClientWidth = 715;
 constexpr int kClientHeight = 535;
 constexpr int kShareLabelHeight = 25;
 
-const QColor kNavy(0, 0, 128);
 const QColor kBlue(0, 0, 255);
 const QColor kLime(0, 255, 0);
 
@@ -66,9 +65,8 @@ QLabel* MakeLabel(const QString& text, const QFont& font, QWidget* parent)
 
 GradientButton* MakeButton(const QString& caption, const QRect& geometry, QWidget* parent)
 {
+    // The button sets its own caption font and colours for each of its looks.
     auto* button = new GradientButton(caption, parent);
-    button->setFont(PixelFont(kTahoma, 11, true));
-    SetTextColour(button, kNavy);
     // The blanks only centre the caption on screen; a screen reader gets the word.
     button->setAccessibleName(caption.trimmed());
     button->setGeometry(geometry);

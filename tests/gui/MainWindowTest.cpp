@@ -833,6 +833,29 @@ TEST_F(MainWindowTest, StackingFollowsCreationWithTheFieldLikeControlsOnTop)
     }
 }
 
+// The window must leave the buttons' caption colours to them: navy while
+// normal, the desktop's window text while the pointer is over one.
+TEST_F(MainWindowTest, ButtonCaptionsTakeTheirLooksColours)
+{
+    Start();
+    GradientButton* button = form().JvNavPanelButton4;
+    const auto darkestInk = [button] {
+        const QImage image = button->grab().toImage();
+        QRgb darkest = qRgb(255, 255, 255);
+        for (int y = 4; y < image.height() - 5; ++y)
+            for (int x = 4; x < image.width() - 4; ++x)
+                if (qGray(image.pixel(x, y)) < qGray(darkest))
+                    darkest = image.pixel(x, y);
+        return darkest;
+    };
+    const QRgb normal = darkestInk();
+    EXPECT_GT(qBlue(normal), qRed(normal) + 40) << "normal caption not navy";
+    QTest::mouseMove(button, QPoint(30, 10));
+    ASSERT_EQ(button->look(), GradientButton::Look::Hot);
+    const QRgb hot = darkestInk();
+    EXPECT_LT(qBlue(hot) - qRed(hot), 30) << "hot caption not window text";
+}
+
 TEST_F(MainWindowTest, TheEntryFieldIsTheOnlyTabStop)
 {
     Start();
