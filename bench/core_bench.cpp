@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ArrowList.h"
+#include "Ladder.h"
 #include "NumberText.h"
-#include "Signal.h"
 
 using namespace vantrel;
 
@@ -82,30 +81,9 @@ void BM_StdFromChars(benchmark::State& state)
 }
 BENCHMARK(BM_StdFromChars);
 
-// Everything one Calculate computes, from cell texts to the share texts and
-// the prediction arrow, without the window.
-void BM_Calculate(benchmark::State& state)
-{
-    const auto texts = SampleTexts();
-    Ladder ladder;
-    for (int i = 0; i < kLadderSize; ++i)
-        ladder.AddEntry(texts[static_cast<std::size_t>(i)]);
-    ArrowList arrows;
-    for (auto _ : state) {
-        ladder.ReadCells();
-        DrawHistory(ladder.prices(), arrows);
-        const Signal signal = ComputeSignal(ComputeAverages(ladder.prices()));
-        benchmark::DoNotOptimize(FormatBuyShare(signal.BuyShare));
-        benchmark::DoNotOptimize(FormatSellShare(signal.SellShare));
-        arrows.AppendArrow(10, ladder.prices()[0], 11,
-                           PredictedPrice(arrows.MaxY(), arrows.MinY(), signal.SellShare, ladder.prices()[0]),
-                           {}, SignalColour(signal.kind));
-    }
-}
-BENCHMARK(BM_Calculate);
-
-// The same ten texts read and the two shares written with the standard
-// library's conversions alone: the floor a Calculate could reach.
+// Ten texts read and two shares written with the standard library's
+// conversions alone: the floor a Calculate could reach. The Calculate itself
+// is BM_CalculateNativeExtended (ExtendedBench.cpp).
 void BM_CalculateStdConversionsOnly(benchmark::State& state)
 {
     const auto texts = SampleTexts();
