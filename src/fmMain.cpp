@@ -13,6 +13,7 @@
 #include "ValuesStore.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
+#include "widgets/FlatPainting.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ constexpr int kShareLabelHeight = 25;
 
 const QColor kBlue(0, 0, 255);
 const QColor kLime(0, 255, 0);
-
-QColor FromPacked(vantrel::PackedColour colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
 
 QString FromCore(const std::string& text)
 {
@@ -75,7 +71,7 @@ GradientButton* MakeButton(const QString& caption, const QRect& geometry, QWidge
 
 IndicatorShape* MakeShape(vantrel::SignalKind kind, int width, QWidget* parent)
 {
-    auto* shape = new IndicatorShape(FromPacked(vantrel::SignalColour(kind)), parent);
+    auto* shape = new IndicatorShape(FromPackedColour(vantrel::SignalColour(kind)), parent);
     shape->setGeometry(568, 33, width, 25);
     shape->hide();
     return shape;

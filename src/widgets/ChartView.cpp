@@ -10,16 +10,12 @@
 #include <QStringList>
 
 #include "NumberText.h"
+#include "widgets/FlatPainting.h"
 
 namespace {
 
 const QColor kLeftWallColour(255, 255, 128);  // light yellow
 const QColor kArrowOutlineColour(128, 128, 128);
-
-QColor FromPacked(vantrel::PackedColour colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
 
 QPolygon ToPolygon(const std::vector<vantrel::PixelPoint>& points)
 {
@@ -111,7 +107,7 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.setPen(QPen(kArrowOutlineColour, 0));
     const vantrel::ChartRanges ranges = zoom_.shown(vantrel::FiniteRanges(arrows_));
     for (const vantrel::ArrowShape& shape : vantrel::ArrowShapes(arrows_, box, ranges)) {
-        painter.setBrush(FromPacked(shape.fill));
+        painter.setBrush(FromPackedColour(shape.fill));
         painter.drawPolygon(ToPolygon(shape.outline));
     }
     painter.restore();

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QRect>
 
+#include "ArrowList.h"
+
 class QPainter;
 
 // The vertical gradient of the buttons and the footer bar over rect.
@@ -14,3 +16,9 @@ void FillVerticalGradient(QPainter& painter, const QRect& rect, const QColor& to
 
 // A 1-pixel ring along the outermost pixels of rect.
 void FillRing(QPainter& painter, const QRect& rect, const QColor& colour);
+
+// A colour packed as 0x00BBGGRR, as the engine keeps them.
+inline QColor FromPackedColour(vantrel::PackedColour colour)
+{
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
