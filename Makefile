@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench deps build clean check fuzz fuzz-smoke
+.PHONY: run test bench deps build clean check sanitized-test fuzz fuzz-smoke
 
 deps:
 	@tools/install-deps.sh
@@ -26,8 +26,12 @@ bench: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel_bench
 	$(BUILD)/bench/vantrel_bench
 
-# The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
-check: deps
+# The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a short run of each fuzzer. Leak reports are off: the toolkit and the
+# font libraries keep caches until exit by design.
+check: sanitized-test fuzz-smoke
+
+sanitized-test: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
 	  "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(BUILD)-asan -j $(JOBS)
@@ -43,11 +47,13 @@ $(BUILD)-fuzz/CMakeCache.txt: | deps
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
 
 fuzz: $(BUILD)-fuzz/CMakeCache.txt
-	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzz)
 	@for f in $(FUZZERS); do \
 	  mkdir -p $(BUILD)-fuzz/corpus/$$f; \
-	  $(BUILD)-fuzz/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=2 -max_len=4096 \
-	    $(BUILD)-fuzz/corpus/$$f fuzz/corpus/$$f || exit 1; \
+	  if $(BUILD)-fuzz/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=2 -max_len=4096 \
+	       $(BUILD)-fuzz/corpus/$$f fuzz/corpus/$$f > $(BUILD)-fuzz/$$f.log 2>&1; \
+	  then echo "$$f: $$(grep '^Done' $(BUILD)-fuzz/$$f.log)"; \
+	  else tail -n 60 $(BUILD)-fuzz/$$f.log; echo "$$f: FAILED"; exit 1; fi; \
 	done
 
 # The short run that the tests include.

@@ -38,10 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const long double shown = *back;
     const long double error = std::fabs(shown - static_cast<long double>(value));
-    // Four decimals up to 1E18, fifteen significant digits from there on; the
-    // 18-digit expansion the rounding starts from adds its own last unit.
+    // Half a unit of the fourth decimal up to 1E18, of the fifteenth digit
+    // from there on; the 18-digit expansion that rounding starts from adds up
+    // to half a unit of its own last digit.
     const long double allowed = std::fabs(value) < 1e18 ? 0.00005L + std::fabs(value) * 1e-17L
-                                                        : std::fabs(value) * 5.00001e-15L;
+                                                        : std::fabs(value) * 5.01e-15L;
     if (error > allowed)
         std::abort();
     return 0;

@@ -72,6 +72,8 @@ const DisplayCase kDisplayCases[] = {
     {"minus_two_and_a_half_e30", -2.5e30, "-2.5E30"},
     {"fifteen_digits_rounded", 1.23456789012345678e25, "1.23456789012346E25"},
     {"fifteen_nines_carry", 9.999999999999999e20, "1E21"},
+    // ...221499514: its 18 digits end ...221500, so the sixteenth digit is 5.
+    {"fifteen_digits_from_the_18", -1.00084428962221499514e+305, "-1.00084428962222E305"},
     {"largest_double", std::numeric_limits<double>::max(), "1.79769313486232E308"},
     {"subnormal", 5e-324, ""},
     {"nan", std::numeric_limits<double>::quiet_NaN(), "NAN"},
