@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench deps build clean check sanitized-test fuzz fuzz-smoke
+.PHONY: run test bench perf deps build clean check sanitized-test fuzz fuzz-smoke
 
 deps:
 	@tools/install-deps.sh
@@ -23,8 +23,20 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target vantrel_bench
+	cmake --build $(BUILD) -j $(JOBS) --target vantrel_bench vantrel_window_bench
 	$(BUILD)/bench/vantrel_bench
+	$(BUILD)/bench/vantrel_window_bench
+
+# The README's performance figures: start-up and peak memory of the real
+# window against an empty Qt window (under Xvfb), then Calculate and the
+# chart's paint in-process, each beside its yardstick.
+PERF_RUNS ?= 10
+perf: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vantrel vantrel_empty_window vantrel_window_bench
+	@date; lscpu | grep -E '^(Model name|CPU\(s\)):'
+	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" /usr/bin/python3 tools/perf/startup.py \
+	  $(BUILD)/src/vantrel $(BUILD)/bench/vantrel_empty_window --runs $(PERF_RUNS) --clicks
+	$(BUILD)/bench/vantrel_window_bench --benchmark_filter='CalculateClick|ChartRepaintAlone|FullPaint'
 
 # The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a short run of each fuzzer. Leak reports are off: the toolkit and the

@@ -111,11 +111,13 @@ LinkLabel* InfoWindow::addLink(const char* name, const QString& caption, int pix
     return link;
 }
 
-LinkLabel* InfoWindow::addPicture(const char* name, const QPixmap& picture, const QRect& place)
+LinkLabel* InfoWindow::addPicture(const char* name, const QString& path, const QRect& place,
+                                  bool bottomLeftTransparent)
 {
-    auto* link = new LinkLabel(picture, this);
+    auto* link = new LinkLabel(QPixmap(), this);
     link->setObjectName(QLatin1String(name));
     link->setGeometry(place);
+    pendingPictures_.push_back({link, path, bottomLeftTransparent});
     return link;
 }
 
@@ -131,6 +133,16 @@ GradientButton* InfoWindow::addOkButton(const char* name, QPoint at)
 void InfoWindow::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
+}
+
+bool InfoWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish) {
+        for (const PendingPicture& picture : pendingPictures_)
+            picture.label->setPixmap(LoadPicture(picture.path, picture.bottomLeftTransparent));
+        pendingPictures_.clear();
+    }
+    return QDialog::event(event);
 }
 
 QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include <QDialog>
+#include <QString>
 
 class GradientButton;
 class LinkLabel;
@@ -26,14 +29,26 @@ protected:
     QLabel* addVersion(const char* name, QPoint at);
     LinkLabel* addLink(const char* name, const QString& caption, int pixelHeight,
                        const QRect& place);
-    LinkLabel* addPicture(const char* name, const QPixmap& picture, const QRect& place);
+    // The picture is read from the resources when the window is first
+    // polished, just before it is first shown or drawn: the About window is
+    // never shown, and the program's start-up need not decode its pictures.
+    LinkLabel* addPicture(const char* name, const QString& path, const QRect& place,
+                          bool bottomLeftTransparent = false);
     GradientButton* addOkButton(const char* name, QPoint at);
 
     // QDialog would close on Escape and press a default button on Enter.
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QWidget* mainWindow() const;
+
+    struct PendingPicture {
+        LinkLabel* label;
+        QString path;
+        bool bottomLeftTransparent;
+    };
+    std::vector<PendingPicture> pendingPictures_;
 };
 
 // Loads a picture from the program's resources; a picture whose bottom-left

@@ -27,8 +27,11 @@ bool ReadValuesFile(const QString& path, Prices& prices);
 // previous contents: the bytes go to a temporary file in the same folder
 // that is renamed over the old one only once all of them are written. A
 // file that cannot be opened for writing (read-only, a folder, no rights) is
-// left untouched. A symbolic link keeps pointing at its target, which gets
-// the bytes; the file's permissions stay. Returns whether the save succeeded.
+// left untouched. Where the folder takes no temporary file, an existing
+// writable file is overwritten in place without being emptied first, so a
+// failing write leaves the old bytes there too. A symbolic link keeps
+// pointing at its target, which gets the bytes; the file's permissions stay.
+// Returns whether the save succeeded.
 bool WriteValuesFile(const QString& path, const Prices& prices);
 
 }  // namespace vantrel

@@ -24,16 +24,14 @@ TfmAbout::TfmAbout(QWidget* parent)
 {
     using namespace vantrel::links;
 
-    Image2 = addPicture("Image2", LoadPicture(QStringLiteral(":/pictures/ProductPicture.jpg")),
-                        QRect(8, 8, 150, 150));
+    Image2 = addPicture("Image2", QStringLiteral(":/pictures/ProductPicture.jpg"), QRect(8, 8, 150, 150));
     Image2->setAccessibleName(QString::fromLatin1(kPublisherName));
     Label1 = addTitle("Label1", QPoint(164, 8));
     Label3 = addVersion("Label3", QPoint(230, 59));
     Label4 = addLink("Label4", QString::fromLatin1(kPublisherName), 16, QRect(205, 74, 126, 19));
     Label7 = addLink("Label7", QStringLiteral("Support"), 11, QRect(325, 99, 45, 13));
     // The logo is 85 rows high; the control shows its first 82.
-    Image1 = addPicture("Image1", LoadPicture(QStringLiteral(":/pictures/DeveloperLogo.png"), true),
-                        QRect(8, 163, 200, 82));
+    Image1 = addPicture("Image1", QStringLiteral(":/pictures/DeveloperLogo.png"), QRect(8, 163, 200, 82), true);
     Image1->setAccessibleName(QString::fromLatin1(kDeveloperSiteHint));
     Label6 = addLink("Label6", QStringLiteral("Mail"), 9, QRect(214, 217, 21, 11));
     Label6->setToolTip(QString::fromLatin1(kDeveloperMailHint));

@@ -26,8 +26,7 @@ void openAddress(const char* address)
 
 TfmHelp::TfmHelp(QWidget* parent) : InfoWindow(kCaption, QSize(377, 335), {}, parent)
 {
-    Image2 = addPicture("Image2", LoadPicture(QStringLiteral(":/pictures/ProductPicture.jpg")),
-                        QRect(8, 8, 150, 150));
+    Image2 = addPicture("Image2", QStringLiteral(":/pictures/ProductPicture.jpg"), QRect(8, 8, 150, 150));
     Image2->setAccessibleName(QString::fromLatin1(vantrel::links::kPublisherName));
     Label1 = addTitle("Label1", QPoint(164, 8));
     Label3 = addVersion("Label3", QPoint(232, 59));

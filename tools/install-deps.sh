@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev   # tests and make bench
   xvfb xauth xdotool python3-xlib # the real-window test
   imagemagick                     # screenshots of the real window
+  valgrind                        # the real-window memcheck test and make perf
   binutils-mingw-w64-x86-64       # windres: the test that compiles the Windows resources
   clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
 )

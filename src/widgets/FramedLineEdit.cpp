@@ -1,5 +1,7 @@
 #include "widgets/FramedLineEdit.h"
 
+#include <limits>
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -23,6 +25,9 @@ FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
     setFrame(false);
     setTextMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
     setFont(PixelFont(kTahoma, 11));
+    // No limit on the text's length: a long paste reaches the ladder whole,
+    // not cut at the line edit's default of 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void FramedLineEdit::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,39 @@
 #include "widgets/PriceCell.h"
 
+#include <QPainter>
+#include <QStyle>
+
 #include "Fonts.h"
+
+namespace {
+
+// Far more characters than the narrowest glyphs can put into a cell; a
+// longer text is drawn from its middle part only.
+constexpr qsizetype kLongestDrawnWhole = 1024;
+
+bool HasLineBreak(const QString& text)
+{
+    return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar::LineSeparator)
+        || text.contains(QChar::ParagraphSeparator);
+}
+
+// The middle of a long text, centred on the same character as the whole, so
+// that a run of equally wide characters shows the same pixels.
+QString MiddlePart(const QString& text)
+{
+    qsizetype length = kLongestDrawnWhole + (text.size() - kLongestDrawnWhole) % 2;
+    qsizetype start = (text.size() - length) / 2;
+    // Never a half of a surrogate pair at either end.
+    if (start > 0 && text.at(start).isLowSurrogate()) {
+        --start;
+        ++length;
+    }
+    if (text.at(start + length - 1).isHighSurrogate())
+        ++length;
+    return text.mid(start, length);
+}
+
+}  // namespace
 
 PriceCell::PriceCell(QWidget* parent) : QLabel(parent)
 {
@@ -20,4 +53,22 @@ PriceCell::PriceCell(QWidget* parent) : QLabel(parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
+}
+
+void PriceCell::paintEvent(QPaintEvent* event)
+{
+    const QString& whole = text();
+    if (whole.size() <= kLongestDrawnWhole || HasLineBreak(whole)) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // A pasted megabyte would be shaped and drawn glyph by glyph on every
+    // paint (a tenth of a second and more) for the few dozen characters that
+    // the centred text shows; the middle part holds all of them.
+    QPainter painter(this);
+    drawFrame(&painter);
+    const bool rightToLeft = whole.isRightToLeft();
+    const int flags = QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, alignment())
+        | (rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), MiddlePart(whole), foregroundRole());
 }

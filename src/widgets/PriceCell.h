@@ -8,4 +8,7 @@ class PriceCell : public QLabel {
     Q_OBJECT
 public:
     explicit PriceCell(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -237,6 +237,9 @@ TEST_P(InfoWindowControl, StandsInItsPlaceWithItsTextAndFont)
     auto* label = qobject_cast<QLabel*>(control);
     ASSERT_NE(label, nullptr);
     if (row.kind == Kind::Picture) {
+        // Read only once the window is polished, before it first shows.
+        EXPECT_TRUE(label->pixmap().isNull());
+        window->ensurePolished();
         EXPECT_FALSE(label->pixmap().isNull());
         EXPECT_FALSE(label->accessibleName().isEmpty());
         return;

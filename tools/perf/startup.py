@@ -1,0 +1,232 @@
+"""Start-up time and peak memory of the program against an empty Qt window,
+measured the same way from outside the process, in a real X window.
+
+Run under Xvfb (xvfb-run) with Debian's python3-xlib:
+
+    startup.py VANTREL EMPTY_WINDOW [--runs 10] [--clicks]
+
+Each run starts a fresh copy of the executable in a folder of its own (the
+program once without a values file and once with one) and polls until its
+window is mapped and shows a painted colour at a known place: the bottom
+row of the program's footer bar (silver), the empty window's white
+background (the root window behind it is black). Peak resident memory is
+VmHWM from /proc/PID/status, read once the window has painted and then
+idled, right before the close request. CPU time is what all threads of
+the process had run when the paint was seen (/proc/PID/task/*/schedstat):
+less noisy than the wall clock, and blind to waits on the X server. The variants take turns, so that
+a slow moment of the machine hits all of them alike. With --clicks, each
+run of the program with a values file also times a real Calculate click:
+from the synthetic button press to the prediction's signal colour on screen.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "realwindow"))
+
+from Xlib import X  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
+
+import xwindow  # noqa: E402
+from xwindow import (PRICES_NEWEST_FIRST, Failure, Program, Screen, check, poll,  # noqa: E402
+                     values_file_bytes)
+
+WHITE = (255, 255, 255)
+SILVER = (192, 192, 192)
+FOOTER_BOTTOM = (100, 534)
+INDICATOR = (570, 55)
+SIGNAL_COLOURS = {(0, 255, 0), (255, 255, 0), (0, 0, 255)}
+CALCULATE_CENTRE = (8 + 38, 479 + 12)
+POLL_INTERVAL = 0.0005
+IDLE_BEFORE_CLOSE = 0.5
+
+
+def cpu_seconds(pid):
+    """CPU time that all threads of the process have run so far (schedstat, in ns)."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as stat:
+                total += int(stat.read().split()[0])
+        except OSError:
+            pass
+    return total / 1e9
+
+
+def peak_resident_kib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise Failure("no VmHWM for process %d" % pid)
+
+
+class Variant:
+    def __init__(self, name, executable, painted_colour, values_file, arguments=()):
+        self.name = name
+        self.arguments = arguments
+        self.executable = executable
+        self.painted_colour = painted_colour
+        self.values_file = values_file
+        self.startup = []
+        self.cpu = []
+        self.peak = []
+        self.click = []
+        self.instructions = None
+
+
+def click_calculate(screen, window):
+    """A real button press and release on Calculate; seconds until the signal shows."""
+    left, top = screen.origin(window)
+    check(screen.pixel(window, *INDICATOR) not in SIGNAL_COLOURS, "a signal shows before Calculate")
+    xtest.fake_input(screen.display, X.MotionNotify, x=left + CALCULATE_CENTRE[0], y=top + CALCULATE_CENTRE[1])
+    screen.display.sync()
+    time.sleep(0.1)
+    started = time.perf_counter()
+    xtest.fake_input(screen.display, X.ButtonPress, 1)
+    xtest.fake_input(screen.display, X.ButtonRelease, 1)
+    screen.display.flush()
+    poll("the signal after Calculate", lambda: screen.pixel(window, *INDICATOR) in SIGNAL_COLOURS,
+         interval=POLL_INTERVAL)
+    return time.perf_counter() - started
+
+
+def painted_window(screen, variant, pid, interval=POLL_INTERVAL):
+    def painted():
+        window = screen.find_window(pid)
+        if window is None:
+            return None
+        try:
+            return window if screen.pixel(window, *FOOTER_BOTTOM) == variant.painted_colour else None
+        except Exception:
+            return None
+
+    return poll("the painted window of " + variant.name, painted, interval=interval)
+
+
+def count_instructions(screen, variant):
+    """Instructions from the start to the first painted frame, under callgrind."""
+    work = tempfile.mkdtemp(prefix="vantrel-perf-")
+    program = None
+    timeout = xwindow.TIMEOUT
+    xwindow.TIMEOUT = 120.0
+    try:
+        path = os.path.join(work, os.path.basename(variant.executable))
+        shutil.copy2(variant.executable, path)
+        out = os.path.join(work, "callgrind.out")
+        program = Program(path, work, output=open(os.devnull, "wb"), arguments=variant.arguments,
+                          prefix=["valgrind", "--tool=callgrind", "--child-silent-after-fork=yes",
+                                  "--callgrind-out-file=" + out])
+        window = painted_window(screen, variant, program.pid, interval=0.01)
+        subprocess.run(["callgrind_control", "--dump=first-frame", str(program.pid)], check=True,
+                       stdout=subprocess.DEVNULL, timeout=60)
+        dump = out + ".1"
+        poll("callgrind's dump", lambda: os.path.exists(dump) and "totals:" in open(dump).read())
+        screen.close(window)
+        check(program.wait() == 0, variant.name + " did not end cleanly under callgrind")
+        with open(dump) as counts:
+            variant.instructions = int(re.search(r"^totals: (\d+)", counts.read(), re.M).group(1))
+    finally:
+        xwindow.TIMEOUT = timeout
+        if program:
+            program.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def measure(screen, variant, clicks):
+    work = tempfile.mkdtemp(prefix="vantrel-perf-")
+    program = None
+    try:
+        path = os.path.join(work, os.path.basename(variant.executable))
+        shutil.copy2(variant.executable, path)
+        if variant.values_file:
+            with open(os.path.splitext(path)[0] + ".dat", "wb") as values:
+                values.write(values_file_bytes(PRICES_NEWEST_FIRST))
+        started = time.perf_counter()
+        program = Program(path, work, output=open(os.devnull, "wb"), arguments=variant.arguments)
+        window = painted_window(screen, variant, program.pid)
+        variant.startup.append(time.perf_counter() - started)
+        variant.cpu.append(cpu_seconds(program.pid))
+        time.sleep(IDLE_BEFORE_CLOSE)
+        if clicks and variant.values_file:
+            variant.click.append(click_calculate(screen, window))
+            time.sleep(IDLE_BEFORE_CLOSE)
+        variant.peak.append(peak_resident_kib(program.pid))
+        screen.close(window)
+        check(program.wait() == 0, variant.name + " did not end cleanly")
+    finally:
+        if program:
+            program.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("vantrel")
+    parser.add_argument("empty_window")
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--clicks", action="store_true")
+    parser.add_argument("--instructions", action="store_true")
+    arguments = parser.parse_args()
+    variants = [
+        Variant("empty window", os.path.abspath(arguments.empty_window), WHITE, False),
+        Variant("empty window with text", os.path.abspath(arguments.empty_window), WHITE, False, ["--text"]),
+        Variant("vantrel, no values file", os.path.abspath(arguments.vantrel), SILVER, False),
+        Variant("vantrel, values file", os.path.abspath(arguments.vantrel), SILVER, True),
+    ]
+    screen = Screen()
+    try:
+        # One round to warm the disk cache and the font caches, not counted.
+        for variant in variants:
+            measure(screen, variant, False)
+            variant.startup.clear()
+            variant.cpu.clear()
+            variant.peak.clear()
+        for _ in range(arguments.runs):
+            for variant in variants:
+                measure(screen, variant, arguments.clicks)
+        if arguments.instructions:
+            for variant in variants:
+                count_instructions(screen, variant)
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+
+    baseline = variants[0]
+    base_time = statistics.median(baseline.startup)
+    base_cpu = statistics.median(baseline.cpu)
+    base_peak = statistics.median(baseline.peak)
+    print("%d runs each, medians (min-max)" % arguments.runs)
+    print("%-26s %23s %6s %10s %6s %23s %6s" % ("", "start-up to paint", "ratio", "CPU time", "ratio",
+                                               "peak resident (VmHWM)", "ratio"))
+    for variant in variants:
+        time_ms = [t * 1000 for t in variant.startup]
+        peak_mib = [k / 1024 for k in variant.peak]
+        print("%-26s %8.1f ms (%.1f-%.1f) %6.2f %7.1f ms %6.2f %9.1f MiB (%.1f-%.1f) %6.2f" % (
+            variant.name, statistics.median(time_ms), min(time_ms), max(time_ms),
+            statistics.median(variant.startup) / base_time,
+            statistics.median(variant.cpu) * 1000, statistics.median(variant.cpu) / base_cpu,
+            statistics.median(peak_mib), min(peak_mib), max(peak_mib),
+            statistics.median(variant.peak) / base_peak))
+    if arguments.instructions:
+        print("instructions from the start to the first frame (callgrind):")
+        for variant in variants:
+            print("%-26s %12s %6.2f" % (variant.name, format(variant.instructions, ","),
+                                        variant.instructions / baseline.instructions))
+    for variant in variants:
+        if variant.click:
+            click_ms = [t * 1000 for t in variant.click]
+            print("%s: Calculate click to signal on screen %.1f ms (%.1f-%.1f)" % (
+                variant.name, statistics.median(click_ms), min(click_ms), max(click_ms)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
