@@ -10,10 +10,9 @@
 
 #include <QString>
 
-namespace vantrel {
+#include "ProgramIdentity.h"
 
-// The application title: the name on the task bar and every error box's title.
-inline const QString kApplicationTitle = QStringLiteral("Vantrel");
+namespace vantrel {
 
 // Shows an error's text, already ending as the box shows it. The default one
 // is a modal box with the stop icon and a single OK button.

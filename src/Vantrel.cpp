@@ -1,9 +1,7 @@
 #include <QApplication>
 
-#include "ApplicationIcon.h"
-
-#include "ErrorGuard.h"
 #include "Fonts.h"
+#include "ProgramIdentity.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "fmMain.h"
@@ -11,10 +9,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    // Only the name: a display name would make Qt append it to every caption.
-    QApplication::setApplicationName(vantrel::kApplicationTitle);
-    QApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
-    QApplication::setWindowIcon(ApplicationIcon());
+    vantrel::ApplyProgramIdentity();
     LoadApplicationFonts();
 
     // The main window comes first and loads the stored prices while it is

@@ -1,0 +1,18 @@
+#include "ProgramIdentity.h"
+
+#include <QApplication>
+
+#include "ApplicationIcon.h"
+
+namespace vantrel {
+
+void ApplyProgramIdentity()
+{
+    // Only the name: a display name would make Qt append it to every caption.
+    QApplication::setApplicationName(kApplicationTitle);
+    QApplication::setApplicationVersion(kFileVersion);
+    QApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    QApplication::setWindowIcon(ApplicationIcon());
+}
+
+}  // namespace vantrel

@@ -1,0 +1,27 @@
+#pragma once
+
+// Who the program is to the desktop: its title, version record, desktop id
+// and icon. The Windows resource script (resources/windows/Vantrel.rc)
+// carries the same version record.
+
+#include <QString>
+
+namespace vantrel {
+
+// The name on the task bar and the title of every error box.
+inline const QString kApplicationTitle = QStringLiteral("Vantrel");
+
+// The file version, which is also the numeric product version, and the
+// product version text.
+inline const QString kFileVersion = QStringLiteral(VANTREL_VERSION);
+inline const QString kProductVersionText = QStringLiteral("1.0.0.0");
+
+// The reverse-DNS id under which the desktop knows the program: the name of
+// its .desktop file, AppStream record and installed icon.
+inline constexpr char kDesktopId[] = "com.vantrel.Vantrel";
+
+// Gives the application object its name, version, desktop id and icon.
+// Call once, right after the application object exists.
+void ApplyProgramIdentity();
+
+}  // namespace vantrel
