@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,6 +217,66 @@ TEST_F(ValuesStoreTest, LoadNeitherReadsNorCreatesWhatItCannotOpen)
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(vantrel::ValuesFileExists(folder()));
 }
+
+// Permissions bind the super-user too: a file nobody may write is neither
+// loaded nor replaced, whoever runs the program.
+TEST_F(ValuesStoreTest, AReadOnlyFileIsLeftAloneWhoeverRunsTheProgram)
+{
+    PlaceOldFile(0444);
+    vantrel::Prices loaded{};
+    EXPECT_FALSE(vantrel::ReadValuesFile(path(), loaded));
+    EXPECT_EQ(Bytes(loaded), Bytes(vantrel::Prices{}));
+    EXPECT_FALSE(vantrel::WriteValuesFile(path(), kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kOld));
+    EXPECT_EQ(QFileInfo(path()).permissions() & 0x7077, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+// A run with raised rights must not leave the user a file they can no
+// longer write.
+TEST_F(ValuesStoreTest, ASaveByTheSuperUserKeepsTheFilesOwnerAndMode)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the super-user can save another user's file";
+    PlaceOldFile(0640);
+    const QByteArray native = QFile::encodeName(path());
+    ASSERT_EQ(chown(native.constData(), testing_support::kNobody, testing_support::kNobody), 0);
+    ASSERT_TRUE(vantrel::WriteValuesFile(path(), kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kNew));
+    struct stat saved {};
+    ASSERT_EQ(stat(native.constData(), &saved), 0);
+    EXPECT_EQ(saved.st_uid, testing_support::kNobody);
+    EXPECT_EQ(saved.st_gid, testing_support::kNobody);
+    EXPECT_EQ(saved.st_mode & 07777, 0640u);
+}
+
+// A pipe or a device where the values file should be: reading it could wait
+// for ever, and an atomic save would replace the node itself by a file.
+struct SpecialFileCase {
+    const char* name;
+    bool throughLink;
+};
+
+class SpecialFileTest : public ValuesStoreTest, public testing::WithParamInterface<SpecialFileCase> {};
+
+TEST_P(SpecialFileTest, IsNeitherReadNorReplaced)
+{
+    const QString node = GetParam().throughLink ? folder() + QStringLiteral("/elsewhere") : path();
+    ASSERT_EQ(mkfifo(QFile::encodeName(node).constData(), 0666), 0);
+    if (GetParam().throughLink)
+        ASSERT_TRUE(QFile::link(node, path()));
+
+    EXPECT_FALSE(vantrel::ValuesFileExists(path()));
+    EXPECT_FALSE(vantrel::WriteValuesFile(path(), kNew));
+    struct stat after {};
+    ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
+    EXPECT_EQ(QFileInfo(path()).isSymLink(), GetParam().throughLink);
+}
+
+const SpecialFileCase kSpecialFiles[] = {{"Pipe", false}, {"LinkToAPipe", true}};
+
+INSTANTIATE_TEST_SUITE_P(Nodes, SpecialFileTest, testing::ValuesIn(kSpecialFiles),
+                         [](const testing::TestParamInfo<SpecialFileCase>& info) { return std::string(info.param.name); });
 
 TEST(ValuesFilePathFor, ReplacesTheExecutablesExtension)
 {
