@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -15,6 +16,22 @@ const QColor kHighlightRing(0, 56, 115);
 
 // The flat frame is two 1-pixel rings; the text stays inside them.
 constexpr int kFrameWidth = 2;
+
+// Whether the line edit would insert the key's text: everything with
+// printable text except the Ctrl and Ctrl+Shift shortcuts. Alt, AltGr and
+// Meta combinations still type their character on many desktops.
+bool InsertsText(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.isEmpty())
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    const QChar first = text.front();
+    return first.isPrint() || first.isHighSurrogate() || first.category() == QChar::Other_Format
+        || first.category() == QChar::Other_PrivateUse;
+}
 
 }  // namespace
 
@@ -35,11 +52,15 @@ void FramedLineEdit::keyPressEvent(QKeyEvent* event)
     // Only typed characters go through the hook: keys without text and the
     // field's shortcuts (Ctrl+C, Delete, arrows...) keep their usual meaning.
     const QString text = event->text();
-    const bool typedCharacter = text.size() == 1
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        && (text.front() == u'\r' || text.front() == u'\b' || text.front().isPrint());
-    if (!keyPressHandler_ || !typedCharacter) {
+    const bool enterOrBackspace =
+        (text == u"\r" || text == u"\b") && !(event->modifiers() & Qt::ControlModifier);
+    if (!keyPressHandler_ || !(enterOrBackspace || InsertsText(*event))) {
         QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (text.size() != 1) {
+        typeCharacters(text);
+        event->accept();
         return;
     }
     const char16_t typed = text.front().unicode();
@@ -63,6 +84,34 @@ void FramedLineEdit::keyPressEvent(QKeyEvent* event)
                        QString(QChar(char16_t(static_cast<unsigned char>(key)))), event->isAutoRepeat());
     QLineEdit::keyPressEvent(&replaced);
     event->setAccepted(replaced.isAccepted());
+}
+
+void FramedLineEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // What an input method or a compose sequence commits is typed text too.
+    if (!keyPressHandler_ || event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent uncommitted(event->preeditString(), event->attributes());
+    uncommitted.setCommitString(QString(), event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&uncommitted);
+    typeCharacters(event->commitString());
+    event->accept();
+}
+
+void FramedLineEdit::typeCharacters(const QString& text)
+{
+    // One character at a time, as if each had been a key of its own, so the
+    // hook always tests the field's text with just that character appended.
+    for (const QChar character : text) {
+        if (character.unicode() > 0xFF || !character.isPrint())
+            continue;
+        char key = static_cast<char>(character.unicode());
+        keyPressHandler_(this, key);
+        if (key != 0)
+            insert(QString(QChar(char16_t(static_cast<unsigned char>(key)))));
+    }
 }
 
 void FramedLineEdit::paintEvent(QPaintEvent* event)

@@ -5,7 +5,9 @@
 #include <QLineEdit>
 
 // A single-line edit field with a flat 2-pixel frame, and a hook that sees
-// every typed character before the field inserts it.
+// every typed character before the field inserts it: single keys, keys with
+// Alt or Meta, and what an input method commits, one character at a time.
+// Pasted text and the field's shortcuts do not pass the hook.
 class FramedLineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -20,6 +22,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -27,6 +30,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void typeCharacters(const QString& text);
+
     KeyPressHandler keyPressHandler_;
     bool pointerOver_ = false;
 };

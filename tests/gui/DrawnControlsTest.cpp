@@ -7,12 +7,15 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -462,6 +465,71 @@ TEST_F(FramedLineEditTest, TextIsTahoma11)
     EXPECT_FALSE(info.bold());
 }
 
+// Every typed character reaches the hook, whatever keys were held with it;
+// shortcuts do not.
+struct TypedKeyCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    std::string seenByHook;
+    QString fieldText;
+};
+
+class TypedKeyTest : public FramedLineEditTest, public testing::WithParamInterface<TypedKeyCase> {
+protected:
+    // Lets digits and Backspace through and records every character it is
+    // shown.
+    void InstallDigitsOnlyHook()
+    {
+        field_->setKeyPressHandler([this](QObject*, char& key) {
+            seen_ += key;
+            if (key != '\b' && (key < '0' || key > '9'))
+                key = 0;
+        });
+        field_->setText(QStringLiteral("1"));
+        field_->setFocus();
+    }
+
+    std::string seen_;
+};
+
+TEST_P(TypedKeyTest, PassesTheHook)
+{
+    const TypedKeyCase& c = GetParam();
+    InstallDigitsOnlyHook();
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+    QApplication::sendEvent(field_, &press);
+    EXPECT_EQ(seen_, c.seenByHook);
+    EXPECT_EQ(field_->text(), c.fieldText);
+}
+
+const TypedKeyCase kTypedKeys[] = {
+    {"Digit", Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), "5", QStringLiteral("15")},
+    {"Letter", Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), "x", QStringLiteral("1")},
+    {"AltLetter", Qt::Key_X, Qt::AltModifier, QStringLiteral("x"), "x", QStringLiteral("1")},
+    {"MetaLetter", Qt::Key_X, Qt::MetaModifier, QStringLiteral("x"), "x", QStringLiteral("1")},
+    {"AltGrDigit", Qt::Key_5, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("5"), "5", QStringLiteral("15")},
+    {"TwoCharactersAtOnce", Qt::Key_unknown, Qt::NoModifier, QStringLiteral("2x3"), "2x3", QStringLiteral("123")},
+    {"BeyondEightBits", Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20AC"), "", QStringLiteral("1")},
+    {"ZeroWidthJoiner", Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u200D"), "", QStringLiteral("1")},
+    {"CtrlAShortcut", Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"), "", QStringLiteral("1")},
+    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), "\b", QStringLiteral("")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedKeyTest, testing::ValuesIn(kTypedKeys),
+                         [](const testing::TestParamInfo<TypedKeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TypedKeyTest, WhatAnInputMethodCommitsPassesTheHookCharacterByCharacter)
+{
+    InstallDigitsOnlyHook();
+    QInputMethodEvent compose;
+    compose.setCommitString(QStringLiteral("\u00E95-2"));
+    QApplication::sendEvent(field_, &compose);
+    EXPECT_EQ(seen_, "\xE9" "5-2");
+    EXPECT_EQ(field_->text(), QStringLiteral("152"));
+}
+
 // ---- Bundled faces and icon --------------------------------------------------
 
 TEST(BundledFaces, AreCompiledIn)
@@ -471,32 +539,46 @@ TEST(BundledFaces, AreCompiledIn)
         EXPECT_TRUE(QFile::exists(QString::fromLatin1(name))) << name;
 }
 
+// Each family the windows ask for is drawn with a bundled face, found under
+// the private family name its file carries, never with a desktop's font.
 struct FamilyCase {
     const char* name;
-    QString asked;
+    const QString* asked;
     int pixelSize;
     bool bold;
     QString resolved;
+    const char* file;
 };
 
 class FamilyResolutionTest : public testing::TestWithParam<FamilyCase> {};
 
-TEST_P(FamilyResolutionTest, AskedFamilyResolvesToAFaceWeHave)
+TEST_P(FamilyResolutionTest, AskedFamilyResolvesToTheBundledFace)
 {
     const FamilyCase& c = GetParam();
-    const QFont font = PixelFont(c.asked, c.pixelSize, c.bold);
+    const QFont font = PixelFont(*c.asked, c.pixelSize, c.bold);
     const QFontInfo info(font);
-    // The original family where the desktop has it, else the bundled face.
-    EXPECT_TRUE(info.family() == c.resolved || info.family() == c.asked) << info.family().toStdString();
+    EXPECT_EQ(info.family(), c.resolved);
     EXPECT_EQ(info.pixelSize(), c.pixelSize);
     EXPECT_EQ(info.bold(), c.bold);
+
+    // The face drawn is the one in that file, not one of the same name.
+    QFile file(QString::fromLatin1(c.file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
+    const QRawFont bundled(file.readAll(), c.pixelSize);
+    const QRawFont drawn = QRawFont::fromFont(font);
+    ASSERT_TRUE(bundled.isValid());
+    ASSERT_TRUE(drawn.isValid());
+    for (const char* table : {"name", "OS/2", "hmtx"})
+        EXPECT_EQ(drawn.fontTable(table), bundled.fontTable(table)) << table << " table of " << c.file;
 }
 
 const FamilyCase kFamilies[] = {
-    {"Tahoma_11", QStringLiteral("Tahoma"), 11, false, QStringLiteral("Tahoma")},
-    {"Tahoma_11_Bold", QStringLiteral("Tahoma"), 11, true, QStringLiteral("Tahoma")},
-    {"Arial_16_Bold", QStringLiteral("Arial"), 16, true, QStringLiteral("Liberation Sans")},
-    {"ComicSansMS_32", QStringLiteral("Comic Sans MS"), 32, false, QStringLiteral("Comic Neue")},
+    {"Tahoma_11", &kTahoma, 11, false, QStringLiteral("Vantrel Tahoma"), ":/fonts/Tahoma-Regular.ttf"},
+    {"Tahoma_11_Bold", &kTahoma, 11, true, QStringLiteral("Vantrel Tahoma"), ":/fonts/Tahoma-Bold.ttf"},
+    {"Tahoma_16_Bold", &kTahoma, 16, true, QStringLiteral("Vantrel Tahoma"), ":/fonts/Tahoma-Bold.ttf"},
+    {"Tahoma_19", &kTahoma, 19, false, QStringLiteral("Vantrel Tahoma"), ":/fonts/Tahoma-Regular.ttf"},
+    {"Arial_16_Bold", &kArial, 16, true, QStringLiteral("Vantrel Arial"), ":/fonts/LiberationSans-Bold.ttf"},
+    {"ComicSansMS_32", &kComicSans, 32, false, QStringLiteral("Vantrel Comic"), ":/fonts/ComicNeue-Regular.otf"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyResolutionTest, testing::ValuesIn(kFamilies),
