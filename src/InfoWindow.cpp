@@ -6,9 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QUrl>
 #include <QScreen>
 #include <QWindow>
 
+#include "AddressOpener.h"
+#include "ErrorGuard.h"
 #include "Fonts.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
@@ -133,6 +136,11 @@ GradientButton* InfoWindow::addOkButton(const char* name, QPoint at)
 void InfoWindow::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
+}
+
+void InfoWindow::openLink(const char* address)
+{
+    vantrel::RunGuarded([address] { vantrel::OpenAddress(QUrl(QString::fromLatin1(address))); });
 }
 
 bool InfoWindow::event(QEvent* event)

@@ -36,6 +36,9 @@ protected:
                           bool bottomLeftTransparent = false);
     GradientButton* addOkButton(const char* name, QPoint at);
 
+    // Hands the address to the desktop, through the program's error guard.
+    static void openLink(const char* address);
+
     // QDialog would close on Escape and press a default button on Enter.
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;

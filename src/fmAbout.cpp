@@ -1,9 +1,7 @@
 #include "fmAbout.h"
 
 #include <QLabel>
-#include <QUrl>
 
-#include "AddressOpener.h"
 #include "Links.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
@@ -11,11 +9,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("About Vantrel");
-
-void openAddress(const char* address)
-{
-    vantrel::OpenAddress(QUrl(QString::fromLatin1(address)));
-}
 
 }  // namespace
 
@@ -48,12 +41,12 @@ TfmAbout::TfmAbout(QWidget* parent)
     connect(JvNavPanelButton4, &GradientButton::clicked, this, &TfmAbout::JvNavPanelButton4Click);
 }
 
-void TfmAbout::Image1Click() { openAddress(vantrel::links::kDeveloperSite); }
-void TfmAbout::Image2Click() { openAddress(vantrel::links::kPublisherSite); }
-void TfmAbout::Label4Click() { openAddress(vantrel::links::kPublisherSite); }
-void TfmAbout::Label5Click() { openAddress(vantrel::links::kDeveloperSite); }
-void TfmAbout::Label6Click() { openAddress(vantrel::links::kDeveloperMail); }
-void TfmAbout::Label7Click() { openAddress(vantrel::links::kPublisherSalesMail); }
+void TfmAbout::Image1Click() { openLink(vantrel::links::kDeveloperSite); }
+void TfmAbout::Image2Click() { openLink(vantrel::links::kPublisherSite); }
+void TfmAbout::Label4Click() { openLink(vantrel::links::kPublisherSite); }
+void TfmAbout::Label5Click() { openLink(vantrel::links::kDeveloperSite); }
+void TfmAbout::Label6Click() { openLink(vantrel::links::kDeveloperMail); }
+void TfmAbout::Label7Click() { openLink(vantrel::links::kPublisherSalesMail); }
 
 void TfmAbout::JvNavPanelButton4Click()
 {

@@ -1,9 +1,7 @@
 #include "fmHelp.h"
 
 #include <QLabel>
-#include <QUrl>
 
-#include "AddressOpener.h"
 #include "Fonts.h"
 #include "Links.h"
 #include "widgets/GradientButton.h"
@@ -16,11 +14,6 @@ const QString kInstructions = QStringLiteral(
     "Input the data (for example 1.1231) for last 10 time periods (hours, days or weeks) "
     "and press \"Calculate\" to make predictions for next signal. If you get \"No trade\" "
     "do not open new orders and wait for the next signal.");
-
-void openAddress(const char* address)
-{
-    vantrel::OpenAddress(QUrl(QString::fromLatin1(address)));
-}
 
 }  // namespace
 
@@ -51,9 +44,9 @@ TfmHelp::TfmHelp(QWidget* parent) : InfoWindow(kCaption, QSize(377, 335), {}, pa
     connect(JvNavPanelButton4, &GradientButton::clicked, this, &TfmHelp::JvNavPanelButton4Click);
 }
 
-void TfmHelp::Image2Click() { openAddress(vantrel::links::kPublisherSite); }
-void TfmHelp::Label4Click() { openAddress(vantrel::links::kProductSite); }
-void TfmHelp::Label7Click() { openAddress(vantrel::links::kProductSupportMail); }
+void TfmHelp::Image2Click() { openLink(vantrel::links::kPublisherSite); }
+void TfmHelp::Label4Click() { openLink(vantrel::links::kProductSite); }
+void TfmHelp::Label7Click() { openLink(vantrel::links::kProductSupportMail); }
 
 void TfmHelp::JvNavPanelButton4Click()
 {
