@@ -1,19 +1,33 @@
 #pragma once
 
-// The Vantrel engine, standard C++ only.
+// The Vantrel engine, standard C++ only: every rule of the program that can
+// be stated without a window.
 //
-// A trader enters the prices of the last ten periods into a Ladder (Ladder.h),
-// one text at a time; the ladder parses its texts into Prices under the number
-// rules of NumberText.h, and the entry field lets through only characters
-// that keep a number (EntryFilter.h). DrawHistory turns the prices into the
-// chart's ArrowList (ArrowList.h). Calculate (Signal.h) compares the average
-// fall with the average rise, gives the sell and buy shares, the SignalKind
-// and the predicted next price, all formed in the 80-bit Extended format of
-// Extended.h and raising the errors of Errors.h where a double cannot hold a
-// result. The prices survive between runs in an 80-byte record beside the
-// executable (ValuesFile.h).
+// Prices: a Ladder (Ladder.h) holds the ten cell texts and the ten doubles
+// behind them, index 0 the newest. AddEntry shifts a new text in, ReadCells
+// parses the texts into Prices, ShowValues writes Prices back as texts,
+// ClearAll empties both. Texts follow NumberText.h: FormatPrice ("#.####"),
+// ParseNumber, and the two share patterns. The entry field lets through only
+// characters that keep a number (EntryFilter.h).
+//
+// One Calculate (Signal.h): ComputeAverages over the nine consecutive pairs;
+// then the main window lets waiting events run; then ComputeSignal gives
+// FallRiseRatio, SellShare, BuyShare and the SignalKind, and PredictedPrice
+// moves the newest price by (50 - SellShare) percent of the arrow list's
+// MaxY - MinY. Everything is formed in the 80-bit Extended type (Extended.h)
+// and rounded to double only at fixed points; a result a double cannot hold
+// raises FloatingPointError (Errors.h).
+//
+// The chart: DrawHistory turns Prices into the nine arrows of an ArrowList
+// (ArrowList.h), the prediction arrow is appended in the signal's colour;
+// ChartGeometry.h turns the list into pixels, VerticalGradient.h the
+// buttons' and footer's gradients into rows.
+//
+// Between runs the prices live in an 80-byte record beside the executable
+// (ValuesFile.h: its path rule and byte layout).
 
 #include "ArrowList.h"
+#include "ChartGeometry.h"
 #include "EntryFilter.h"
 #include "Errors.h"
 #include "Extended.h"

@@ -16,10 +16,11 @@
 #include "SoftExtended.h"
 
 // long double is the x87 format with g++ and clang on x86 and x86-64 (Linux,
-// the BSDs, MinGW); with MSVC, with Apple's compilers and on 64-bit Arm it is
-// not, and the software type (SoftExtended.h) takes its place.
-// VANTREL_SOFT_EXTENDED forces the software type, so that it is tested where
-// both exist.
+// the BSDs, MinGW, Intel Macs); with MSVC, on Apple silicon and on 64-bit Arm
+// it is not, and the software type (SoftExtended.h) takes its place. Either
+// way the decimal conversions are the software type's, exact and the same
+// everywhere. VANTREL_SOFT_EXTENDED forces the software type, so that it is
+// tested where both exist.
 #if !defined(VANTREL_SOFT_EXTENDED) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 #define VANTREL_NATIVE_EXTENDED 1
 #else

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -504,9 +503,10 @@ Decimal18 SoftExtendedToDecimal18(SoftExtended value)
     constexpr U64 kLowest18Digits = 100000000000000000ULL;  // 10^17
     constexpr U64 kBeyond18Digits = 1000000000000000000ULL;  // 10^18
     // value = significand x 2^binaryPower, and 10^decimalPower <= value
-    // roughly, from log10(2); off by one at most, which the loop corrects.
+    // roughly, from log10(2) ~ 78913 / 2^18 (the shift rounds down); off by
+    // one at most, which the loop corrects.
     const int binaryPower = parts.exponent - kBias - 63;
-    int decimalPower = static_cast<int>(std::floor((binaryPower + 63) * 0.30102999566398120));
+    int decimalPower = static_cast<int>((static_cast<long long>(binaryPower + 63) * 78913) >> 18);
     for (;;) {
         // digits = value x 10^(17 - decimalPower), rounded to nearest, ties to even.
         BigUnsigned numerator(parts.significand);

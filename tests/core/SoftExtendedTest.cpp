@@ -243,5 +243,17 @@ TEST(ExtendedRoundToDouble, RaisesOverflowForAFiniteValueBeyondTheDoubleRange)
     EXPECT_EQ(RoundToDouble(Extended(DBL_MIN) / Extended(std::uint64_t{1} << 60)), 0.0);
 }
 
+// The x87 unit rounds to whatever precision its control word says; a
+// platform or library that leaves it at 53 bits would quietly change every
+// result. One in the last of 64 bits must survive an addition.
+TEST(ExtendedPrecision, KeepsAllSixtyFourSignificandBitsAtRunTime)
+{
+    volatile int shift = 63;  // not folded by the compiler
+    const Extended one = 1;
+    const Extended lastBit = one / Extended(std::uint64_t{1} << shift);
+    EXPECT_TRUE(one + lastBit != one);
+    EXPECT_TRUE((one + lastBit / Extended(2)) == one) << "ties to even";
+}
+
 }  // namespace
 }  // namespace vantrel
