@@ -8,11 +8,11 @@
 #include <QPixmap>
 #include <QUrl>
 #include <QScreen>
-#include <QWindow>
 
 #include "AddressOpener.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
+#include "WindowPlacement.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
 
@@ -60,22 +60,13 @@ InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags
 
 int InfoWindow::ShowModal()
 {
-    // Placed by the program itself: there need not be a window manager. The
-    // native window is made first, so that its frame is known where the
-    // platform can tell it before the window is mapped.
-    create();
-    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize frame = size().grownBy(margins);
     QRect over;
     if (const QWidget* main = mainWindow())
         over = main->frameGeometry();
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         over = screen->availableGeometry();
-    if (over.isValid()) {
-        const QPoint topLeft = over.topLeft()
-            + QPoint((over.width() - frame.width()) / 2, (over.height() - frame.height()) / 2);
-        move(topLeft);
-    }
+    if (over.isValid())
+        CentreWindowOver(*this, over);
     return exec();
 }
 

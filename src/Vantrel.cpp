@@ -19,7 +19,6 @@ int main(int argc, char* argv[])
     auto* fmHelp = new TfmHelp;
     Form1->setInformationWindows(fmAbout, fmHelp);
 
-    Form1->CentreOnScreen();
     Form1->show();
     Form1->activateWindow();
     const int result = application.exec();

@@ -11,6 +11,7 @@
 #include "Fonts.h"
 #include "Links.h"
 #include "ValuesStore.h"
+#include "WindowPlacement.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "widgets/FlatPainting.h"
@@ -222,13 +223,8 @@ void TForm1::setInformationWindows(TfmAbout* about, TfmHelp* help)
 
 void TForm1::CentreOnScreen()
 {
-    // Done here rather than left to a window manager, which there may not be.
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize frame = frameGeometry().size();
-    move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    if (const QScreen* screen = this->screen())
+        CentreWindowOver(*this, screen->geometry());
 }
 
 // --- Event handlers --------------------------------------------------------

@@ -38,9 +38,6 @@ public:
     // The windows that Help and About show; created after this one.
     void setInformationWindows(TfmAbout* about, TfmHelp* help);
 
-    // Places the window in the middle of its screen.
-    void CentreOnScreen();
-
     // The ten prices behind the cells, index 0 the newest.
     const vantrel::Prices& Prices() const { return ladder_.prices(); }
 
@@ -110,6 +107,7 @@ public:
 
 private:
     void CreateControls();
+    void CentreOnScreen();
     void ShowCellTexts();
     void DockShareLabels();
     void ChartChanged();

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+// Moves a top-level window so that it stands, frame included, in the middle
+// of `area`. The program places its windows itself rather than leaving it to
+// a window manager, which there may not be.
+void CentreWindowOver(QWidget& window, const QRect& area);
