@@ -1,12 +1,49 @@
 #include "widgets/LinkLabel.h"
 
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 
+namespace {
+
+// Screen readers see a link named by its caption (or its accessible name,
+// for a picture) that they can follow with a press.
+class AccessibleLinkLabel : public QAccessibleWidget {
+public:
+    explicit AccessibleLinkLabel(LinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            Q_EMIT static_cast<LinkLabel*>(widget())->clicked();
+    }
+};
+
+QAccessibleInterface* AccessibleLinkLabelFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(LinkLabel::staticMetaObject.className()) && object && object->isWidgetType())
+        return new AccessibleLinkLabel(static_cast<LinkLabel*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent)
 {
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(AccessibleLinkLabelFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactoryInstalled);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
