@@ -44,8 +44,8 @@ QLabel* makeTextLabel(QWidget* parent, const char* name, const QString& text, co
 
 InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags extraFlags,
                        QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | extraFlags)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint | extraFlags)
 {
     setWindowTitle(caption);
     setFixedSize(clientSize);

@@ -92,7 +92,8 @@ QLabel* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
 
 TForm1::TForm1(const QString& executablePath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
       executablePath_(executablePath)
 {
     setWindowTitle(kCaption);
