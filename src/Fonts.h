@@ -3,13 +3,14 @@
 #include <QFont>
 #include <QString>
 
-// The three families the windows are drawn in. Faces for them are bundled
-// with the program (Tahoma itself, Liberation Sans for Arial, Comic Neue for
-// Comic Sans MS), so that the look does not depend on the fonts a desktop
-// happens to have.
-inline const QString kTahoma = QStringLiteral("Tahoma");
-inline const QString kArial = QStringLiteral("Arial");
-inline const QString kComicSans = QStringLiteral("Comic Sans MS");
+// The three families the windows are drawn in: Tahoma, Arial and Comic Sans
+// MS as the layouts know them. Each is a face bundled with the program (a
+// free Tahoma, Liberation Sans with Arial's metrics, Comic Neue) under a
+// family name of its own, which no desktop font has: the window looks the
+// same on every machine, whatever fonts of those names a desktop carries.
+inline const QString kTahoma = QStringLiteral("Vantrel Tahoma");
+inline const QString kArial = QStringLiteral("Vantrel Arial");
+inline const QString kComicSans = QStringLiteral("Vantrel Comic");
 
 // Registers the bundled faces. Call once after the application object exists.
 void LoadApplicationFonts();

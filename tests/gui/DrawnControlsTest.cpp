@@ -171,6 +171,9 @@ TEST_P(GradientButtonLookTest, PaintsGradientCaptionAndBottomLine)
         EXPECT_LT(qGray(ink.darkest), 60) << Hex(ink.darkest);
         EXPECT_LT(qBlue(ink.darkest) - qRed(ink.darkest), 30) << "caption not window text: " << Hex(ink.darkest);
     }
+    // No mouse button may stay held for the tests after this one.
+    if (c.look == GradientButton::Look::Pressed)
+        QTest::mouseRelease(button, Qt::LeftButton, {}, inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, GradientButtonLookTest, testing::ValuesIn(kLooks),
@@ -636,6 +639,21 @@ TEST(BundledFaces, TahomaBoldIsHeavierThanRegular)
     EXPECT_GT(inkOf(true), 1.3 * inkOf(false));
 }
 
+// The fonts_beside_a_desktop_tahoma test runs the font tests on a desktop
+// that has a font of its own named "Tahoma" with other metrics; this one
+// makes sure that font is really there, so that the others prove something.
+TEST(BundledFaces, DesktopTahomaIsThereAndMeasuresDifferently)
+{
+    if (qEnvironmentVariableIsEmpty("VANTREL_TEST_DESKTOP_TAHOMA"))
+        GTEST_SKIP() << "only beside a desktop Tahoma (ctest -R fonts_beside_a_desktop_tahoma)";
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Tahoma")));
+    QFont desktop(QStringLiteral("Tahoma"));
+    desktop.setPixelSize(19);
+    EXPECT_EQ(QFontInfo(desktop).family(), QStringLiteral("Tahoma"));
+    const QString text = QStringLiteral("Buy / Sell : ");
+    EXPECT_NE(QFontMetrics(desktop).horizontalAdvance(text), QFontMetrics(PixelFont(kTahoma, 19)).horizontalAdvance(text));
+}
+
 TEST(ApplicationIconTest, HasTheWindowSizes)
 {
     const QIcon icon = ApplicationIcon();
@@ -644,5 +662,123 @@ TEST(ApplicationIconTest, HasTheWindowSizes)
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     EXPECT_EQ(icon.pixmap(QSize(32, 32)).size(), QSize(32, 32));
 }
+
+// ---- Cell frame and gradient rows, pixel by pixel ----------------------------
+
+// The etched groove: the outer ring sunken (dark top and left, light bottom
+// and right), the inner ring raised (the other way round), in the palette's
+// shadow and light colours, whichever the desktop has.
+struct EtchedFrameCase {
+    const char* name;
+    QColor dark;  // invalid: the desktop's own
+    QColor light;
+};
+
+class PriceCellFrameTest : public DrawnControlsTest, public testing::WithParamInterface<EtchedFrameCase> {};
+
+TEST_P(PriceCellFrameTest, IsAnEtchedGrooveInTheShadowAndLightColours)
+{
+    const EtchedFrameCase& c = GetParam();
+    auto* cell = new PriceCell(host_.get());
+    cell->setGeometry(10, 10, 70, 23);
+    if (c.dark.isValid()) {
+        QPalette colours = cell->palette();
+        colours.setColor(QPalette::Dark, c.dark);
+        colours.setColor(QPalette::Light, c.light);
+        colours.setColor(QPalette::Shadow, Qt::magenta);
+        colours.setColor(QPalette::Midlight, Qt::cyan);
+        cell->setPalette(colours);
+    }
+    cell->setText(QString());
+    Show();
+    const QRgb dark = cell->palette().color(QPalette::Dark).rgb();
+    const QRgb light = cell->palette().color(QPalette::Light).rgb();
+    ASSERT_NE(dark, light);
+
+    const QImage image = Grab(*cell);
+    const int right = 69, bottom = 22;
+    struct Ring {
+        const char* name;
+        int inset;
+        QRgb topLeft, bottomRight;
+    };
+    for (const Ring& ring : {Ring{"outer", 0, dark, light}, Ring{"inner", 1, light, dark}}) {
+        const int i = ring.inset;
+        for (int x : {i + 2, 35, right - i - 2}) {
+            EXPECT_EQ(Hex(image.pixel(x, i)), Hex(ring.topLeft)) << ring.name << " top, x " << x;
+            EXPECT_EQ(Hex(image.pixel(x, bottom - i)), Hex(ring.bottomRight)) << ring.name << " bottom, x " << x;
+        }
+        for (int y : {i + 2, 11, bottom - i - 2}) {
+            EXPECT_EQ(Hex(image.pixel(i, y)), Hex(ring.topLeft)) << ring.name << " left, y " << y;
+            EXPECT_EQ(Hex(image.pixel(right - i, y)), Hex(ring.bottomRight)) << ring.name << " right, y " << y;
+        }
+    }
+    EXPECT_EQ(Hex(image.pixel(2, 2)), Hex(kWhite)) << "background right inside the frame";
+    EXPECT_EQ(Hex(image.pixel(right - 2, bottom - 2)), Hex(kWhite)) << "background right inside the frame";
+}
+
+const EtchedFrameCase kEtchedFrames[] = {
+    {"DesktopColours", QColor(), QColor()},
+    {"OtherColours", QColor(90, 20, 20), QColor(20, 200, 20)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Palettes, PriceCellFrameTest, testing::ValuesIn(kEtchedFrames),
+                         [](const testing::TestParamInfo<EtchedFrameCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Two rows of each look worked out by hand from the gradient rule, so that
+// the gradient code is not checked against itself. Rows 6 of 25 and 5 of 21
+// lie a quarter of the way down, rows 12 of 25 and 10 of 21 halfway; the
+// halves (-31.5, -25.5, 6.5, 33.5, 65.5) round away from zero.
+struct GradientRowsCase {
+    const char* name;
+    int height;
+    GradientButton::Look look;
+    QRgb quarter;
+    QRgb middle;
+};
+
+class GradientButtonRowsTest : public DrawnControlsTest, public testing::WithParamInterface<GradientRowsCase> {};
+
+TEST_P(GradientButtonRowsTest, QuarterAndMiddleRowsHaveTheWorkedOutColours)
+{
+    const GradientRowsCase& c = GetParam();
+    auto* button = new GradientButton(QString(), host_.get());  // no caption: every pixel of a row is gradient
+    button->setGeometry(10, 10, 75, c.height);
+    Show();
+    // A press an earlier test left held would keep the pointer from making
+    // the button hot.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        QTest::mouseRelease(host_->windowHandle(), Qt::LeftButton, {}, kFarAway);
+    const QPoint inside(37, c.height / 2);
+    if (c.look == GradientButton::Look::Hot)
+        QTest::mouseMove(button, inside);
+    if (c.look == GradientButton::Look::Pressed)
+        QTest::mousePress(button, Qt::LeftButton, {}, inside);
+    ASSERT_EQ(button->look(), c.look);
+
+    const QImage image = Grab(*button);
+    for (int x = 0; x < 75; ++x) {
+        ASSERT_EQ(Hex(image.pixel(x, (c.height - 1) / 4)), Hex(c.quarter)) << "quarter row, x " << x;
+        ASSERT_EQ(Hex(image.pixel(x, c.height / 2)), Hex(c.middle)) << "middle row, x " << x;
+    }
+    if (c.look == GradientButton::Look::Pressed)
+        QTest::mouseRelease(button, Qt::LeftButton, {}, inside);
+}
+
+const GradientRowsCase kGradientRows[] = {
+    {"Normal_25", 25, GradientButton::Look::Normal, qRgb(239, 239, 239), qRgb(223, 223, 223)},
+    {"Normal_21", 21, GradientButton::Look::Normal, qRgb(239, 239, 239), qRgb(223, 223, 223)},
+    {"Hot_25", 25, GradientButton::Look::Hot, qRgb(254, 238, 188), qRgb(253, 225, 157)},
+    {"Hot_21", 21, GradientButton::Look::Hot, qRgb(254, 238, 188), qRgb(253, 225, 157)},
+    {"Pressed_25", 25, GradientButton::Look::Pressed, qRgb(224, 176, 89), qRgb(228, 193, 122)},
+    {"Pressed_21", 21, GradientButton::Look::Pressed, qRgb(224, 176, 89), qRgb(228, 193, 122)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Looks, GradientButtonRowsTest, testing::ValuesIn(kGradientRows),
+                         [](const testing::TestParamInfo<GradientRowsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -17,12 +17,26 @@ outlines of a face below weight 700 when bold is asked for, and a semibold
 face is the nearest match to bold: so bold text gets heavy strokes and keeps
 the bold widths.
 
-Usage: prepare-font.py SOURCE TARGET [--semibold]
+With --family NAME the face gets that family name (name IDs 1 and 16, the
+full name 4 and the PostScript name 6; the unique ID 3 follows). The program
+asks for its faces under names no desktop font has, so that a face of the
+same family installed on the desktop can never be drawn instead of them;
+a modified copy must not carry a name its licence reserves either. A
+CFF-based font keeps its PostScript name, which has to match the name inside
+its CFF table.
+
+With --names-only nothing but the names changes: for faces that are bundled
+as they come and only get their private family name.
+
+Usage: prepare-font.py SOURCE TARGET [--family NAME] [--semibold | --names-only]
 """
+import argparse
 import struct
-import sys
 
 DROPPED = {b"EBDT", b"EBLC", b"EBSC", b"BDF "}
+
+FAMILY, STYLE, UNIQUE_ID, FULL_NAME, POSTSCRIPT_NAME = 1, 2, 3, 4, 6
+TYPOGRAPHIC_FAMILY, TYPOGRAPHIC_STYLE = 16, 17
 
 
 def checksum(data: bytes) -> int:
@@ -34,53 +48,87 @@ def encode_name(platform: int, text: str) -> bytes:
     return text.encode("utf-16-be") if platform in (0, 3) else text.encode("latin-1")
 
 
-def name_of(name_table: bytes, wanted: int) -> str:
-    count = struct.unpack_from(">H", name_table, 2)[0]
-    storage_start = struct.unpack_from(">H", name_table, 4)[0]
+def decode_name(platform: int, data: bytes) -> str:
+    return data.decode("utf-16-be") if platform in (0, 3) else data.decode("latin-1")
+
+
+def name_records(name_table: bytes):
+    """(platform, encoding, language, name ID, text bytes) of every record."""
+    count, storage_start = struct.unpack_from(">HH", name_table, 2)
     for i in range(count):
-        platform, _, language, name_id, length, offset = struct.unpack_from(">6H", name_table, 6 + 12 * i)
-        if name_id == wanted and platform == 3 and language == 0x409:
-            return name_table[storage_start + offset:storage_start + offset + length].decode("utf-16-be")
+        platform, encoding, language, name_id, length, offset = struct.unpack_from(">6H", name_table, 6 + 12 * i)
+        yield platform, encoding, language, name_id, name_table[storage_start + offset:storage_start + offset + length]
+
+
+def english_name(name_table: bytes, *wanted: int) -> str:
+    """The Windows US-English name of the first of the wanted IDs present."""
+    found = {name_id: text for platform, _, language, name_id, text in name_records(name_table)
+             if platform == 3 and language == 0x409}
+    for name_id in wanted:
+        if name_id in found:
+            return found[name_id].decode("utf-16-be")
     raise ValueError(f"no English name {wanted}")
 
 
-def rename_style(name_table: bytes, style: str) -> bytes:
-    """Rewrites the style, full and PostScript names; the family stays."""
-    _, count, _ = struct.unpack_from(">HHH", name_table, 0)
-    storage_start = struct.unpack_from(">H", name_table, 4)[0]
-    family = name_of(name_table, 1)
-    replaced = {2: style, 4: f"{family} {style}", 6: f"{family}-{style}".replace(" ", ""), 17: style}
+def rename(name_table: bytes, family: str | None, style: str | None, keep_postscript_name: bool) -> bytes:
+    """Rewrites the family and style names and the names made of them."""
+    old_family = english_name(name_table, TYPOGRAPHIC_FAMILY, FAMILY)
+    old_postscript = english_name(name_table, POSTSCRIPT_NAME)
+    new_family = family or old_family
+    new_style = style or english_name(name_table, TYPOGRAPHIC_STYLE, STYLE)
+    new_postscript = old_postscript if keep_postscript_name else f"{new_family}-{new_style}".replace(" ", "")
+
+    def renamed(name_id: int, text: str) -> str:
+        if name_id == TYPOGRAPHIC_FAMILY:
+            return new_family
+        if name_id == FAMILY:
+            # A style-linked family name ("Tahoma Semibold") keeps its tail.
+            return new_family + text[len(old_family):] if text.startswith(old_family) else new_family
+        if name_id in (STYLE, TYPOGRAPHIC_STYLE) and style:
+            return style
+        if name_id == FULL_NAME:
+            # The full name keeps its own form ("Tahoma" for the regular face)
+            # unless the style changes.
+            if text.startswith(old_family) and not style:
+                return new_family + text[len(old_family):]
+            return f"{new_family} {new_style}"
+        if name_id == POSTSCRIPT_NAME:
+            return new_postscript
+        if name_id == UNIQUE_ID and family:
+            return text.replace(old_postscript, new_postscript).replace(old_family, new_family)
+        return text
+
     records = []
     storage = b""
-    for i in range(count):
-        platform, encoding, language, name_id, length, offset = struct.unpack_from(">6H", name_table, 6 + 12 * i)
-        if name_id in replaced:
-            text = encode_name(platform, replaced[name_id])
-        else:
-            text = name_table[storage_start + offset:storage_start + offset + length]
+    for platform, encoding, language, name_id, data in name_records(name_table):
+        text = encode_name(platform, renamed(name_id, decode_name(platform, data)))
         records.append(struct.pack(">6H", platform, encoding, language, name_id, len(text), len(storage)))
         storage += text
+    count = len(records)
     return struct.pack(">HHH", 0, count, 6 + 12 * count) + b"".join(records) + storage
 
 
-def prepare(source: bytes, semibold: bool = False) -> bytes:
+def prepare(source: bytes, semibold: bool = False, family: str | None = None, names_only: bool = False) -> bytes:
     version, count = struct.unpack_from(">IH", source, 0)
     tables = {}
     for i in range(count):
         tag, _, offset, length = struct.unpack_from(">4sIII", source, 12 + 16 * i)
-        if tag not in DROPPED:
+        if names_only or tag not in DROPPED:
             tables[tag] = bytearray(source[offset:offset + length])
 
-    os2 = tables[b"OS/2"]
-    selection = struct.unpack_from(">H", os2, 62)[0]
-    selection &= ~0x80
-    if semibold:
-        selection &= ~0x20  # not BOLD
-        struct.pack_into(">H", os2, 4, 600)  # usWeightClass
-        head = tables[b"head"]
-        struct.pack_into(">H", head, 44, struct.unpack_from(">H", head, 44)[0] & ~0x1)  # macStyle bold
-        tables[b"name"] = bytearray(rename_style(bytes(tables[b"name"]), "Semibold"))
-    struct.pack_into(">H", os2, 62, selection)
+    if not names_only:
+        os2 = tables[b"OS/2"]
+        selection = struct.unpack_from(">H", os2, 62)[0]
+        selection &= ~0x80
+        if semibold:
+            selection &= ~0x20  # not BOLD
+            struct.pack_into(">H", os2, 4, 600)  # usWeightClass
+            head = tables[b"head"]
+            struct.pack_into(">H", head, 44, struct.unpack_from(">H", head, 44)[0] & ~0x1)  # macStyle bold
+        struct.pack_into(">H", os2, 62, selection)
+    if family or semibold:
+        tables[b"name"] = bytearray(rename(bytes(tables[b"name"]), family, "Semibold" if semibold else None,
+                                           keep_postscript_name=b"CFF " in tables or b"CFF2" in tables))
     struct.pack_into(">I", tables[b"head"], 8, 0)  # checkSumAdjustment, set last
 
     count = len(tables)
@@ -105,10 +153,22 @@ def prepare(source: bytes, semibold: bool = False) -> bytes:
     return bytes(font)
 
 
+def main() -> None:
+    parser = argparse.ArgumentParser(description="Writes a copy of a font ready to be bundled.")
+    parser.add_argument("source")
+    parser.add_argument("target")
+    parser.add_argument("--family", help="the family name the copy gets")
+    changes = parser.add_mutually_exclusive_group()
+    changes.add_argument("--semibold", action="store_true", help="mark and name the face as semibold")
+    changes.add_argument("--names-only", action="store_true", help="change nothing but the names")
+    arguments = parser.parse_args()
+    if arguments.family is not None and not arguments.family.strip():
+        parser.error("--family needs a name")
+    with open(arguments.source, "rb") as source:
+        font = prepare(source.read(), arguments.semibold, arguments.family, arguments.names_only)
+    with open(arguments.target, "wb") as target:
+        target.write(font)
+
+
 if __name__ == "__main__":
-    arguments = sys.argv[1:]
-    semibold = arguments[2:] == ["--semibold"]
-    if len(arguments) != 2 and not semibold:
-        sys.exit(__doc__)
-    with open(arguments[0], "rb") as source, open(arguments[1], "wb") as target:
-        target.write(prepare(source.read(), semibold))
+    main()
