@@ -50,9 +50,13 @@ sanitized-test: deps
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer on the parser, the display format and the values-file load.
+# libFuzzer on the parser, the display format and the values-file load, each
+# with its longest input: the format takes one 64-bit pattern, the load files
+# of up to 200 bytes. Crash and timeout reproducers go to
+# $(BUILD)-fuzz/artifacts/<fuzzer>/.
 FUZZ_SECONDS ?= 600
-FUZZERS := parse_number format_price values_load
+FUZZ_MAX_LEN := parse_number:4096 format_price:8 values_load:200
+FUZZERS := $(foreach entry,$(FUZZ_MAX_LEN),$(firstword $(subst :, ,$(entry))))
 $(BUILD)-fuzz/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD)-fuzz -DVANTREL_CORE_ONLY=ON -DVANTREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -60,12 +64,14 @@ $(BUILD)-fuzz/CMakeCache.txt: | deps
 
 fuzz: $(BUILD)-fuzz/CMakeCache.txt
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target $(FUZZERS:%=%_fuzz)
-	@for f in $(FUZZERS); do \
-	  mkdir -p $(BUILD)-fuzz/corpus/$$f; \
-	  if $(BUILD)-fuzz/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=2 -max_len=4096 \
+	@for entry in $(FUZZ_MAX_LEN); do \
+	  f=$${entry%%:*}; max_len=$${entry#*:}; \
+	  mkdir -p $(BUILD)-fuzz/corpus/$$f $(BUILD)-fuzz/artifacts/$$f; \
+	  if $(BUILD)-fuzz/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=2 -max_len=$$max_len \
+	       -artifact_prefix=$(BUILD)-fuzz/artifacts/$$f/ \
 	       $(BUILD)-fuzz/corpus/$$f fuzz/corpus/$$f > $(BUILD)-fuzz/$$f.log 2>&1; \
 	  then echo "$$f: $$(grep '^Done' $(BUILD)-fuzz/$$f.log)"; \
-	  else tail -n 60 $(BUILD)-fuzz/$$f.log; echo "$$f: FAILED"; exit 1; fi; \
+	  else tail -n 60 $(BUILD)-fuzz/$$f.log; echo "$$f: FAILED (reproducer in $(BUILD)-fuzz/artifacts/$$f/)"; exit 1; fi; \
 	done
 
 # The short run that the tests include.

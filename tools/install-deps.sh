@@ -12,6 +12,7 @@ packages=(
   valgrind                        # the real-window memcheck test and make perf
   binutils-mingw-w64-x86-64       # windres: the test that compiles the Windows resources
   clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
+  desktop-file-utils appstream    # the install test validates the desktop entry and AppStream record
   locales                         # a German locale for the tests of regional settings
 )
 if [ "${1:-}" = "--print" ]; then printf '%s\n' "${packages[@]}"; exit 0; fi

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -121,6 +124,7 @@ TEST_P(InfoWindowFrame, IsAFixedWhiteDialogWithACloseBoxOnly)
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+    EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
     EXPECT_EQ(bool(flags & Qt::WindowStaysOnTopHint), row.onTop);
 
     const QFont expected = PixelFont(kTahoma, 11);
@@ -275,6 +279,110 @@ TEST(HelpWindow, InstructionTextWrapsInsideItsFixedBox)
     EXPECT_LE(help.Label2->heightForWidth(364), 140);
 }
 
+// Single-line texts are drawn unwrapped from the box's left edge: whatever
+// runs past the box is cut off on screen ("www.vantrel.con").
+struct FitRow {
+    Window window;
+    const char* name;
+    // Blank pixels after the last stroke that may lie past the box's edge.
+    int blankPastTheEdge;
+};
+
+const FitRow kSingleLineTexts[] = {
+    {Window::Help, "Label1", 0},
+    {Window::Help, "Label3", 0},
+    {Window::Help, "Label4", 0},
+    {Window::Help, "Label7", 0},
+    {Window::About, "Label1", 0},
+    {Window::About, "Label3", 0},
+    {Window::About, "Label4", 0},
+    {Window::About, "Label7", 0},
+    {Window::About, "Label6", 0},
+    // The bold face advances one blank pixel beyond the last W of "WWW" (28
+    // for 27); its strokes, which the ink check below sees, end inside.
+    {Window::About, "Label5", 1},
+};
+
+void PrintTo(const FitRow& row, std::ostream* out) { *out << WindowName(row.window) << "." << row.name; }
+
+// The pixels the label's glyphs ink, drawn as the label draws its text but on
+// a canvas with room all round, so that nothing is clipped, and without the
+// underline, which follows the advance rather than the strokes. Smoothing
+// leaves faint fringes of a few percent beside the strokes (the bold face's
+// round letters reach a column to the left of the origin); a pixel counts as
+// ink from an eighth of full coverage on.
+QRect InkOf(const QLabel& label)
+{
+    QFont font = label.font();
+    font.setUnderline(false);
+    const QFontMetrics metrics(font);
+    constexpr int kRoom = 20;
+    QImage canvas(metrics.horizontalAdvance(label.text()) + 2 * kRoom, metrics.height() + 2 * kRoom,
+                  QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(canvas.rect().adjusted(kRoom, kRoom, 0, 0), int(label.alignment()), label.text());
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (qGray(canvas.pixel(x, y)) < 255 - 255 / 8)
+                ink |= QRect(x - kRoom, y - kRoom, 1, 1);
+        }
+    }
+    return ink;
+}
+
+class InfoWindowSingleLineText : public testing::TestWithParam<FitRow> {};
+
+TEST_P(InfoWindowSingleLineText, FitsItsBox)
+{
+    const FitRow& row = GetParam();
+    auto window = MakeWindow(row.window);
+    const auto* label = window->findChild<QLabel*>(QString::fromLatin1(row.name));
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->wordWrap());
+    const QString text = label->text();
+    ASSERT_FALSE(text.isEmpty());
+
+    const QFontMetrics metrics = label->fontMetrics();
+    EXPECT_LE(metrics.horizontalAdvance(text), label->width() + row.blankPastTheEdge)
+        << text.toStdString();
+    EXPECT_LE(metrics.height(), label->height()) << text.toStdString();
+
+    const QRect ink = InkOf(*label);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(QRect(QPoint(0, 0), label->size()).contains(ink))
+        << text.toStdString() << ": ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+        << ink.height() << " in a box of " << label->width() << "x" << label->height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, InfoWindowSingleLineText, testing::ValuesIn(kSingleLineTexts),
+                         [](const auto& info) {
+                             return WindowName(info.param.window) + "_" + info.param.name;
+                         });
+
+TEST_P(InfoWindowFrame, EverySingleLineTextIsCheckedForItsFit)
+{
+    const Window which = GetParam().window;
+    auto window = MakeWindow(which);
+    int checked = 0;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->wordWrap())
+            continue;  // a picture, or the wrapped instruction text
+        const bool listed = std::any_of(std::begin(kSingleLineTexts), std::end(kSingleLineTexts),
+                                        [&](const FitRow& row) {
+                                            return row.window == which
+                                                && label->objectName() == QLatin1String(row.name);
+                                        });
+        EXPECT_TRUE(listed) << label->objectName().toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, which == Window::Help ? 4 : 6);
+}
+
 // ---------------------------------------------------------------------------
 // Links
 
@@ -358,6 +466,21 @@ TEST(LinkLabel, ClicksOnlyOnALeftPressAndReleaseOverIt)
     EXPECT_EQ(clicks.count(), 0);
 
     QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(LinkLabel, ScreenReadersSeeALinkTheyCanFollow)
+{
+    LinkLabel link(QStringLiteral("Support"), PixelFont(kTahoma, 11));
+    QSignalSpy clicks(&link, &LinkLabel::clicked);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&link);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Link);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Support"));
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicks.count(), 1);
 }
 
