@@ -157,6 +157,35 @@ TEST_P(PredictionColourTest, PredictionIsFilledInTheSignalsColour)
     EXPECT_PIXEL(image, 660, 25, kGray);
 }
 
+TEST_P(PredictionColourTest, AFlatPredictionContinuesTheMiddleRow)
+{
+    // Ten equal prices and a prediction that stays at the price: no vertical
+    // range, so every arrow lies on row 209, drawn at 205. x runs 1 to 11:
+    // the ninth history arrow spans columns 532 to 594, the prediction 594
+    // to 656, both moved four right.
+    FillHistory(list, std::vector<double>(10, 1.25));
+    list.AppendArrow(10, 1.25, 11, 1.25, {}, GetParam().packed);
+    const QImage image = Grab();
+    for (const int y : {203, 205, 207})
+        EXPECT_PIXEL(image, 623, y, GetParam().shown);
+    EXPECT_PIXEL(image, 655, 205, GetParam().shown);  // in the head
+    EXPECT_PIXEL(image, 623, 201, kGray);
+    EXPECT_PIXEL(image, 623, 209, kGray);
+    EXPECT_PIXEL(image, 623, 200, kWhite);
+    EXPECT_PIXEL(image, 623, 210, kWhite);
+    EXPECT_PIXEL(image, 660, 205, kGray);  // the tip
+    EXPECT_PIXEL(image, 661, 205, kWhite);
+    EXPECT_PIXEL(image, 565, 205, kSilver);
+    // One unbroken line from the first tail to the prediction's tip, and
+    // nothing off it: the heads reach 7.5 pixels either side.
+    for (int x = 38; x <= 660; ++x)
+        ASSERT_NE(image.pixelColor(x, 205), kWhite) << "the line breaks at column " << x;
+    for (int x = 44; x < 665; ++x) {
+        ASSERT_EQ(image.pixelColor(x, 196), kWhite) << "above the line at column " << x;
+        ASSERT_EQ(image.pixelColor(x, 214), kWhite) << "below the line at column " << x;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, PredictionColourTest,
                          testing::Values(SignalCase{"BuyLime", 0x0000FF00, QColor(0, 255, 0)},
                                          SignalCase{"NoTradeYellow", 0x0000FFFF, QColor(255, 255, 0)},

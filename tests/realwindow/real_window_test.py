@@ -8,9 +8,15 @@ The program is copied alone into a folder of its own and started from a
 third one. Ten prices are typed with real key events, Calculate is clicked
 with a real mouse click, and the window is closed the way a close box closes
 it (a WM_DELETE_WINDOW request). The values file must then hold the ten
-prices; after a restart the cells must show them again. A screenshot of each
-run is kept in ARTEFACT_DIR. With --dpi the desktop announces that density
-(Xft.dpi, as desktops do) and the whole window must scale by dpi / 96.
+prices; after a restart the cells must show them again. Two more runs start
+from values files whose prices give Buy and Sell: in the first, Help is
+clicked, its window must stand centred over the main window and keep the main
+window from taking a click until its Ok button closes it, and then a typed
+price must reach the cells; in both, Calculate must draw the prediction arrow
+in the signal's colour. A screenshot of each
+run and of the Help window is kept in ARTEFACT_DIR. With --dpi the desktop
+announces that density (Xft.dpi, as desktops do) and the whole window must
+scale by dpi / 96.
 """
 
 import argparse
@@ -21,13 +27,156 @@ import sys
 import tempfile
 import time
 
-from xwindow import (CLIENT_SIZE, PRICES_NEWEST_FIRST, TYPED, Failure, Program, Screen, check,
-                     painted_cells, poll, screenshot, values_file_bytes, xdotool)
+from xwindow import (CLIENT_SIZE, PRICES_NEWEST_FIRST, TYPED, Failure, Program, Screen, check, click_at,
+                     painted_cells, poll, screenshot, values_file_bytes, write_values_file, xdotool)
 
 WHITE = (255, 255, 255)
 SILVER = (192, 192, 192)
 GRAY = (128, 128, 128)
-SIGNAL_COLOURS = {(0, 255, 0): "Buy", (255, 255, 0): "No Trade", (0, 0, 255): "Sell"}
+LIME = (0, 255, 0)
+BLUE = (0, 0, 255)
+SIGNAL_COLOURS = {LIME: "Buy", (255, 255, 0): "No Trade", BLUE: "Sell"}
+
+# Places in the main window: the buttons' centres, the indicator, the share
+# labels' panel and the chart.
+CALCULATE = (8 + 38, 479 + 12)
+HELP = (632 + 38, 479 + 12)
+INDICATOR = (570, 55)
+SHARES = (192, 479, 274, 25)
+CHART_ORIGIN = (8, 64)
+CHART_SIZE = (699, 409)
+# The Help window's client size and its Ok button.
+HELP_SIZE = (377, 335)
+OK_BUTTON = (148, 303, 76, 25)
+
+# Newest first. Only rises, also with 110 added: Buy. Falls of 1: Sell.
+RISING = [109, 108, 107, 106, 105, 104, 103, 102, 101, 100]
+FALLING = [100, 101, 102, 103, 104, 105, 106, 107, 108, 109]
+
+
+def predicted_price(newest_first):
+    """Where the prediction arrow ends: the newest price moved by 50 less the
+    sell share, in percent of the price range."""
+    fall = rise = 0.0
+    for newer, older in zip(newest_first, newest_first[1:]):
+        difference = older - newer
+        if difference > 0:
+            fall += difference
+        else:
+            rise -= difference
+    average_fall, average_rise = fall / 9, rise / 9
+    if average_rise == 0:
+        average_rise = 0.01
+    sell_share = 100 - 100 / (average_fall / average_rise + 1)
+    return (max(newest_first) - min(newest_first)) * (sell_share - 50) / -100 + newest_first[0]
+
+
+def prediction_middle(newest_first):
+    """The middle of the prediction arrow, in window coordinates of a 96 dpi
+    window: its two ends turned into pixels of the chart's front face, moved
+    to the arrows' depth, and put into the window at the chart's place."""
+    width, height = CHART_SIZE
+    left, right = 5 * width // 100, width - 5 * width // 100
+    top, bottom = 5 * height // 100, height - 5 * height // 100
+    depth = round(15 * (right - left) / 1000)
+    right, top = right - depth, top + depth
+    predicted = predicted_price(newest_first)
+    min_y, max_y = min(newest_first + [predicted]), max(newest_first + [predicted])
+
+    def pixel(x, y):
+        return (left + round((x - 1) * ((right - left) / 10)),
+                bottom - round((y - min_y) * ((bottom - top) / (max_y - min_y))))
+
+    (x0, y0), (x1, y1) = pixel(10, newest_first[0]), pixel(11, predicted)
+    z = depth // 2
+    return CHART_ORIGIN[0] + (x0 + x1) / 2 + z, CHART_ORIGIN[1] + (y0 + y1) / 2 - z
+
+
+def region(screen, window, at, place):
+    x, y, width, height = place
+    return screen.pixels(window, at(x), at(y), at(width), at(height))
+
+
+def check_help(screen, program, window, at, artefacts, suffix):
+    """Help opens a second window centred over the main window, which takes
+    no click until the Help window's Ok button closes it."""
+    left, top = screen.origin(window)
+    main_size = screen.size(window)
+    indicator_before = screen.pixel(window, at(INDICATOR[0]), at(INDICATOR[1]))
+    check(indicator_before == WHITE, "a signal is shown before Calculate: %s" % (indicator_before,))
+    shares_before = region(screen, window, at, SHARES)
+
+    click_at(left + at(HELP[0]), top + at(HELP[1]))
+    help_window = screen.main_window(program.pid, "Vantrel Help")
+    check(screen.find_window(program.pid, "Vantrel 1.0") is not None, "the main window went away")
+    help_size = screen.size(help_window)
+    check(help_size == (at(HELP_SIZE[0]), at(HELP_SIZE[1])),
+          "the Help window is %s, not %s" % (help_size, (at(HELP_SIZE[0]), at(HELP_SIZE[1]))))
+    help_left, help_top = screen.origin(help_window)
+    # Twice the distance between the centres, in whole pixels.
+    off_centre = (2 * help_left + help_size[0] - 2 * left - main_size[0],
+                  2 * help_top + help_size[1] - 2 * top - main_size[1])
+    check(abs(off_centre[0]) <= 2 and abs(off_centre[1]) <= 2,
+          "the Help window at %s is not centred over the main window at %s" % ((help_left, help_top), (left, top)))
+    ok_x, ok_y, ok_width, ok_height = OK_BUTTON
+    poll("the Help window to paint its Ok button",
+         lambda: screen.pixel(help_window, at(ok_x + ok_width // 2), at(ok_y + ok_height - 1)) != (0, 0, 0))
+    screenshot(os.path.join(artefacts, "real-window-help%s.png" % suffix))
+
+    # A click on Calculate meanwhile. The pointer then goes on to the Ok
+    # button; once that shows its hot look, the click before it has been
+    # dealt with too.
+    click_at(left + at(CALCULATE[0]), top + at(CALCULATE[1]))
+    ok_normal = region(screen, help_window, at, OK_BUTTON)
+    xdotool("mousemove", "--sync", help_left + at(ok_x + ok_width // 2), help_top + at(ok_y + ok_height // 2))
+    poll("the Ok button's hot look", lambda: region(screen, help_window, at, OK_BUTTON) != ok_normal)
+    indicator = screen.pixel(window, at(INDICATOR[0]), at(INDICATOR[1]))
+    check(indicator == WHITE, "a click on Calculate behind the Help window showed %s" % (indicator,))
+    check(region(screen, window, at, SHARES) == shares_before,
+          "a click on Calculate behind the Help window changed the shares")
+
+    xdotool("click", 1)
+    poll("the Help window to close", lambda: screen.find_window(program.pid, "Vantrel Help") is None)
+    check(screen.pixel(window, at(INDICATOR[0]), at(INDICATOR[1])) == WHITE,
+          "the click on Calculate ran once the Help window had closed")
+
+
+def run_signal(screen, program_path, cwd, values_path, stored, expected, at, artefacts, name, suffix,
+               help_then_typed=None):
+    """A run from a values file: Calculate shows the expected signal and draws
+    the prediction arrow in its colour. With help_then_typed, Help is opened
+    and closed first, and then that price is typed and added."""
+    write_values_file(values_path, stored)
+    program = Program(program_path, cwd)
+    try:
+        window = screen.main_window(program.pid, "Vantrel 1.0")
+        cells = painted_cells(screen, window, at)
+        prices = stored
+        if help_then_typed is not None:
+            check_help(screen, program, window, at, artefacts, suffix)
+            # Keys reach the entry field again once the Help window is gone.
+            xdotool("type", "--delay", 15, str(help_then_typed))
+            xdotool("key", "Return")
+            poll("the price typed after Help to reach the cells",
+                 lambda: screen.pixels(window, at(8), at(8), at(700), at(23)) != cells)
+            prices = [help_then_typed] + stored[:-1]
+        left, top = screen.origin(window)
+        click_at(left + at(CALCULATE[0]), top + at(CALCULATE[1]))
+        signal = poll("the signal after Calculate",
+                      lambda: SIGNAL_COLOURS.get(screen.pixel(window, at(INDICATOR[0]), at(INDICATOR[1]))))
+        check(signal == SIGNAL_COLOURS[expected], "the prices %s gave %s" % (prices, signal))
+        x, y = prediction_middle(prices)
+        arrow = screen.pixel(window, at(x), at(y))
+        check(arrow == expected, "the prediction arrow at %s is %s, not %s" % ((x, y), arrow, expected))
+        xdotool("mousemove", "--sync", left + at(300), top + at(250))
+        time.sleep(0.3)
+        screenshot(os.path.join(artefacts, "real-window-%s%s.png" % (name, suffix)))
+        screen.close(window)
+        code = program.wait()
+        check(code == 0, "the %s run ended with %s:\n%s" % (name, code, program.output()))
+        return signal
+    finally:
+        program.kill()
 
 
 def run(executable, artefacts, dpi):
@@ -124,6 +273,12 @@ def run(executable, artefacts, dpi):
         check(code == 0, "the restarted program ended with %s" % code)
         with open(values_path, "rb") as stored:
             check(stored.read() == values_file_bytes(PRICES_NEWEST_FIRST), "the second run changed the values file")
+        program = None
+
+        # Runs that give the other two signals; the first opens Help before Calculate.
+        run_signal(screen, program_path, elsewhere, values_path, RISING, LIME, at, artefacts, "buy", suffix,
+                   help_then_typed=110)
+        run_signal(screen, program_path, elsewhere, values_path, FALLING, BLUE, at, artefacts, "sell", suffix)
         print("real window: signal %s, title %r, size %s at %s" % (signal, title, expected_size, (left, top)))
     finally:
         if program:

@@ -179,3 +179,14 @@ def screenshot(path):
 
 def values_file_bytes(prices):
     return struct.pack("<10d", *prices)
+
+
+def write_values_file(path, prices):
+    with open(path, "wb") as values:
+        values.write(values_file_bytes(prices))
+
+
+def click_at(x, y):
+    """A real left click at a point of the screen."""
+    xdotool("mousemove", "--sync", x, y)
+    xdotool("click", 1)
