@@ -105,8 +105,33 @@ protected:
         QTest::mouseMove(host_.get(), kFarAway);
     }
 
+    // A shown button 75 wide in the given look: the pointer over it for the
+    // hot look, the left button held on it for the pressed one.
+    GradientButton* ButtonInLook(const QString& caption, int height, GradientButton::Look look)
+    {
+        auto* button = new GradientButton(caption, host_.get());
+        button->setGeometry(10, 10, 75, height);
+        Show();
+        const QPoint inside(37, height / 2);
+        if (look == GradientButton::Look::Hot)
+            QTest::mouseMove(button, inside);
+        if (look == GradientButton::Look::Pressed) {
+            QTest::mousePress(button, Qt::LeftButton, {}, inside);
+            heldButton_ = button;
+        }
+        return button;
+    }
+
+    void TearDown() override
+    {
+        // No mouse button may stay held for the tests after this one.
+        if (heldButton_)
+            QTest::mouseRelease(heldButton_, Qt::LeftButton, {}, QPoint(37, heldButton_->height() / 2));
+    }
+
     const QPoint kFarAway{390, 190};
     std::unique_ptr<QWidget> host_;
+    GradientButton* heldButton_ = nullptr;
 };
 
 // ---- Gradient buttons: the three looks -------------------------------------
@@ -134,14 +159,7 @@ class GradientButtonLookTest : public DrawnControlsTest, public testing::WithPar
 TEST_P(GradientButtonLookTest, PaintsGradientCaptionAndBottomLine)
 {
     const LookCase& c = GetParam();
-    auto* button = new GradientButton(QStringLiteral("       Help"), host_.get());
-    button->setGeometry(10, 10, 75, c.height);
-    Show();
-    const QPoint inside(60, c.height / 2);
-    if (c.look == GradientButton::Look::Hot)
-        QTest::mouseMove(button, inside);
-    if (c.look == GradientButton::Look::Pressed)
-        QTest::mousePress(button, Qt::LeftButton, {}, inside);
+    GradientButton* button = ButtonInLook(QStringLiteral("       Help"), c.height, c.look);
     ASSERT_EQ(button->look(), c.look);
 
     const QImage image = Grab(*button);
@@ -171,9 +189,6 @@ TEST_P(GradientButtonLookTest, PaintsGradientCaptionAndBottomLine)
         EXPECT_LT(qGray(ink.darkest), 60) << Hex(ink.darkest);
         EXPECT_LT(qBlue(ink.darkest) - qRed(ink.darkest), 30) << "caption not window text: " << Hex(ink.darkest);
     }
-    // No mouse button may stay held for the tests after this one.
-    if (c.look == GradientButton::Look::Pressed)
-        QTest::mouseRelease(button, Qt::LeftButton, {}, inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, GradientButtonLookTest, testing::ValuesIn(kLooks),
@@ -744,18 +759,8 @@ class GradientButtonRowsTest : public DrawnControlsTest, public testing::WithPar
 TEST_P(GradientButtonRowsTest, QuarterAndMiddleRowsHaveTheWorkedOutColours)
 {
     const GradientRowsCase& c = GetParam();
-    auto* button = new GradientButton(QString(), host_.get());  // no caption: every pixel of a row is gradient
-    button->setGeometry(10, 10, 75, c.height);
-    Show();
-    // A press an earlier test left held would keep the pointer from making
-    // the button hot.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton)
-        QTest::mouseRelease(host_->windowHandle(), Qt::LeftButton, {}, kFarAway);
-    const QPoint inside(37, c.height / 2);
-    if (c.look == GradientButton::Look::Hot)
-        QTest::mouseMove(button, inside);
-    if (c.look == GradientButton::Look::Pressed)
-        QTest::mousePress(button, Qt::LeftButton, {}, inside);
+    // No caption: every pixel of a row is gradient.
+    GradientButton* button = ButtonInLook(QString(), c.height, c.look);
     ASSERT_EQ(button->look(), c.look);
 
     const QImage image = Grab(*button);
@@ -763,8 +768,6 @@ TEST_P(GradientButtonRowsTest, QuarterAndMiddleRowsHaveTheWorkedOutColours)
         ASSERT_EQ(Hex(image.pixel(x, (c.height - 1) / 4)), Hex(c.quarter)) << "quarter row, x " << x;
         ASSERT_EQ(Hex(image.pixel(x, c.height / 2)), Hex(c.middle)) << "middle row, x " << x;
     }
-    if (c.look == GradientButton::Look::Pressed)
-        QTest::mouseRelease(button, Qt::LeftButton, {}, inside);
 }
 
 const GradientRowsCase kGradientRows[] = {
