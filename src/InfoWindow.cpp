@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QUrl>
 #include <QScreen>
+#include <QUrl>
 
 #include "AddressOpener.h"
 #include "ErrorGuard.h"
