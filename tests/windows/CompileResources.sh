@@ -39,4 +39,17 @@ expect 'requestedExecutionLevel level=""asInvoker"" uiAccess=""false""'
 # Three icon images: 32, 24 and 16 pixels.
 icons=$(grep -c '/\* RT_ICON \*/' "$work/decompiled.rc" || true)
 if [ "$icons" != 3 ]; then echo "icon images: $icons, expected 3"; fail=1; fi
+# 32 x 32 in true colour, 24 x 24 and 16 x 16 in 256 colours, as each
+# image's own bitmap header says.
+depths=$(python3 - "$(dirname "$rc")/Vantrel.ico" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+count = struct.unpack_from("<H", data, 4)[0]
+for i in range(count):
+    offset = struct.unpack_from("<I", data, 6 + 16 * i + 12)[0]
+    width, doubled_height, _, bits = struct.unpack_from("<iiHH", data, offset + 4)
+    print(f"{width}x{doubled_height // 2}x{bits}", end=" ")
+PY
+)
+if [ "$depths" != "32x32x32 24x24x8 16x16x8 " ]; then echo "icon images: $depths"; fail=1; fi
 exit $fail
