@@ -29,14 +29,19 @@ bench: deps $(BUILD)/CMakeCache.txt
 
 # The README's performance figures: start-up and peak memory of the real
 # window against an empty Qt window (under Xvfb), then Calculate and the
-# chart's paint in-process, each beside its yardstick.
-PERF_RUNS ?= 10
+# chart's paint in-process, each beside its yardstick, as medians of
+# interleaved runs. PERF_FLAGS="--clicks --instructions" adds callgrind's
+# instruction counts up to the first frame.
+PERF_RUNS ?= 20
+PERF_FLAGS ?= --clicks
 perf: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel vantrel_empty_window vantrel_window_bench
-	@date; lscpu | grep -E '^(Model name|CPU\(s\)):'
+	@date -u '+%F %H:%M UTC'; lscpu | grep -E '^(Model name|CPU\(s\)):'; \
+	 . /etc/os-release; echo "$$PRETTY_NAME, kernel $$(uname -r)"; uptime
 	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" /usr/bin/python3 tools/perf/startup.py \
-	  $(BUILD)/src/vantrel $(BUILD)/bench/vantrel_empty_window --runs $(PERF_RUNS) --clicks
-	$(BUILD)/bench/vantrel_window_bench --benchmark_filter='CalculateClick|ChartRepaintAlone|FullPaint'
+	  $(BUILD)/src/vantrel $(BUILD)/bench/vantrel_empty_window --runs $(PERF_RUNS) $(PERF_FLAGS)
+	$(BUILD)/bench/vantrel_window_bench --benchmark_filter='CalculateClick|ChartRepaintAlone|FullPaint' \
+	  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 # The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a short run of each fuzzer. Leak reports are off: the toolkit and the

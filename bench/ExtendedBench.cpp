@@ -7,30 +7,25 @@
 #include <chrono>
 #include <string>
 
-namespace vantrel {
-void RunCalculates(const std::array<std::string, 10>& texts, int count);
-}
+#include "ExtendedCalculate.h"
+
 namespace vantrel_soft {
 void RunCalculates(const std::array<std::string, 10>& texts, int count);
 }
 
 namespace {
 
-// A mixed ladder of currency prices, oldest first.
-const std::array<std::string, 10> kTexts = {"1.08452", "1.0851", "1.08397", "1.08466", "1.0839",
-                                            "1.08521", "1.08433", "1.0848", "1.08377", "1.08505"};
-
 void BM_CalculateNativeExtended(benchmark::State& state)
 {
     for (auto _ : state)
-        vantrel::RunCalculates(kTexts, 1);
+        vantrel::RunCalculates(vantrel::kBenchLadder, 1);
 }
 BENCHMARK(BM_CalculateNativeExtended);
 
 void BM_CalculateSoftExtended(benchmark::State& state)
 {
     for (auto _ : state)
-        vantrel_soft::RunCalculates(kTexts, 1);
+        vantrel_soft::RunCalculates(vantrel::kBenchLadder, 1);
 }
 BENCHMARK(BM_CalculateSoftExtended);
 
@@ -42,9 +37,9 @@ void BM_CalculateSoftOverNative(benchmark::State& state)
     Clock::duration native{}, soft{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        vantrel::RunCalculates(kTexts, kBatch);
+        vantrel::RunCalculates(vantrel::kBenchLadder, kBatch);
         const auto middle = Clock::now();
-        vantrel_soft::RunCalculates(kTexts, kBatch);
+        vantrel_soft::RunCalculates(vantrel::kBenchLadder, kBatch);
         const auto end = Clock::now();
         native += middle - start;
         soft += end - middle;

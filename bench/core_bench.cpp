@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ExtendedCalculate.h"
 #include "Ladder.h"
 #include "NumberText.h"
 
@@ -83,10 +84,10 @@ BENCHMARK(BM_StdFromChars);
 
 // Ten texts read and two shares written with the standard library's
 // conversions alone: the floor a Calculate could reach. The Calculate itself
-// is BM_CalculateNativeExtended (ExtendedBench.cpp).
+// is BM_CalculateNativeExtended (ExtendedBench.cpp), on the same ladder.
 void BM_CalculateStdConversionsOnly(benchmark::State& state)
 {
-    const auto texts = SampleTexts();
+    const auto& texts = kBenchLadder;
     char buffer[64];
     for (auto _ : state) {
         double values[kLadderSize];

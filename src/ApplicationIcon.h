@@ -2,6 +2,6 @@
 
 #include <QIcon>
 
-// The program's icon in every size it is drawn in (tools/icons), for the
-// title bar and the task bar.
+// The program's icon (tools/icons) in the sizes of the title bar and the
+// task bar.
 QIcon ApplicationIcon();

@@ -1,6 +1,8 @@
 #include "Fonts.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace {
 
@@ -17,8 +19,16 @@ void LoadApplicationFonts()
 {
     // Always, even where the desktop has a Tahoma: its metrics and weights
     // are not the ones the layouts were made for.
-    for (const char* resource : kBundledFaces)
-        QFontDatabase::addApplicationFont(QString::fromLatin1(resource));
+    for (const char* path : kBundledFaces) {
+        // Registered from the bytes where the executable holds them: by path,
+        // Qt copies a face into memory twice, to register it and to draw it.
+        const QResource face(QString::fromLatin1(path));
+        if (face.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(face.data()), qsizetype(face.size())));
+        else
+            QFontDatabase::addApplicationFont(face.fileName());
+    }
 }
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold)

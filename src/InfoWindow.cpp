@@ -136,6 +136,11 @@ void InfoWindow::openLink(const char* address)
 
 bool InfoWindow::event(QEvent* event)
 {
+    // Qt polishes every new widget on the event loop's first pass, shown or
+    // not; this window waits until it is first shown, so that the start does
+    // not decode pictures that nobody has asked to see.
+    if (event->type() == QEvent::PolishRequest)
+        return true;
     if (event->type() == QEvent::Polish) {
         for (const PendingPicture& picture : pendingPictures_)
             picture.label->setPixmap(LoadPicture(picture.path, picture.bottomLeftTransparent));

@@ -4,24 +4,35 @@ measured the same way from outside the process, in a real X window.
 Run under Xvfb (xvfb-run) with Debian's python3-xlib:
 
     startup.py VANTREL EMPTY_WINDOW [--runs 10] [--clicks]
+               [--instructions [--profiles FOLDER]] [--compare NAME=EXECUTABLE ...]
 
 Each run starts a fresh copy of the executable in a folder of its own (the
-program once without a values file and once with one) and polls until its
-window is mapped and shows a painted colour at a known place: the bottom
-row of the program's footer bar (silver), the empty window's white
-background (the root window behind it is black). Peak resident memory is
-VmHWM from /proc/PID/status, read once the window has painted and then
-idled, right before the close request. CPU time is what all threads of
-the process had run when the paint was seen (/proc/PID/task/*/schedstat):
-less noisy than the wall clock, and blind to waits on the X server. The variants take turns, so that
-a slow moment of the machine hits all of them alike. With --clicks, each
-run of the program with a values file also times a real Calculate click:
-from the synthetic button press to the prediction's signal colour on screen.
+program once without a values file and once with one) and waits until its
+window shows a painted colour at a known place: the bottom row of the
+program's footer bar (silver), the empty window's white background (the root
+window behind it is black). The waiting does not poll the X server: the root
+window reports each new top-level window and the DAMAGE extension each
+drawing into it, and the colour is read only then, so that the X server
+serves the program alone while it starts. Peak resident memory is VmHWM
+from /proc/PID/status, read once the window has painted and then idled,
+right before the close request. CPU time is what all threads of the process
+had run when the paint was seen (/proc/PID/task/*/schedstat; a thread that
+has already ended is missed): less noisy than the wall clock, and blind to
+waits on the X server. The variants take turns, each lap starting with the
+next one, so that a slow moment of the machine hits all of them alike; the
+ratios are also given lap by lap, with their quartiles, to show the noise.
+With --clicks, each run of the program with a values file also times a real
+Calculate click: from the synthetic button press to the prediction's signal
+colour on screen. With --instructions, one more run of each under callgrind
+counts the instructions up to the first frame (--profiles keeps the
+profiles for callgrind_annotate). --compare adds other builds of the
+program to the same turns, to weigh a change.
 """
 
 import argparse
 import os
 import re
+import select
 import shutil
 import statistics
 import subprocess
@@ -32,7 +43,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "realwindow"))
 
 from Xlib import X  # noqa: E402
-from Xlib.ext import xtest  # noqa: E402
+from Xlib.ext import damage, xtest  # noqa: E402
 
 import xwindow  # noqa: E402
 from xwindow import (PRICES_NEWEST_FIRST, Failure, Program, Screen, check, poll,  # noqa: E402
@@ -46,6 +57,8 @@ SIGNAL_COLOURS = {(0, 255, 0), (255, 255, 0), (0, 0, 255)}
 CALCULATE_CENTRE = (8 + 38, 479 + 12)
 POLL_INTERVAL = 0.0005
 IDLE_BEFORE_CLOSE = 0.5
+# Should a drawing go unreported, the colour is still read this often.
+SAFETY_INTERVAL = 0.005
 
 
 def cpu_seconds(pid):
@@ -82,7 +95,70 @@ class Variant:
         self.instructions = None
 
 
-def click_calculate(screen, window):
+class FrameWatch:
+    """Waits for drawings into top-level windows without asking the X server
+    over and over: the root reports each new window (SubstructureNotify), the
+    DAMAGE extension each drawing into a watched one."""
+
+    def __init__(self, screen):
+        self.display = screen.display
+        check(self.display.has_extension("DAMAGE"), "the X server has no DAMAGE extension")
+        self.display.damage_query_version()
+        extension = self.display.query_extension("DAMAGE")
+        self.damage_opcode = extension.major_opcode
+        self.damage_notify = extension.first_event + damage.DamageNotifyCode
+        self.display.set_error_handler(self._error)
+        screen.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.display.sync()
+        self.late = 0
+
+    def _error(self, error, request):
+        # A window may be gone, or input-only, by the time it is watched.
+        if error.major_opcode != self.damage_opcode:
+            print("X error: %s" % error, file=sys.stderr)
+
+    def _drain(self):
+        """Handles the events that have come; whether anything may have been drawn."""
+        drawn = False
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if event.type == X.CreateNotify:
+                event.window.damage_create(damage.DamageReportNonEmpty)
+                drawn = True  # it may have drawn before it was watched
+            elif event.type == self.damage_notify:
+                self.display.damage_subtract(event.damage)
+                drawn = True
+        self.display.flush()
+        return drawn
+
+    def wait(self, what, probe, timeout=None):
+        """Calls probe now and after each drawing until it returns something
+        true. Events read during the probe's own requests wait in the queue,
+        so the queue is looked at before the socket. late counts the finds
+        that no drawing was reported for: each may be up to SAFETY_INTERVAL
+        behind the frame."""
+        deadline = time.monotonic() + (xwindow.TIMEOUT if timeout is None else timeout)
+        self._drain()
+        drawn = True
+        while True:
+            result = probe()
+            if result:
+                # Found by the safety look: a drawing reported before the
+                # probe's own reply is in the queue now, and was no miss.
+                if not drawn and not self._drain():
+                    self.late += 1
+                return result
+            drawn = self._drain()
+            while not drawn:
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    raise Failure("timed out waiting for " + what)
+                if not select.select([self.display.fileno()], [], [], min(remaining, SAFETY_INTERVAL))[0]:
+                    break
+                drawn = self._drain()
+
+
+def click_calculate(screen, watch, window):
     """A real button press and release on Calculate; seconds until the signal shows."""
     left, top = screen.origin(window)
     check(screen.pixel(window, *INDICATOR) not in SIGNAL_COLOURS, "a signal shows before Calculate")
@@ -93,12 +169,14 @@ def click_calculate(screen, window):
     xtest.fake_input(screen.display, X.ButtonPress, 1)
     xtest.fake_input(screen.display, X.ButtonRelease, 1)
     screen.display.flush()
-    poll("the signal after Calculate", lambda: screen.pixel(window, *INDICATOR) in SIGNAL_COLOURS,
-         interval=POLL_INTERVAL)
+    watch.wait("the signal after Calculate", lambda: screen.pixel(window, *INDICATOR) in SIGNAL_COLOURS)
     return time.perf_counter() - started
 
 
-def painted_window(screen, variant, pid, interval=POLL_INTERVAL):
+def painted_window(screen, variant, pid, interval=POLL_INTERVAL, watch=None):
+    """The program's window once it shows its painted colour; with a watch,
+    looked at only when something was drawn."""
+
     def painted():
         window = screen.find_window(pid)
         if window is None:
@@ -108,11 +186,14 @@ def painted_window(screen, variant, pid, interval=POLL_INTERVAL):
         except Exception:
             return None
 
+    if watch:
+        return watch.wait("the painted window of " + variant.name, painted)
     return poll("the painted window of " + variant.name, painted, interval=interval)
 
 
-def count_instructions(screen, variant):
-    """Instructions from the start to the first painted frame, under callgrind."""
+def count_instructions(screen, variant, keep=None):
+    """Instructions from the start to the first painted frame, under callgrind;
+    with keep, the profile is copied there for callgrind_annotate."""
     work = tempfile.mkdtemp(prefix="vantrel-perf-")
     program = None
     timeout = xwindow.TIMEOUT
@@ -126,11 +207,14 @@ def count_instructions(screen, variant):
                                   "--callgrind-out-file=" + out])
         window = painted_window(screen, variant, program.pid, interval=0.01)
         subprocess.run(["callgrind_control", "--dump=first-frame", str(program.pid)], check=True,
-                       stdout=subprocess.DEVNULL, timeout=60)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         dump = out + ".1"
         poll("callgrind's dump", lambda: os.path.exists(dump) and "totals:" in open(dump).read())
         screen.close(window)
         check(program.wait() == 0, variant.name + " did not end cleanly under callgrind")
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            shutil.copy(dump, os.path.join(keep, re.sub(r"\W+", "-", variant.name) + ".callgrind"))
         with open(dump) as counts:
             variant.instructions = int(re.search(r"^totals: (\d+)", counts.read(), re.M).group(1))
     finally:
@@ -140,7 +224,7 @@ def count_instructions(screen, variant):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def measure(screen, variant, clicks):
+def measure(screen, watch, variant, clicks):
     work = tempfile.mkdtemp(prefix="vantrel-perf-")
     program = None
     try:
@@ -151,12 +235,12 @@ def measure(screen, variant, clicks):
                 values.write(values_file_bytes(PRICES_NEWEST_FIRST))
         started = time.perf_counter()
         program = Program(path, work, output=open(os.devnull, "wb"), arguments=variant.arguments)
-        window = painted_window(screen, variant, program.pid)
+        window = painted_window(screen, variant, program.pid, watch=watch)
         variant.startup.append(time.perf_counter() - started)
         variant.cpu.append(cpu_seconds(program.pid))
         time.sleep(IDLE_BEFORE_CLOSE)
         if clicks and variant.values_file:
-            variant.click.append(click_calculate(screen, window))
+            variant.click.append(click_calculate(screen, watch, window))
             time.sleep(IDLE_BEFORE_CLOSE)
         variant.peak.append(peak_resident_kib(program.pid))
         screen.close(window)
@@ -167,6 +251,11 @@ def measure(screen, variant, clicks):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def spread(values):
+    low, middle, high = statistics.quantiles(values, n=4)
+    return "%.2f (%.2f-%.2f)" % (middle, low, high)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("vantrel")
@@ -174,6 +263,10 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--clicks", action="store_true")
     parser.add_argument("--instructions", action="store_true")
+    parser.add_argument("--compare", metavar="NAME=EXECUTABLE", action="append", default=[],
+                        help="another build of the program, measured in the same turns (no values file)")
+    parser.add_argument("--profiles", metavar="FOLDER",
+                        help="with --instructions, keep each callgrind profile in FOLDER")
     arguments = parser.parse_args()
     variants = [
         Variant("empty window", os.path.abspath(arguments.empty_window), WHITE, False),
@@ -181,20 +274,25 @@ def main():
         Variant("vantrel, no values file", os.path.abspath(arguments.vantrel), SILVER, False),
         Variant("vantrel, values file", os.path.abspath(arguments.vantrel), SILVER, True),
     ]
+    for other in arguments.compare:
+        name, _, executable = other.partition("=")
+        check(os.path.isfile(executable), "no executable " + executable)
+        variants.append(Variant(name, os.path.abspath(executable), SILVER, False))
     screen = Screen()
+    watch = FrameWatch(screen)
     try:
         # One round to warm the disk cache and the font caches, not counted.
         for variant in variants:
-            measure(screen, variant, False)
+            measure(screen, watch, variant, False)
             variant.startup.clear()
             variant.cpu.clear()
             variant.peak.clear()
-        for _ in range(arguments.runs):
-            for variant in variants:
-                measure(screen, variant, arguments.clicks)
+        for lap in range(arguments.runs):
+            for turn in range(len(variants)):
+                measure(screen, watch, variants[(lap + turn) % len(variants)], arguments.clicks)
         if arguments.instructions:
             for variant in variants:
-                count_instructions(screen, variant)
+                count_instructions(screen, variant, arguments.profiles)
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
         return 1
@@ -203,7 +301,8 @@ def main():
     base_time = statistics.median(baseline.startup)
     base_cpu = statistics.median(baseline.cpu)
     base_peak = statistics.median(baseline.peak)
-    print("%d runs each, medians (min-max)" % arguments.runs)
+    print("%d runs each, medians (min-max)%s" % (
+        arguments.runs, "; %d waits ended by the safety interval, not by a drawing" % watch.late if watch.late else ""))
     print("%-26s %23s %6s %10s %6s %23s %6s" % ("", "start-up to paint", "ratio", "CPU time", "ratio",
                                                "peak resident (VmHWM)", "ratio"))
     for variant in variants:
@@ -215,6 +314,15 @@ def main():
             statistics.median(variant.cpu) * 1000, statistics.median(variant.cpu) / base_cpu,
             statistics.median(peak_mib), min(peak_mib), max(peak_mib),
             statistics.median(variant.peak) / base_peak))
+    if arguments.runs >= 4:
+        # Each lap measured every variant within a few seconds: the ratios
+        # lap by lap show how far the machine's load moved the figures.
+        print("ratio to the empty window lap by lap, median (quartiles)")
+        print("%-26s %23s %23s" % ("", "start-up to paint", "CPU time"))
+        for variant in variants[1:]:
+            walls = [v / b for v, b in zip(variant.startup, baseline.startup)]
+            cpus = [v / b for v, b in zip(variant.cpu, baseline.cpu)]
+            print("%-26s %23s %23s" % (variant.name, spread(walls), spread(cpus)))
     if arguments.instructions:
         print("instructions from the start to the first frame (callgrind):")
         for variant in variants:

@@ -1,0 +1,92 @@
+// The pieces of the program's start-up that are its own, each timed alone:
+// the window icon in every size the window system takes, the pictures of
+// the information windows, the bundled faces, and the main window built and
+// laid out. tools/perf/startup.py times the whole start from outside; this
+// tells which piece the time above an empty window goes to.
+
+#include <benchmark/benchmark.h>
+
+#include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include "ApplicationIcon.h"
+#include "InfoWindow.h"
+#include "fmMain.h"
+
+namespace {
+
+// What the X11 platform does with a window icon: one image per size the
+// icon offers, for the window manager.
+void BM_ApplicationIconAllSizes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QIcon icon = ApplicationIcon();
+        qint64 pixels = 0;
+        for (const QSize& size : icon.availableSizes())
+            pixels += icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32).sizeInBytes();
+        benchmark::DoNotOptimize(pixels);
+    }
+}
+BENCHMARK(BM_ApplicationIconAllSizes)->Unit(benchmark::kMicrosecond);
+
+// The icon as the title bar draws it: one small size only.
+void BM_ApplicationIconTitleBar(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ApplicationIcon().pixmap(QSize(16, 16)).cacheKey());
+}
+BENCHMARK(BM_ApplicationIconTitleBar)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadPicture(benchmark::State& state, const char* path, bool bottomLeftTransparent)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadPicture(QString::fromLatin1(path), bottomLeftTransparent).cacheKey());
+}
+BENCHMARK_CAPTURE(BM_LoadPicture, product_jpg, ":/pictures/ProductPicture.jpg", false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadPicture, developer_logo_png, ":/pictures/DeveloperLogo.png", true)
+    ->Unit(benchmark::kMicrosecond);
+
+// Registering one bundled face: reading it and letting fontconfig scan it.
+void BM_AddApplicationFont(benchmark::State& state, const char* path)
+{
+    for (auto _ : state) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        if (id < 0) {
+            state.SkipWithError("the face did not load");
+            break;
+        }
+        state.PauseTiming();
+        QFontDatabase::removeApplicationFont(id);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_AddApplicationFont, tahoma_regular, ":/fonts/Tahoma-Regular.ttf")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AddApplicationFont, tahoma_bold, ":/fonts/Tahoma-Bold.ttf")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AddApplicationFont, liberation_sans_bold, ":/fonts/LiberationSans-Bold.ttf")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AddApplicationFont, comic_neue_regular, ":/fonts/ComicNeue-Regular.otf")
+    ->Unit(benchmark::kMicrosecond);
+
+// The main window made, polished and painted once into an image, with the
+// font engines already warm: the widgets' own share of the start.
+void BM_MainWindowBuiltAndPainted(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString executable = folder.filePath(QStringLiteral("vantrel"));
+    for (auto _ : state) {
+        TForm1 form(executable);
+        form.ensurePolished();
+        QImage image(form.size(), QImage::Format_ARGB32_Premultiplied);
+        form.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_MainWindowBuiltAndPainted)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
