@@ -1,10 +1,11 @@
 #pragma once
 
-// Tests of files that the program may not read or write. The super-user
-// ignores file permissions, so there the cases run with the rights of the
-// user "nobody" for as long as an OrdinaryUser lives: real and effective
-// user both (access() asks for the real one), root kept as the saved one to
-// come back to.
+// What the tests of the values file on disk share: reading and writing
+// whole files, their bytes for given prices, and rights. The super-user
+// ignores file permissions, so cases of files the program may not read or
+// write run with the rights of the user "nobody" for as long as an
+// OrdinaryUser lives: real and effective user both (access() asks for the
+// real one), root kept as the saved one to come back to.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include "ValuesFile.h"
 
 namespace testing_support {
 
@@ -57,6 +60,13 @@ inline QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The 80 bytes of a values file holding these prices.
+inline QByteArray Bytes(const vantrel::Prices& prices)
+{
+    const vantrel::ValuesRecord record = vantrel::EncodeValues(prices);
+    return QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
 }
 
 inline bool WriteAll(const QString& path, const QByteArray& bytes)

@@ -37,6 +37,7 @@
 #include "fmHelp.h"
 #include "fmMain.h"
 
+using testing_support::Bytes;
 using testing_support::OrdinaryUser;
 using testing_support::ReadAll;
 using testing_support::SetRights;
@@ -45,12 +46,6 @@ using testing_support::WriteAll;
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-QByteArray Bytes(const vantrel::Prices& prices)
-{
-    const vantrel::ValuesRecord record = vantrel::EncodeValues(prices);
-    return QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
-}
 
 double FromBits(std::uint64_t bits)
 {

@@ -29,6 +29,7 @@
 #include "ValuesStore.h"
 #include "fmMain.h"
 
+using testing_support::Bytes;
 using testing_support::OrdinaryUser;
 using testing_support::ReadAll;
 using testing_support::SetRights;
@@ -39,12 +40,6 @@ namespace {
 const vantrel::Prices kOld = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5};
 // What one Add of "7" makes of the old prices.
 const vantrel::Prices kAfterAddingSeven = {7, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5};
-
-QByteArray Bytes(const vantrel::Prices& prices)
-{
-    const vantrel::ValuesRecord record = vantrel::EncodeValues(prices);
-    return QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
-}
 
 class ValuesFileFaultsTest : public testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "ValuesFile.h"
 #include "ValuesStore.h"
 
+using testing_support::Bytes;
 using testing_support::OrdinaryUser;
 using testing_support::ReadAll;
 using testing_support::SetRights;
@@ -30,12 +31,6 @@ namespace {
 const vantrel::Prices kOld = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5};
 const vantrel::Prices kNew = {1.25, -0.0, 1e300, 4.75, 0.0, 6, std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::denorm_min(), 9, 10};
-
-QByteArray Bytes(const vantrel::Prices& prices)
-{
-    const vantrel::ValuesRecord record = vantrel::EncodeValues(prices);
-    return QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()));
-}
 
 class ValuesStoreTest : public testing::Test {
 protected:
