@@ -119,7 +119,6 @@ GradientButton* InfoWindow::addOkButton(const char* name, QPoint at)
 {
     auto* button = new GradientButton(kOkCaption, this);
     button->setObjectName(QLatin1String(name));
-    button->setFont(PixelFont(kTahoma, 11, true));
     button->setGeometry(QRect(at, kOkButtonSize));
     return button;
 }

@@ -64,8 +64,6 @@ GradientButton* MakeButton(const QString& caption, const QRect& geometry, QWidge
 {
     // The button sets its own caption font and colours for each of its looks.
     auto* button = new GradientButton(caption, parent);
-    // The blanks only centre the caption on screen; a screen reader gets the word.
-    button->setAccessibleName(caption.trimmed());
     button->setGeometry(geometry);
     return button;
 }

@@ -39,6 +39,30 @@ struct FiniteExtremes {
 // A pixel column or row of a direction whose range is zero: the middle.
 double Middle(int low, int high) { return (low + high) / 2; }
 
+// Pixels per unit of value, kept as a double. Only a range narrower than
+// about 1e-306 of a pixel gives a factor beyond the doubles; it then stays as
+// formed, since an infinite factor would lose every arrow.
+Extended Factor(int extent, double minimum, double maximum)
+{
+    if (maximum == minimum)
+        return 0;
+    const Extended quotient = Extended(extent) / (Extended(maximum) - Extended(minimum));
+    const double stored = static_cast<double>(quotient);
+    return std::isfinite(stored) ? Extended(stored) : quotient;
+}
+
+// Pixels from the minimum to value, rounded half to even as formed.
+Extended PixelsFrom(double minimum, double value, Extended factor)
+{
+    return NearestInteger((Extended(value) - Extended(minimum)) * factor);
+}
+
+// The value that many pixels beyond the minimum.
+double ValueAt(double minimum, int pixels, Extended factor)
+{
+    return static_cast<double>(Extended(minimum) + Extended(pixels) / factor);
+}
+
 // The outline in the arrow's own coordinates, u along it and v across it,
 // turned back into screen pixels. `from` and `to` may be cut ends of a
 // longer arrow; `length`, `c` and `s` are always those of the whole arrow.
@@ -104,16 +128,7 @@ std::optional<Segment> ClipSegment(PointF from, PointF to, double left, double t
 
 }  // namespace
 
-double RoundHalfEven(double value)
-{
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    if (fraction > 0.5)
-        return below + 1;
-    if (fraction < 0.5)
-        return below;
-    return std::fmod(below, 2) == 0 ? below : below + 1;
-}
+double RoundHalfEven(double value) { return static_cast<double>(NearestInteger(Extended(value))); }
 
 PixelRect ChartFrame::back() const
 {
@@ -180,8 +195,8 @@ ChartRanges FiniteRanges(const ArrowList& arrows)
 ValueMapping::ValueMapping(const PixelRect& front, const ChartRanges& ranges)
     : front_(front),
       ranges_(ranges),
-      xFactor_(ranges.maxX == ranges.minX ? 0 : front.width() / (ranges.maxX - ranges.minX)),
-      yFactor_(ranges.maxY == ranges.minY ? 0 : front.height() / (ranges.maxY - ranges.minY))
+      xFactor_(Factor(front.width(), ranges.minX, ranges.maxX)),
+      yFactor_(Factor(front.height(), ranges.minY, ranges.maxY))
 {
 }
 
@@ -191,7 +206,7 @@ double ValueMapping::column(double x) const
         return x;
     if (ranges_.maxX == ranges_.minX)
         return Middle(front_.left, front_.right);
-    return front_.left + RoundHalfEven((x - ranges_.minX) * xFactor_);
+    return static_cast<double>(front_.left + PixelsFrom(ranges_.minX, x, xFactor_));
 }
 
 double ValueMapping::row(double y) const
@@ -200,21 +215,21 @@ double ValueMapping::row(double y) const
         return y;
     if (ranges_.maxY == ranges_.minY)
         return Middle(front_.top, front_.bottom);
-    return front_.bottom - RoundHalfEven((y - ranges_.minY) * yFactor_);
+    return static_cast<double>(front_.bottom - PixelsFrom(ranges_.minY, y, yFactor_));
 }
 
 double ValueMapping::xAt(int column) const
 {
     if (ranges_.maxX == ranges_.minX)
         return ranges_.minX;
-    return ranges_.minX + (column - front_.left) / xFactor_;
+    return ValueAt(ranges_.minX, column - front_.left, xFactor_);
 }
 
 double ValueMapping::yAt(int row) const
 {
     if (ranges_.maxY == ranges_.minY)
         return ranges_.minY;
-    return ranges_.minY + (front_.bottom - row) / yFactor_;
+    return ValueAt(ranges_.minY, front_.bottom - row, yFactor_);
 }
 
 std::vector<PixelPoint> ArrowOutline(PixelPoint from, PixelPoint to)

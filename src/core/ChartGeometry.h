@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ArrowList.h"
+#include "Extended.h"
 
 namespace vantrel {
 
@@ -76,7 +77,10 @@ struct ChartRanges {
 // and MaxY of the list.
 ChartRanges FiniteRanges(const ArrowList& arrows);
 
-// Turns values into pixel columns and rows of the front face, and back.
+// Turns values into pixel columns and rows of the front face, and back. The
+// difference from the minimum, the factor (extent / range) and the product
+// are formed in Extended, so that a range wider than the doubles reach
+// (-1e308 to 1e308) still maps; the factor is kept as a double.
 class ValueMapping {
 public:
     ValueMapping(const PixelRect& front, const ChartRanges& ranges);
@@ -94,8 +98,8 @@ public:
 private:
     PixelRect front_;
     ChartRanges ranges_;
-    double xFactor_;
-    double yFactor_;
+    Extended xFactor_;
+    Extended yFactor_;
 };
 
 struct PointF {

@@ -1,6 +1,7 @@
 #include "Extended.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Errors.h"
@@ -36,6 +37,19 @@ double RoundToDouble(Extended value)
     if (std::isinf(rounded) && !IsInf(value))
         throw FloatingPointError(FloatingPointError::Kind::Overflow);
     return rounded;
+}
+
+Extended NearestInteger(Extended value)
+{
+    // From 2^63 up the format holds no fraction. Below it, a sum with 2^63
+    // keeps none either, so the format's own rounding, to nearest with ties
+    // to even, does the work.
+    const Extended whole = Extended(std::uint64_t{1} << 63);
+    const Extended magnitude = Abs(value);
+    if (!(magnitude < whole))
+        return value;
+    const Extended rounded = (magnitude + whole) - whole;
+    return SignBit(value) ? -rounded : rounded;
 }
 
 std::optional<Extended> ExtendedFromDecimal(bool negative, std::string_view digits, long long exponent)

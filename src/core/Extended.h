@@ -55,6 +55,11 @@ inline constexpr bool kNativeExtended = VANTREL_NATIVE_EXTENDED != 0;
 // FloatingPointError(Overflow) instead of becoming an infinity.
 double RoundToDouble(Extended value);
 
+// The nearest whole number, ties to even, in the format itself, so that a
+// product that lies close to a half is rounded as formed and not after a
+// rounding to double. NaN and infinities come back as they are.
+Extended NearestInteger(Extended value);
+
 // The value of (negative ? -1 : 1) x digits x 10^exponent, correctly rounded.
 // `digits` is a non-empty run of "0" to "9". Nothing when the magnitude lies
 // beyond the Extended range; a magnitude below it gives zero or a subnormal.

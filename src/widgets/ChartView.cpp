@@ -90,21 +90,37 @@ void ChartView::paintEvent(QPaintEvent*)
 {
     const vantrel::ChartFrame box = frame();
     QPainter painter(this);
-    // Aliased 1-pixel lines on whole pixels, so each colour lands on exact pixels.
+    // Aliased lines on whole pixels, so each colour lands on exact pixels.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect(), Qt::white);
 
-    painter.setPen(QPen(Qt::black, 0));
+    // Every line is one logical pixel wide, on the pixel right of and below
+    // its coordinate. A pen of one device pixel lies there already; a wider
+    // one is centred on its coordinate, so at a higher density the drawing
+    // moves half a pixel, fills with it so that they meet their outlines.
+    const qreal toLineCentre = painter.deviceTransform().m11() > 1 ? 0.5 : 0;
+    const auto linePen = [](const QColor& colour) {
+        QPen pen(colour, 1);
+        pen.setCosmetic(false);
+        return pen;
+    };
+
+    painter.save();
+    painter.translate(toLineCentre, toLineCentre);
+    painter.setPen(linePen(Qt::black));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(Outline(box.back()));
     painter.setBrush(kLeftWallColour);
     painter.drawPolygon(ToPolygon(box.leftWall()));
     painter.setBrush(Qt::white);
     painter.drawPolygon(ToPolygon(box.bottomWall()));
+    painter.restore();
 
     painter.save();
+    // The clip covers whole pixels, so it is set before the move.
     painter.setClipRegion(QRegion(ToPolygon(box.clipRegion())));
-    painter.setPen(QPen(kArrowOutlineColour, 0));
+    painter.translate(toLineCentre, toLineCentre);
+    painter.setPen(linePen(kArrowOutlineColour));
     const vantrel::ChartRanges ranges = zoom_.shown(vantrel::FiniteRanges(arrows_));
     for (const vantrel::ArrowShape& shape : vantrel::ArrowShapes(arrows_, box, ranges)) {
         painter.setBrush(FromPackedColour(shape.fill));
@@ -114,8 +130,9 @@ void ChartView::paintEvent(QPaintEvent*)
 
     if (dragging_) {
         // Inverted, so the rectangle shows on any colour under it.
+        painter.translate(toLineCentre, toLineCentre);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.setPen(QPen(Qt::white, 0));
+        painter.setPen(linePen(Qt::white));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolygon(QPolygon({pressPoint_, QPoint(dragPoint_.x(), pressPoint_.y()), dragPoint_,
                                       QPoint(pressPoint_.x(), dragPoint_.y())}));
@@ -124,18 +141,27 @@ void ChartView::paintEvent(QPaintEvent*)
 
 void ChartView::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && vantrel::ChartZoom::StartsDrag(frame(), {at.x(), at.y()})) {
-        dragging_ = true;
-        pressPoint_ = dragPoint_ = at;
-        update();
+    if (event->button() == Qt::LeftButton) {
+        // A drag still going on lost its release somewhere else.
+        endDrag();
+        const QPoint at = event->position().toPoint();
+        if (vantrel::ChartZoom::StartsDrag(frame(), {at.x(), at.y()})) {
+            dragging_ = true;
+            pressPoint_ = dragPoint_ = at;
+            // Moves without a button reach only a view that tracks the
+            // mouse; during a drag they tell that the button went up unseen.
+            setMouseTracking(true);
+            update();
+        }
     }
     event->accept();
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragging_) {
+    if (dragging_ && !(event->buttons() & Qt::LeftButton)) {
+        endDrag();
+    } else if (dragging_) {
         dragPoint_ = event->position().toPoint();
         update();
     }
@@ -145,10 +171,32 @@ void ChartView::mouseMoveEvent(QMouseEvent* event)
 void ChartView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && dragging_) {
-        dragging_ = false;
+        endDrag();
         const QPoint at = event->position().toPoint();
         zoom_.Release(frame(), vantrel::FiniteRanges(arrows_), {pressPoint_.x(), pressPoint_.y()}, {at.x(), at.y()});
-        update();
     }
     event->accept();
+}
+
+void ChartView::hideEvent(QHideEvent* event)
+{
+    endDrag();
+    QWidget::hideEvent(event);
+}
+
+bool ChartView::event(QEvent* event)
+{
+    // A modal window (an error box) takes the mouse along with the input.
+    if (event->type() == QEvent::WindowBlocked)
+        endDrag();
+    return QWidget::event(event);
+}
+
+void ChartView::endDrag()
+{
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    setMouseTracking(false);
+    update();
 }

@@ -31,9 +31,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     vantrel::ChartFrame frame() const;
+    // Ends a zoom drag, taking its rectangle away. Only a release seen here
+    // zooms; a drag whose button went up unseen, whose view hid or whose
+    // input a modal window took ends without zooming.
+    void endDrag();
 
     const vantrel::ArrowList& arrows_;
     vantrel::ChartZoom zoom_;

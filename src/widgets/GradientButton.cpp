@@ -1,5 +1,8 @@
 #include "widgets/GradientButton.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -32,15 +35,62 @@ LookColours ColoursOf(GradientButton::Look look)
 // The caption sits in the button shrunk by this much on every side.
 constexpr int kCaptionInset = 4;
 
+// Screen readers see a push button named by its caption's words: the blanks
+// around them only place the caption on screen.
+class AccessibleGradientButton : public QAccessibleWidget {
+public:
+    explicit AccessibleGradientButton(GradientButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text().trimmed();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->look() == GradientButton::Look::Pressed;
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        // Clicked later, not inside the screen reader's call: a click may
+        // open a modal window.
+        if (action == pressAction())
+            button()->animateClick();
+    }
+
+private:
+    GradientButton* button() const { return static_cast<GradientButton*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleGradientButtonFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(GradientButton::staticMetaObject.className()) && object && object->isWidgetType())
+        return new AccessibleGradientButton(static_cast<GradientButton*>(object));
+    return nullptr;
+}
+
 }  // namespace
 
 GradientButton::GradientButton(const QString& caption, QWidget* parent)
     : QAbstractButton(parent)
 {
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(AccessibleGradientButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactoryInstalled);
     setText(caption);
     setFocusPolicy(Qt::NoFocus);
     setFont(PixelFont(kTahoma, 11, true));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A window that hid under the pointer leaves Qt thinking the pointer is
+    // still on the button, and no enter event comes when it returns there;
+    // the moves over the button tell.
+    setMouseTracking(true);
 }
 
 QSize GradientButton::sizeHint() const
@@ -89,7 +139,7 @@ void GradientButton::mouseReleaseEvent(QMouseEvent* event)
     // Also forget buttons whose release went elsewhere (a grab taken away).
     heldButtons_ &= ~event->button();
     heldButtons_ &= event->buttons();
-    pointerOver_ = rect().contains(event->position().toPoint());
+    setPointerOver(rect().contains(event->position().toPoint()));
     update();
     if (event->button() == Qt::LeftButton)
         QAbstractButton::mouseReleaseEvent(event);
@@ -99,6 +149,7 @@ void GradientButton::mouseReleaseEvent(QMouseEvent* event)
 
 void GradientButton::mouseMoveEvent(QMouseEvent* event)
 {
+    setPointerOver(rect().contains(event->position().toPoint()));
     if (event->buttons() & Qt::LeftButton)
         QAbstractButton::mouseMoveEvent(event);
     else
@@ -118,14 +169,54 @@ void GradientButton::mouseDoubleClickEvent(QMouseEvent* event)
 
 void GradientButton::enterEvent(QEnterEvent* event)
 {
-    pointerOver_ = true;
-    update();
+    setPointerOver(true);
     QAbstractButton::enterEvent(event);
 }
 
 void GradientButton::leaveEvent(QEvent* event)
 {
-    pointerOver_ = false;
-    update();
+    setPointerOver(false);
     QAbstractButton::leaveEvent(event);
+}
+
+// Qt sends no leave event when the window hides under the pointer, and
+// whether an enter event follows when it shows there depends on the
+// platform; the button looks for itself.
+void GradientButton::showEvent(QShowEvent* event)
+{
+    followPointer();
+    QAbstractButton::showEvent(event);
+}
+
+void GradientButton::hideEvent(QHideEvent* event)
+{
+    letGo();
+    QAbstractButton::hideEvent(event);
+}
+
+void GradientButton::setPointerOver(bool over)
+{
+    if (over == pointerOver_)
+        return;
+    pointerOver_ = over;
+    update();
+}
+
+void GradientButton::followPointer()
+{
+    // A window shown behind a modal one takes no input, and so no hot look.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool blocked = modal && modal != window();
+    setPointerOver(!blocked && rect().contains(mapFromGlobal(QCursor::pos())));
+}
+
+void GradientButton::letGo()
+{
+    if (heldButtons_ != Qt::NoButton) {
+        heldButtons_ = Qt::NoButton;
+        update();
+    }
+    if (isDown())
+        setDown(false);
+    setPointerOver(false);
 }

@@ -5,7 +5,9 @@
 // A push button painted as a vertical gradient that reacts to the mouse only:
 // it never takes the keyboard focus, shows itself pressed while any mouse
 // button that went down on it is held, and clicks on a left-button release
-// over it.
+// over it. It looks hot only while the pointer is really over it and its
+// window takes input. Screen readers get its caption without the blanks that
+// place it.
 class GradientButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -25,8 +27,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void setPointerOver(bool over);
+    // Looks at where the pointer is now, for a window that was just shown.
+    void followPointer();
+    // The window hid: the button no longer has the pointer, nor the mouse
+    // buttons held on it.
+    void letGo();
+
     Qt::MouseButtons heldButtons_;  // the buttons that went down on this button and are still held
     bool pointerOver_ = false;
 };

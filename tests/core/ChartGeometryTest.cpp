@@ -100,6 +100,52 @@ TEST(ValueMapping, PixelsRoundHalfToEven)
     EXPECT_EQ(mapping.column(3), 34 + 466);
 }
 
+// Pixels worked out by hand in the extended format: the factor extent /
+// (max - min) kept as a double, the product formed in extended and rounded
+// half to even. Across -1e308 to 1e308 the range itself is beyond the
+// doubles; the factor 360 / 2e308 is 1.8e-306.
+struct PixelCase {
+    std::string name;
+    bool vertical;
+    double minimum;
+    double maximum;
+    double value;
+    double pixel;
+};
+
+void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
+
+class ValueToPixelTest : public testing::TestWithParam<PixelCase> {};
+
+TEST_P(ValueToPixelTest, ProductIsRoundedAsFormedInExtended)
+{
+    const PixelCase& c = GetParam();
+    const ChartRanges ranges = c.vertical ? ChartRanges{1, 10, c.minimum, c.maximum}
+                                          : ChartRanges{c.minimum, c.maximum, 0, 1};
+    const ValueMapping mapping(kForm.front, ranges);
+    EXPECT_EQ(c.vertical ? mapping.row(c.value) : mapping.column(c.value), c.pixel);
+}
+
+const PixelCase kPixelCases[] = {
+    {"WholeRangeTop", true, -1e308, 1e308, 1e308, 389 - 360},        // 359.999999999999995
+    {"WholeRangeBottom", true, -1e308, 1e308, -1e308, 389},
+    {"WholeRangeMiddle", true, -1e308, 1e308, 0, 389 - 180},         // 179.999999999999998
+    {"WholeRange3_3e307", true, -1e308, 1e308, 3.3e307, 389 - 239},  // 239.399999999999995
+    {"WholeRangeMinus7_7e307", true, -1e308, 1e308, -7.7e307, 389 - 41},  // 41.4000000000000045
+    {"WholeRangeColumn", false, -1e308, 1e308, 5e307, 34 + 467},     // 466.500000000000035
+    {"LargestDoubles", true, -1.7976931348623157e308, 1.7976931348623157e308, 0, 389 - 180},  // 180.000000000000008
+    // In doubles, 1.2312 - 1.2309 and the product come out at 67.5, which
+    // rounds to 68; formed in extended the product is 67.4999999999999962.
+    {"JustBelowAHalfPixel", true, 1.2309, 1.2325, 1.2312, 389 - 67},
+    {"ExactHalfGoesToEven", false, 0, 4, 1, 34 + 156},  // 155.5
+    // 360 / 1e-310 is beyond the doubles; the factor stays as formed rather
+    // than turning infinite.
+    {"RangeNarrowerThanTheDoublesReach", true, 0, 1e-310, 2.5e-311, 389 - 90},  // 90.0000000000044
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValueToPixelTest, testing::ValuesIn(kPixelCases),
+                         [](const testing::TestParamInfo<PixelCase>& info) { return info.param.name; });
+
 TEST(ValueMapping, ZeroRangeMapsToTheMiddle)
 {
     const ValueMapping mapping(kForm.front, {5, 5, 1.25, 1.25});
@@ -212,6 +258,20 @@ TEST(ArrowShapes, EqualPricesLieOnTheMiddleRow)
         EXPECT_EQ(shape.outline[4].y, 205);               // row 209, four up
         EXPECT_GT(shape.outline[4].x, shape.outline[0].x);  // pointing right
     }
+}
+
+TEST(ArrowShapes, LadderAcrossTheWholeDoubleRangeDrawsEveryArrow)
+{
+    // Oldest first: -1e308, 1e308, 0, 5e307, -5e307, 3.3e307, -7.7e307, 1e308, -1e308, 1.23e307.
+    const ArrowList list =
+        History({1.23e307, -1e308, 1e308, -7.7e307, 3.3e307, -5e307, 5e307, 0, 1e308, -1e308});
+    const auto shapes = ArrowShapes(list, kForm, FiniteRanges(list));
+    ASSERT_EQ(shapes.size(), 9u);
+    // The rows of the ends by hand, as in ValueToPixelTest; columns 34 + 622 (x - 1) / 9.
+    const int endRows[] = {29, 209, 119, 299, 150, 348, 29, 389, 187};
+    const int endColumns[] = {103, 172, 241, 310, 380, 449, 518, 587, 656};
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        EXPECT_EQ(shapes[i].outline.at(4), (PixelPoint{endColumns[i] + 4, endRows[i] - 4})) << "arrow " << i + 1;
 }
 
 TEST(ArrowShapes, ArrowsWithValuesThatAreNotFiniteAreLeftOut)
@@ -352,6 +412,16 @@ TEST_F(ChartZoomTest, ListChangesKeepAZoom)
     EXPECT_EQ(zoom.shown(data()), zoomed);
     list.Clear();
     EXPECT_EQ(zoom.shown(data()), zoomed);
+}
+
+TEST_F(ChartZoomTest, ZoomsIntoARangeWiderThanTheDoubles)
+{
+    list = History({1e308, -1e308, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(zoom.Release(kForm, data(), {34, 29}, {345, 209}));  // the top half
+    const ChartRanges shown = zoom.shown(data());
+    EXPECT_NEAR(shown.minY, 0, 1e293);
+    EXPECT_NEAR(shown.maxY, 1e308, 1e293);
+    EXPECT_EQ(ValueMapping(kForm.front, shown).row(5e307), 209);
 }
 
 TEST_F(ChartZoomTest, ZoomedRangeIsAtLeastTheMinimumWide)

@@ -243,6 +243,49 @@ TEST(ExtendedRoundToDouble, RaisesOverflowForAFiniteValueBeyondTheDoubleRange)
     EXPECT_EQ(RoundToDouble(Extended(DBL_MIN) / Extended(std::uint64_t{1} << 60)), 0.0);
 }
 
+// Whole numbers in the format itself, ties to even. The values just below a
+// half would round up to the half, and then to even, if they passed through
+// a double first.
+struct NearestIntegerCase {
+    std::string name;
+    Extended value;
+    Extended whole;
+};
+
+void PrintTo(const NearestIntegerCase& c, std::ostream* os) { *os << c.name; }
+
+class ExtendedNearestInteger : public testing::TestWithParam<NearestIntegerCase> {};
+
+TEST_P(ExtendedNearestInteger, RoundsTiesToEven)
+{
+    const NearestIntegerCase& c = GetParam();
+    const Extended rounded = NearestInteger(c.value);
+    EXPECT_TRUE(rounded == c.whole || (IsNaN(rounded) && IsNaN(c.whole))) << static_cast<double>(rounded);
+    EXPECT_EQ(SignBit(rounded), SignBit(c.whole));
+}
+
+const Extended kBelowHalf = Extended(std::ldexp(1.0, -62));  // the last bit of 2.5 and 3.5
+
+const NearestIntegerCase kNearestIntegerCases[] = {
+    {"Zero", Extended(0), Extended(0)},
+    {"HalfToZero", Extended(0.5), Extended(0)},
+    {"OneAndAHalfToTwo", Extended(1.5), Extended(2)},
+    {"TwoAndAHalfToTwo", Extended(2.5), Extended(2)},
+    {"MinusHalfToMinusZero", Extended(-0.5), -Extended(0)},
+    {"MinusTwoAndAHalfToMinusTwo", Extended(-2.5), Extended(-2)},
+    {"MinusThreeAndAHalfToMinusFour", Extended(-3.5), Extended(-4)},
+    {"JustBelowThreeAndAHalf", Extended(3.5) - kBelowHalf, Extended(3)},
+    {"JustAboveTwoAndAHalf", Extended(2.5) + kBelowHalf, Extended(3)},
+    {"LargestWithAFraction", Extended(std::uint64_t{1} << 62) + Extended(0.5), Extended(std::uint64_t{1} << 62)},
+    {"AlreadyWholeBeyond2To63", Extended(std::uint64_t{1} << 63) + Extended(1), Extended(std::uint64_t{1} << 63) + Extended(1)},
+    {"Huge", Extended(1e300), Extended(1e300)},
+    {"Infinity", Extended(std::numeric_limits<double>::infinity()), Extended(std::numeric_limits<double>::infinity())},
+    {"NaN", Extended(std::nan("")), Extended(std::nan(""))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtendedNearestInteger, testing::ValuesIn(kNearestIntegerCases),
+                         [](const testing::TestParamInfo<NearestIntegerCase>& info) { return info.param.name; });
+
 // The x87 unit rounds to whatever precision its control word says; a
 // platform or library that leaves it at 53 bits would quietly change every
 // result. One in the last of 64 bits must survive an addition.

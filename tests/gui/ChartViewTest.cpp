@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QtMath>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPolygon>
@@ -55,9 +58,22 @@ protected:
 
     QImage Grab() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button)
+    // The view drawn at a screen density of `scale` device pixels to one
+    // logical pixel.
+    QImage RenderAt(qreal scale)
     {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QImage image(qCeil(view.width() * scale), qCeil(view.height() * scale), QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        view.render(&image);
+        image.setDevicePixelRatio(1);
+        return image;
+    }
+
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held = Qt::LeftButton)
+    {
+        if (type == QEvent::MouseButtonRelease)
+            held = Qt::NoButton;
         QMouseEvent event(type, QPointF(at), view.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
         QApplication::sendEvent(&view, &event);
     }
@@ -271,6 +287,205 @@ TEST_F(ChartViewTest, DragShowsARectangleThatLeavesNoTrace)
     EXPECT_FALSE(view.zoom().followsData());
     EXPECT_EQ(Grab(), before);  // an empty list looks the same zoomed
 }
+
+// A drag whose button went up where the view never saw it ends without
+// zooming, and the next move draws no rectangle.
+enum class DragInterruption { ButtonUpUnseen, PressedAgainOutsideTheBox, ViewHidden, ModalWindow };
+
+struct InterruptionCase {
+    const char* name;
+    DragInterruption interruption;
+};
+
+void PrintTo(const InterruptionCase& c, std::ostream* os) { *os << c.name; }
+
+class InterruptedDragTest : public ChartViewTest, public testing::WithParamInterface<InterruptionCase> {};
+
+TEST_P(InterruptedDragTest, EndsWithoutZoomingAndLeavesNoRectangle)
+{
+    FillHistory(list, kFalling);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage before = Grab();
+    Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, {300, 250}, Qt::NoButton);
+    ASSERT_NE(Grab(), before) << "no rectangle while dragging";
+
+    QDialog modal;
+    switch (GetParam().interruption) {
+    case DragInterruption::ButtonUpUnseen:
+        Mouse(QEvent::MouseMove, {320, 270}, Qt::NoButton, Qt::NoButton);
+        break;
+    case DragInterruption::PressedAgainOutsideTheBox:
+        Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, {320, 270}, Qt::NoButton);
+        break;
+    case DragInterruption::ViewHidden:
+        view.hide();
+        view.show();
+        break;
+    case DragInterruption::ModalWindow:
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        modal.hide();
+        break;
+    }
+    Mouse(QEvent::MouseMove, {340, 290}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Grab(), before);
+    Mouse(QEvent::MouseButtonRelease, {340, 290}, Qt::LeftButton);
+    EXPECT_TRUE(view.zoom().followsData());
+    EXPECT_EQ(Grab(), before);
+
+    Drag({100, 100}, {300, 250});  // the next drag zooms as ever
+    EXPECT_FALSE(view.zoom().followsData());
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, InterruptedDragTest,
+                         testing::Values(InterruptionCase{"ButtonUpUnseen", DragInterruption::ButtonUpUnseen},
+                                         InterruptionCase{"PressedAgainOutsideTheBox",
+                                                          DragInterruption::PressedAgainOutsideTheBox},
+                                         InterruptionCase{"ViewHidden", DragInterruption::ViewHidden},
+                                         InterruptionCase{"ModalWindow", DragInterruption::ModalWindow}),
+                         [](const testing::TestParamInfo<InterruptionCase>& info) { return info.param.name; });
+
+// A ladder across the whole double range: the range itself, 2e308, is beyond
+// the doubles, the factor 360 / 2e308 is not. The rows worked out by hand in
+// the extended format, product rounded half to even: (y + 1e308) x 1.8e-306
+// is 359.999999999999995 for 1e308, 179.999999999999998 for 0,
+// 239.399999999999995 for 3.3e307, 41.4000000000000045 for -7.7e307 and
+// 202.139999999999997 for 1.23e307.
+TEST_F(ChartViewTest, LadderAcrossTheWholeDoubleRangeDrawsEveryArrowInPlace)
+{
+    // Oldest first: -1e308, 1e308, 0, 5e307, -5e307, 3.3e307, -7.7e307, 1e308, -1e308, 1.23e307.
+    FillHistory(list, {1.23e307, -1e308, 1e308, -7.7e307, 3.3e307, -5e307, 5e307, 0, 1e308, -1e308});
+    const int rows[] = {389, 389 - 360, 389 - 180, 389 - 270, 389 - 90, 389 - 239, 389 - 41, 389 - 360, 389, 389 - 202};
+    const int columns[] = {34, 103, 172, 241, 310, 380, 449, 518, 587, 656};
+    const QImage image = Grab();
+    for (int k = 0; k < 9; ++k) {
+        // The tip at half depth, four right and four up, and the body
+        // halfway along, silver.
+        EXPECT_PIXEL(image, columns[k + 1] + 4, rows[k + 1] - 4, kGray) << "tip of arrow " << k + 1;
+        const QPoint tail(columns[k] + 4, rows[k] - 4);
+        const QPoint tip(columns[k + 1] + 4, rows[k + 1] - 4);
+        const QPoint middle = (tail + tip) / 2;
+        EXPECT_PIXEL(image, middle.x(), middle.y(), kSilver) << "body of arrow " << k + 1;
+    }
+}
+
+// At every screen density each line of the chart is one logical pixel: a
+// line covers the device pixels of its logical pixel, and the picture is the
+// one at a density of 1 to within a pixel.
+class ChartDensityTest : public ChartViewTest, public testing::WithParamInterface<qreal> {
+protected:
+    void SetUp() override
+    {
+        FillHistory(list, kFalling);
+        list.AppendArrow(10, 1.2300, 11, 1.2290, {}, 0x00FF0000);
+    }
+    qreal scale() const { return GetParam(); }
+    // The device pixels that overlap logical pixel p.
+    int FirstDevicePixel(int p) const { return qFloor(p * scale()); }
+    int LastDevicePixel(int p) const { return qCeil((p + 1) * scale()) - 1; }
+};
+
+TEST_P(ChartDensityTest, BoxLinesCoverTheirLogicalPixel)
+{
+    const QImage image = RenderAt(scale());
+    struct Probe {
+        const char* name;
+        bool horizontalLine;
+        int line;    // the logical row or column of the line
+        int along;   // a logical position along it
+    };
+    const Probe probes[] = {
+        {"back wall top", true, 20, 300},     {"back wall right", false, 665, 200},
+        {"left wall left", false, 34, 300},   {"left wall right", false, 43, 200},
+        {"bottom wall top", true, 380, 300},  {"bottom wall bottom", true, 389, 300},
+    };
+    // Lines of whole device pixels where the density is whole.
+    const int fullPixels = qFloor(scale() + 0.001);
+    for (const Probe& probe : probes) {
+        const int across = qFloor((probe.along + 0.5) * scale());
+        std::vector<int> black;
+        for (int d = FirstDevicePixel(probe.line - 2); d <= LastDevicePixel(probe.line + 2); ++d) {
+            const QPoint at = probe.horizontalLine ? QPoint(across, d) : QPoint(d, across);
+            if (image.pixelColor(at) == kBlack)
+                black.push_back(d);
+        }
+        ASSERT_FALSE(black.empty()) << probe.name;
+        EXPECT_GE(black.front(), FirstDevicePixel(probe.line)) << probe.name;
+        EXPECT_LE(black.back(), LastDevicePixel(probe.line)) << probe.name;
+        EXPECT_EQ(int(black.size()), black.back() - black.front() + 1) << probe.name << ": a broken line";
+        EXPECT_GE(int(black.size()), fullPixels) << probe.name;
+    }
+}
+
+TEST_P(ChartDensityTest, LinesWeighOneLogicalPixel)
+{
+    // The lines' ink grows with the area, the square of the density; lines
+    // of one device pixel would only grow with their length.
+    const QImage one = RenderAt(1);
+    const QImage scaled = RenderAt(scale());
+    const auto count = [](const QImage& image, const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    const qreal area = scale() * scale();
+    for (const QColor& line : {kBlack, kGray}) {
+        const qreal ratio = qreal(count(scaled, line)) / count(one, line);
+        EXPECT_GT(ratio, 0.85 * area) << Name(line);
+        EXPECT_LT(ratio, 1.5 * area) << Name(line);
+    }
+}
+
+TEST_P(ChartDensityTest, PictureIsTheOneAtDensityOneToWithinAPixel)
+{
+    const QImage one = RenderAt(1);
+    const QImage scaled = RenderAt(scale());
+    // Each edge lies within a pixel across; where an arrow's edge crosses a
+    // wall's line at a slant, that can make two along the line.
+    constexpr int kReach = 2;
+    // Whether `colour` lies on a logical pixel near (x, y).
+    const auto near = [&](int x, int y, QRgb colour) {
+        for (int dy = -kReach; dy <= kReach; ++dy)
+            for (int dx = -kReach; dx <= kReach; ++dx)
+                if (one.valid(x + dx, y + dy) && one.pixel(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    };
+    int misplaced = 0;
+    for (int y = 0; y < scaled.height(); ++y)
+        for (int x = 0; x < scaled.width(); ++x) {
+            const QRgb colour = scaled.pixel(x, y);
+            if (!near(qFloor((x + 0.5) / scale()), qFloor((y + 0.5) / scale()), colour) && misplaced++ < 5)
+                ADD_FAILURE() << Name(QColor(colour)) << " at device pixel (" << x << ", " << y << ")";
+        }
+    EXPECT_EQ(misplaced, 0);
+    // And the other way round: each logical pixel's colour shows on its
+    // device pixels or near them.
+    const auto nearScaled = [&](int x, int y, QRgb colour) {
+        for (int dy = FirstDevicePixel(y - kReach); dy <= LastDevicePixel(y + kReach); ++dy)
+            for (int dx = FirstDevicePixel(x - kReach); dx <= LastDevicePixel(x + kReach); ++dx)
+                if (scaled.valid(dx, dy) && scaled.pixel(dx, dy) == colour)
+                    return true;
+        return false;
+    };
+    int lost = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x)
+            if (!nearScaled(x, y, one.pixel(x, y)) && lost++ < 5)
+                ADD_FAILURE() << Name(one.pixelColor(x, y)) << " of logical pixel (" << x << ", " << y << ") lost";
+    EXPECT_EQ(lost, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, ChartDensityTest, testing::Values(1.0, 1.5, 2.0),
+                         [](const testing::TestParamInfo<qreal>& info) {
+                             return info.param == 1.0 ? std::string("One")
+                                 : info.param == 1.5 ? std::string("OneAndAHalf") : std::string("Two");
+                         });
 
 TEST_F(ChartViewTest, PressOutsideTheFrontFaceStartsNoDrag)
 {

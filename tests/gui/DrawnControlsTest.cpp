@@ -326,7 +326,16 @@ TEST_F(GradientButtonMouseTest, ScreenReadersSeeAPushButtonWithItsCaption)
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button_);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::Button);
-    EXPECT_EQ(accessible->text(QAccessible::Name).trimmed(), QStringLiteral("Calculate"));
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Calculate"));
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(clicks_->wait(1000));
+    EXPECT_EQ(clicks_->count(), 1);
+
+    button_->setText(QStringLiteral("  Other "));
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Other"));
 }
 
 // ---- Footer bar, indicators, cells -----------------------------------------

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -596,6 +597,42 @@ TEST_P(InfoWindowClosing, OkAndTheCloseBoxCloseItAndItComesBackUnchanged)
     EXPECT_EQ(whileShownAgain, before);
     EXPECT_EQ(Describe(*window), before);
     EXPECT_TRUE(lookWhileShownAgain == lookBefore);
+}
+
+// The click on Ok hides the window under the pointer; the next showing draws
+// the button from where the pointer is then, not from where it was.
+TEST_P(InfoWindowClosing, OkLooksHotOnlyWhileThePointerIsOnIt)
+{
+    auto window = MakeWindow(GetParam());
+    auto* ok = qobject_cast<GradientButton*>(OkButton(*window));
+    ASSERT_NE(ok, nullptr);
+    const QPoint onOk(38, 12);
+    using Look = GradientButton::Look;
+    Look whilePointedAt = Look::Normal;
+    Look shownAwayFromThePointer = Look::Hot;
+    Look shownUnderThePointer = Look::Normal;
+
+    ShowModalAndRun(*window, [&] {
+        QTest::mouseMove(ok, onOk);
+        whilePointedAt = ok->look();
+        QTest::mouseClick(ok, Qt::LeftButton, {}, onOk);
+    });
+    EXPECT_EQ(whilePointedAt, Look::Hot);
+    EXPECT_EQ(ok->look(), Look::Normal) << "hidden";
+
+    QCursor::setPos(window->mapToGlobal(QPoint(-40, -40)));
+    ShowModalAndRun(*window, [&] {
+        shownAwayFromThePointer = ok->look();
+        ok->click();
+    });
+    EXPECT_EQ(shownAwayFromThePointer, Look::Normal);
+
+    QCursor::setPos(ok->mapToGlobal(onOk));
+    ShowModalAndRun(*window, [&] {
+        shownUnderThePointer = ok->look();
+        ok->click();
+    });
+    EXPECT_EQ(shownUnderThePointer, Look::Hot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowClosing,

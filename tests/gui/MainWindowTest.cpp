@@ -15,6 +15,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -646,6 +647,62 @@ TEST_F(MainWindowTest, HelpShowsTheHelpWindowModally)
     EXPECT_TRUE(form().JvNavPanelButton1->isHidden()) << "About can never be reached";
 }
 
+// A modal window takes the input, and with it the hot look of the button
+// under the pointer; when it closes, the buttons look from where the pointer
+// is then.
+enum class ModalWindow { Help, ErrorBox };
+
+struct ModalHoverCase {
+    const char* name;
+    ModalWindow modal;
+    bool pointerMovesMeanwhile;
+    GradientButton::Look after;
+};
+
+const ModalHoverCase kModalHoverCases[] = {
+    {"HelpPointerStays", ModalWindow::Help, false, GradientButton::Look::Hot},
+    {"HelpPointerMovesAway", ModalWindow::Help, true, GradientButton::Look::Normal},
+    {"ErrorBoxPointerStays", ModalWindow::ErrorBox, false, GradientButton::Look::Hot},
+    {"ErrorBoxPointerMovesAway", ModalWindow::ErrorBox, true, GradientButton::Look::Normal},
+};
+
+class MainWindowModalHoverTest : public MainWindowTest, public testing::WithParamInterface<ModalHoverCase> {};
+
+TEST_P(MainWindowModalHoverTest, NoButtonLooksHotWhileAModalWindowHasTheInput)
+{
+    const ModalHoverCase& c = GetParam();
+    TfmHelp help;
+    Start();
+    form().setInformationWindows(nullptr, &help);
+    GradientButton* button = c.modal == ModalWindow::Help ? form().JvNavPanelButton2 : form().JvNavPanelButton4;
+    QTest::mouseMove(button, QPoint(20, 10));
+    ASSERT_EQ(button->look(), GradientButton::Look::Hot);
+
+    std::optional<GradientButton::Look> whileModal;
+    QTimer::singleShot(0, &form(), [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        whileModal = button->look();
+        if (c.pointerMovesMeanwhile)
+            QCursor::setPos(modal->mapToGlobal(QPoint(5, 5)));
+        modal->close();
+    });
+    if (c.modal == ModalWindow::Help) {
+        Click(button);
+    } else {
+        const vantrel::ErrorReporter recorder = vantrel::SetErrorReporter({});
+        vantrel::RunGuarded([] { throw std::runtime_error("Stopped"); });
+        vantrel::SetErrorReporter(recorder);
+    }
+    ASSERT_TRUE(whileModal.has_value()) << "no modal window";
+    EXPECT_EQ(*whileModal, GradientButton::Look::Normal);
+    EXPECT_EQ(button->look(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modals, MainWindowModalHoverTest, testing::ValuesIn(kModalHoverCases),
+                         [](const testing::TestParamInfo<ModalHoverCase>& info) { return std::string(info.param.name); });
+
 // --- The general error handler ---------------------------------------------------------
 
 TEST(ErrorBox, ShowsTheStopIconOneOkButtonAndTheTitle)
@@ -726,6 +783,29 @@ TEST_F(MainWindowTest, ScreenReadersSeeEveryControlsRoleAndText)
     EXPECT_TRUE(description.contains(QStringLiteral("92, 97, 94, 99, 96, 101, 98, 103, 100, 105")))
         << description.toStdString();
     EXPECT_TRUE(description.contains(QStringLiteral("107.28"))) << description.toStdString();
+}
+
+// The captions' leading blanks place the words on the buttons; screen readers
+// get the words alone, from every button of every window.
+TEST_F(MainWindowTest, ScreenReadersGetEveryButtonsCaptionWithoutItsBlanks)
+{
+    TfmAbout about;
+    TfmHelp help;
+    Start();
+    const auto names = [](const QWidget& window) {
+        QStringList names;
+        for (GradientButton* button : window.findChildren<GradientButton*>()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            EXPECT_EQ(accessible->role(), QAccessible::Button);
+            names << accessible->text(QAccessible::Name);
+        }
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(names(form()), (QStringList{QStringLiteral("About"), QStringLiteral("Add"), QStringLiteral("Calculate"),
+                                          QStringLiteral("Clear"), QStringLiteral("Help")}));
+    EXPECT_EQ(names(help), QStringList{QStringLiteral("Ok")});
+    EXPECT_EQ(names(about), QStringList{QStringLiteral("Ok")});
 }
 
 }  // namespace
