@@ -94,20 +94,16 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect(), Qt::white);
 
-    // Every line is one logical pixel wide, on the pixel right of and below
-    // its coordinate. A pen of one device pixel lies there already; a wider
-    // one is centred on its coordinate, so at a higher density the drawing
-    // moves half a pixel, fills with it so that they meet their outlines.
+    // Every line is one logical pixel wide and covers the pixel right of and
+    // below its coordinate. Qt draws a pen of one device pixel there, but
+    // centres a wider one on its coordinate: at a higher density everything
+    // moves half a logical pixel, the fills too, so that they meet their
+    // outlines.
     const qreal toLineCentre = painter.deviceTransform().m11() > 1 ? 0.5 : 0;
-    const auto linePen = [](const QColor& colour) {
-        QPen pen(colour, 1);
-        pen.setCosmetic(false);
-        return pen;
-    };
 
     painter.save();
     painter.translate(toLineCentre, toLineCentre);
-    painter.setPen(linePen(Qt::black));
+    painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(Outline(box.back()));
     painter.setBrush(kLeftWallColour);
@@ -120,7 +116,7 @@ void ChartView::paintEvent(QPaintEvent*)
     // The clip covers whole pixels, so it is set before the move.
     painter.setClipRegion(QRegion(ToPolygon(box.clipRegion())));
     painter.translate(toLineCentre, toLineCentre);
-    painter.setPen(linePen(kArrowOutlineColour));
+    painter.setPen(QPen(kArrowOutlineColour, 1));
     const vantrel::ChartRanges ranges = zoom_.shown(vantrel::FiniteRanges(arrows_));
     for (const vantrel::ArrowShape& shape : vantrel::ArrowShapes(arrows_, box, ranges)) {
         painter.setBrush(FromPackedColour(shape.fill));
@@ -132,7 +128,7 @@ void ChartView::paintEvent(QPaintEvent*)
         // Inverted, so the rectangle shows on any colour under it.
         painter.translate(toLineCentre, toLineCentre);
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.setPen(linePen(Qt::white));
+        painter.setPen(QPen(Qt::white, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolygon(QPolygon({pressPoint_, QPoint(dragPoint_.x(), pressPoint_.y()), dragPoint_,
                                       QPoint(pressPoint_.x(), dragPoint_.y())}));

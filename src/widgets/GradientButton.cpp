@@ -194,6 +194,17 @@ void GradientButton::hideEvent(QHideEvent* event)
     QAbstractButton::hideEvent(event);
 }
 
+bool GradientButton::event(QEvent* event)
+{
+    // A modal window takes the input; when it goes, the pointer may be
+    // anywhere, and Qt sends an enter event only to the control it saw last.
+    if (event->type() == QEvent::WindowBlocked)
+        letGo();
+    else if (event->type() == QEvent::WindowUnblocked)
+        followPointer();
+    return QAbstractButton::event(event);
+}
+
 void GradientButton::setPointerOver(bool over)
 {
     if (over == pointerOver_)

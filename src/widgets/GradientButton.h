@@ -29,13 +29,15 @@ protected:
     void leaveEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void setPointerOver(bool over);
-    // Looks at where the pointer is now, for a window that was just shown.
+    // Looks at where the pointer is now, for a window that was just shown or
+    // has the input back from a modal window.
     void followPointer();
-    // The window hid: the button no longer has the pointer, nor the mouse
-    // buttons held on it.
+    // The window hid or a modal window took the input: the button no longer
+    // has the pointer, nor the mouse buttons held on it.
     void letGo();
 
     Qt::MouseButtons heldButtons_;  // the buttons that went down on this button and are still held

@@ -288,8 +288,8 @@ TEST_F(ChartViewTest, DragShowsARectangleThatLeavesNoTrace)
     EXPECT_EQ(Grab(), before);  // an empty list looks the same zoomed
 }
 
-// A drag whose button went up where the view never saw it ends without
-// zooming, and the next move draws no rectangle.
+// A drag whose release the view cannot see ends without zooming: later moves
+// draw no rectangle, even with the button held, and a release zooms nothing.
 enum class DragInterruption { ButtonUpUnseen, PressedAgainOutsideTheBox, ViewHidden, ModalWindow };
 
 struct InterruptionCase {
@@ -330,7 +330,7 @@ TEST_P(InterruptedDragTest, EndsWithoutZoomingAndLeavesNoRectangle)
         modal.hide();
         break;
     }
-    Mouse(QEvent::MouseMove, {340, 290}, Qt::NoButton, Qt::NoButton);
+    Mouse(QEvent::MouseMove, {340, 290}, Qt::NoButton);
     EXPECT_EQ(Grab(), before);
     Mouse(QEvent::MouseButtonRelease, {340, 290}, Qt::LeftButton);
     EXPECT_TRUE(view.zoom().followsData());

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -305,6 +306,21 @@ TEST_F(GradientButtonMouseTest, DoubleClickClicksTwiceWhateverTheEventSequence)
         send(QEvent::MouseButtonRelease, Qt::NoButton);
         EXPECT_EQ(clicks_->count(), 2) << (pressBeforeDoubleClick ? "press + double click" : "double click alone");
     }
+}
+
+// A window that shows while a modal one has the input takes none itself.
+TEST_F(GradientButtonMouseTest, ShownBehindAModalWindowItIsNotHotUntilTheModalOneCloses)
+{
+    QTest::mouseMove(button_, kInside);
+    host_->hide();
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.setGeometry(600, 600, 50, 50);
+    modal.show();
+    host_->show();
+    EXPECT_EQ(button_->look(), GradientButton::Look::Normal);
+    modal.hide();
+    EXPECT_EQ(button_->look(), GradientButton::Look::Hot);
 }
 
 TEST_F(GradientButtonMouseTest, NeverTakesTheFocus)

@@ -611,6 +611,7 @@ TEST_P(InfoWindowClosing, OkLooksHotOnlyWhileThePointerIsOnIt)
     Look whilePointedAt = Look::Normal;
     Look shownAwayFromThePointer = Look::Hot;
     Look shownUnderThePointer = Look::Normal;
+    Look leftAfterwards = Look::Hot;
 
     ShowModalAndRun(*window, [&] {
         QTest::mouseMove(ok, onOk);
@@ -630,9 +631,12 @@ TEST_P(InfoWindowClosing, OkLooksHotOnlyWhileThePointerIsOnIt)
     QCursor::setPos(ok->mapToGlobal(onOk));
     ShowModalAndRun(*window, [&] {
         shownUnderThePointer = ok->look();
+        QTest::mouseMove(window.get(), QPoint(window->width() - 2, window->height() - 2));
+        leftAfterwards = ok->look();
         ok->click();
     });
     EXPECT_EQ(shownUnderThePointer, Look::Hot);
+    EXPECT_EQ(leftAfterwards, Look::Normal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowClosing,
