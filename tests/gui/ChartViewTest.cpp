@@ -8,12 +8,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTest>
-#include <QtMath>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPolygon>
 #include <QRegion>
+#include <QTest>
+#include <QtMath>
 
 #include "ChartGeometry.h"
 #include "widgets/ChartView.h"
