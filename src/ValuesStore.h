@@ -1,8 +1,13 @@
 #pragma once
 
-// The values file on disk: the ten prices kept beside the executable from one
-// run to the next. Every failure of the file system is silent: the callers
-// go on as if the file had held or taken nothing.
+// The values file on disk: the ten prices kept from one run to the next.
+// Paths are the file system's own (bytes on Unix), never decoded to text on
+// the way from the running program's path to the open: a folder whose name
+// is no valid text still names the same folder. Every failure of the file
+// system is silent: the callers go on as if the file had held or taken
+// nothing.
+
+#include <filesystem>
 
 #include <QString>
 
@@ -10,31 +15,50 @@
 
 namespace vantrel {
 
+// The file system's name for a path given as text.
+std::filesystem::path NativePath(const QString& path);
+
+// The running program's path as the system reports it (on Linux the bytes
+// of the link /proc/self/exe).
+std::filesystem::path RunningExecutablePath();
+
 // The values file that belongs to an executable: its path with the extension
 // replaced by ".dat".
-QString ValuesFilePathFor(const QString& executablePath);
+std::filesystem::path ValuesFilePathFor(const std::filesystem::path& executable);
+
+// Where a run keeps its prices, chosen once at start-up and kept for the
+// save: beside the executable where its folder can hold the file, otherwise
+// under the same name in the user's data folder (empty when there is none,
+// and then nothing is loaded or saved).
+struct ValuesFileLocation {
+    std::filesystem::path file;
+    bool inUserDataFolder = false;
+};
+ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
+                                    const std::filesystem::path& userDataFolder);
 
 // Whether the path names an existing regular file, through any symbolic
-// links: a folder, a device or a pipe of that name is not the values file.
-bool ValuesFileExists(const QString& path);
+// links: a folder, a device, a pipe or a link loop of that name is not the
+// values file.
+bool ValuesFileExists(const std::filesystem::path& path);
 
 // Reads at most the first 80 bytes of an existing file into `prices`; bytes
-// that a short file lacks leave zeros. When the file cannot be opened for
-// reading and writing, is read-only (no write permission for anyone, which
-// holds for the super-user too), or the read fails, `prices` is left as it was.
+// that a short file lacks leave zeros. A file this user may not both read
+// and write, or one without any read or any write permission (which holds
+// for the super-user too), is not read; nor is anything but a regular file.
 // Never creates the file. Returns whether anything was read.
-bool ReadValuesFile(const QString& path, Prices& prices);
+bool ReadValuesFile(const std::filesystem::path& path, Prices& prices);
 
 // Replaces the file by the 80 bytes of `prices` without ever destroying the
 // previous contents: the bytes go to a temporary file in the same folder
-// that is renamed over the old one only once all of them are written. A
-// file that cannot be opened for writing (read-only, no rights) and a
-// folder, device or pipe of that name are left untouched. Where the folder
-// takes no temporary file, an existing writable file is overwritten in place
-// without being emptied first, so a failing write leaves the old bytes there
-// too. A symbolic link keeps pointing at its target, which gets the bytes;
-// the file keeps its permissions, and its owner when the super-user saves.
-// Returns whether the save succeeded.
-bool WriteValuesFile(const QString& path, const Prices& prices);
+// that is renamed over the old one only once all of them are written. What
+// the load would not read, and anything but a regular file (a folder,
+// device, pipe, or a link that leads to no file), is left untouched. Where
+// the folder takes no temporary file, an existing file is overwritten in
+// place; a write that stops short there puts the old bytes back. A symbolic
+// link keeps pointing at its target, which gets the bytes; the file keeps
+// its permissions, and its owner when the super-user saves. Returns whether
+// the save succeeded.
+bool WriteValuesFile(const std::filesystem::path& path, const Prices& prices);
 
 }  // namespace vantrel

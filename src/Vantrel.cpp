@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "Fonts.h"
+#include "ProcessSignals.h"
 #include "ProgramIdentity.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
@@ -9,6 +10,10 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // A request to end from the system (logout, shutdown, kill) closes the
+    // windows as their close boxes do, so the prices are saved.
+    vantrel::ProcessSignals processSignals;
+    QObject::connect(&processSignals, &vantrel::ProcessSignals::endRequested, &QApplication::closeAllWindows);
     vantrel::ApplyProgramIdentity();
     LoadApplicationFonts();
 

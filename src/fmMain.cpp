@@ -1,16 +1,18 @@
 #include "fmMain.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include <QCoreApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "AddressOpener.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Links.h"
-#include "ValuesStore.h"
 #include "WindowPlacement.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
@@ -88,11 +90,16 @@ QLabel* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
 
 }  // namespace
 
-TForm1::TForm1(const QString& executablePath, QWidget* parent)
+TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      executablePath_(executablePath)
+      // Decided once, before the load, and kept for the save at the end.
+      valuesFile_(vantrel::LocateValuesFile(
+          executablePath.isEmpty() ? vantrel::RunningExecutablePath() : vantrel::NativePath(executablePath),
+          vantrel::NativePath(userDataFolder.isEmpty()
+                                  ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                  : userDataFolder)))
 {
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);
@@ -382,19 +389,12 @@ void TForm1::ChartChanged()
 
 // --- The values file -------------------------------------------------------
 
-QString TForm1::ValuesFilePath() const
-{
-    return vantrel::ValuesFilePathFor(executablePath_.isEmpty() ? QCoreApplication::applicationFilePath()
-                                                                : executablePath_);
-}
-
 void TForm1::LoadValues()
 {
-    const QString path = ValuesFilePath();
-    if (!vantrel::ValuesFileExists(path))
+    if (!vantrel::ValuesFileExists(valuesFile_.file))
         return;
     vantrel::Prices loaded = Prices();
-    if (vantrel::ReadValuesFile(path, loaded))
+    if (vantrel::ReadValuesFile(valuesFile_.file, loaded))
         ladder_.SetPrices(loaded);
     ShowValues();
     DrawHistory();
@@ -402,7 +402,12 @@ void TForm1::LoadValues()
 
 void TForm1::SaveValues()
 {
-    vantrel::WriteValuesFile(ValuesFilePath(), Prices());
+    // The user's data folder is made when it is first needed.
+    if (valuesFile_.inUserDataFolder && !valuesFile_.file.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(valuesFile_.file.parent_path(), ignored);
+    }
+    vantrel::WriteValuesFile(valuesFile_.file, Prices());
 }
 
 // --- The signal ------------------------------------------------------------

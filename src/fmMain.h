@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "Core.h"
+#include "ValuesStore.h"
 #include "widgets/ChartView.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientBar.h"
@@ -31,8 +32,11 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // The values file lies beside `executablePath` (the running program's
-    // own path when empty), whatever the current directory.
-    explicit TForm1(const QString& executablePath = QString(), QWidget* parent = nullptr);
+    // own path when empty), whatever the current directory, or where that
+    // folder cannot hold it, in `userDataFolder` (the user's data folder for
+    // this program when empty).
+    explicit TForm1(const QString& executablePath = QString(), const QString& userDataFolder = QString(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The windows that Help and About show; created after this one.
@@ -111,9 +115,8 @@ private:
     void ShowCellTexts();
     void DockShareLabels();
     void ChartChanged();
-    QString ValuesFilePath() const;
 
-    QString executablePath_;
+    vantrel::ValuesFileLocation valuesFile_;
     vantrel::Ladder ladder_;
     std::array<PriceCell*, vantrel::kLadderSize> cells_{};
     TfmAbout* fmAbout_ = nullptr;

@@ -24,7 +24,8 @@
 // buttons' and footer's gradients into rows.
 //
 // Between runs the prices live in an 80-byte record beside the executable
-// (ValuesFile.h: its path rule and byte layout).
+// (ValuesFile.h: its path rule and byte layout), or in the user's own data
+// folder where the executable's folder cannot hold it (ValuesLocation.h).
 
 #include "ArrowList.h"
 #include "ChartGeometry.h"
@@ -35,4 +36,5 @@
 #include "NumberText.h"
 #include "Signal.h"
 #include "ValuesFile.h"
+#include "ValuesLocation.h"
 #include "VerticalGradient.h"

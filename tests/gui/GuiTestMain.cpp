@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,6 +41,9 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    // Whatever a window under test saves in the user's data folder stays out
+    // of the real one.
+    QStandardPaths::setTestModeEnabled(true);
     LoadApplicationFonts();
     QTimer watchdog;
     WatchForForgottenModalWindows(watchdog);

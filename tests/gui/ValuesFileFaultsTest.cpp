@@ -186,7 +186,7 @@ TEST_F(ValuesFileFaultsTest, AFailingInPlaceWriteKeepsTheOldFile)
             if (setrlimit(RLIMIT_FSIZE, &noBytes) != 0)
                 _exit(2);
             OrdinaryUser user;
-            _exit(vantrel::WriteValuesFile(valuesFile(), kAfterAddingSeven) ? 0 : 1);
+            _exit(vantrel::WriteValuesFile(vantrel::NativePath(valuesFile()), kAfterAddingSeven) ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -205,7 +205,7 @@ TEST_F(ValuesFileFaultsTest, AnInPlaceSaveCutsALongerFileToEightyBytes)
     ASSERT_TRUE(SetRights(folder(), 0555));
     {
         OrdinaryUser user;
-        EXPECT_TRUE(vantrel::WriteValuesFile(valuesFile(), kOld));
+        EXPECT_TRUE(vantrel::WriteValuesFile(vantrel::NativePath(valuesFile()), kOld));
     }
     EXPECT_EQ(ReadAll(valuesFile()), Bytes(kOld));
 }
@@ -307,7 +307,7 @@ TEST_P(KilledProgramTest, LeavesTheOldFileAsItWas)
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("vantrel"), QStringLiteral("vantrel.dat")}));
 }
 
-const Kill kKills[] = {{"SIGKILL", SIGKILL}, {"SIGTERM", SIGTERM}};
+const Kill kKills[] = {{"SIGKILL", SIGKILL}};
 
 INSTANTIATE_TEST_SUITE_P(Signals, KilledProgramTest, testing::ValuesIn(kKills),
                          [](const testing::TestParamInfo<Kill>& info) { return std::string(info.param.name); });

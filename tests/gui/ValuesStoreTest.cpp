@@ -62,7 +62,7 @@ protected:
     bool Save(const vantrel::Prices& prices)
     {
         OrdinaryUser user;
-        return vantrel::WriteValuesFile(path(), prices);
+        return vantrel::WriteValuesFile(vantrel::NativePath(path()), prices);
     }
 
     QTemporaryDir root_;
@@ -77,7 +77,7 @@ TEST_F(ValuesStoreTest, SaveThenLoadGivesTheValuesBackBitForBit)
     EXPECT_EQ(ReadAll(path()), Bytes(prices));
 
     vantrel::Prices loaded{};
-    ASSERT_TRUE(vantrel::ReadValuesFile(path(), loaded));
+    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(prices));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
 }
@@ -178,7 +178,7 @@ TEST_F(ValuesStoreTest, LoadTakesAShortFileAndLeavesTheMissingBytesZero)
         ASSERT_TRUE(WriteAll(path(), Bytes(kOld).left(20)));
     }
     vantrel::Prices loaded{};
-    ASSERT_TRUE(vantrel::ReadValuesFile(path(), loaded));
+    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
     QByteArray expected = Bytes(kOld).left(20);
     expected.append(60, '\0');
     EXPECT_EQ(Bytes(loaded), expected);
@@ -191,7 +191,7 @@ TEST_F(ValuesStoreTest, LoadReadsOnlyTheFirstEightyBytes)
         ASSERT_TRUE(WriteAll(path(), Bytes(kOld) + QByteArray(40, '\x7F')));
     }
     vantrel::Prices loaded{};
-    ASSERT_TRUE(vantrel::ReadValuesFile(path(), loaded));
+    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(kOld));
 }
 
@@ -201,16 +201,16 @@ TEST_F(ValuesStoreTest, LoadNeitherReadsNorCreatesWhatItCannotOpen)
     vantrel::Prices loaded{};
     {
         OrdinaryUser user;
-        EXPECT_TRUE(vantrel::ValuesFileExists(path()));
-        EXPECT_FALSE(vantrel::ReadValuesFile(path(), loaded));
+        EXPECT_TRUE(vantrel::ValuesFileExists(vantrel::NativePath(path())));
+        EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
     }
     EXPECT_EQ(Bytes(loaded), Bytes(vantrel::Prices{}));
 
     const QString missing = folder() + QStringLiteral("/missing.dat");
-    EXPECT_FALSE(vantrel::ValuesFileExists(missing));
-    EXPECT_FALSE(vantrel::ReadValuesFile(missing, loaded));
+    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(missing)));
+    EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(missing), loaded));
     EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_FALSE(vantrel::ValuesFileExists(folder()));
+    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(folder())));
 }
 
 // Permissions bind the super-user too: a file nobody may write is neither
@@ -219,9 +219,9 @@ TEST_F(ValuesStoreTest, AReadOnlyFileIsLeftAloneWhoeverRunsTheProgram)
 {
     PlaceOldFile(0444);
     vantrel::Prices loaded{};
-    EXPECT_FALSE(vantrel::ReadValuesFile(path(), loaded));
+    EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(vantrel::Prices{}));
-    EXPECT_FALSE(vantrel::WriteValuesFile(path(), kNew));
+    EXPECT_FALSE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
     EXPECT_EQ(ReadAll(path()), Bytes(kOld));
     EXPECT_EQ(QFileInfo(path()).permissions() & 0x7077, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 }
@@ -235,7 +235,7 @@ TEST_F(ValuesStoreTest, ASaveByTheSuperUserKeepsTheFilesOwnerAndMode)
     PlaceOldFile(0640);
     const QByteArray native = QFile::encodeName(path());
     ASSERT_EQ(chown(native.constData(), testing_support::kNobody, testing_support::kNobody), 0);
-    ASSERT_TRUE(vantrel::WriteValuesFile(path(), kNew));
+    ASSERT_TRUE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
     EXPECT_EQ(ReadAll(path()), Bytes(kNew));
     struct stat saved {};
     ASSERT_EQ(stat(native.constData(), &saved), 0);
@@ -260,8 +260,8 @@ TEST_P(SpecialFileTest, IsNeitherReadNorReplaced)
     if (GetParam().throughLink)
         ASSERT_TRUE(QFile::link(node, path()));
 
-    EXPECT_FALSE(vantrel::ValuesFileExists(path()));
-    EXPECT_FALSE(vantrel::WriteValuesFile(path(), kNew));
+    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(path())));
+    EXPECT_FALSE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
     struct stat after {};
     ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &after), 0);
     EXPECT_TRUE(S_ISFIFO(after.st_mode));
@@ -273,12 +273,15 @@ const SpecialFileCase kSpecialFiles[] = {{"Pipe", false}, {"LinkToAPipe", true}}
 INSTANTIATE_TEST_SUITE_P(Nodes, SpecialFileTest, testing::ValuesIn(kSpecialFiles),
                          [](const testing::TestParamInfo<SpecialFileCase>& info) { return std::string(info.param.name); });
 
+// The file system's bytes go through unchanged, also where they are no
+// valid text (a folder named in Latin-1).
 TEST(ValuesFilePathFor, ReplacesTheExecutablesExtension)
 {
-    EXPECT_EQ(vantrel::ValuesFilePathFor(QStringLiteral("/opt/tools/vantrel")), QStringLiteral("/opt/tools/vantrel.dat"));
-    EXPECT_EQ(vantrel::ValuesFilePathFor(QStringLiteral("/opt/my.tools/calc.old.bin")),
-              QStringLiteral("/opt/my.tools/calc.old.dat"));
-    EXPECT_EQ(vantrel::ValuesFilePathFor(QStringLiteral("/opt/my.tools/calc")), QStringLiteral("/opt/my.tools/calc.dat"));
+    using std::filesystem::path;
+    EXPECT_EQ(vantrel::ValuesFilePathFor(path("/opt/tools/vantrel")), path("/opt/tools/vantrel.dat"));
+    EXPECT_EQ(vantrel::ValuesFilePathFor(path("/opt/my.tools/calc.old.bin")), path("/opt/my.tools/calc.old.dat"));
+    EXPECT_EQ(vantrel::ValuesFilePathFor(path("/opt/my.tools/calc")), path("/opt/my.tools/calc.dat"));
+    EXPECT_EQ(vantrel::ValuesFilePathFor(path("/opt/caf\xE9.d/vantrel")).native(), "/opt/caf\xE9.d/vantrel.dat");
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+// The signals the system sends the program. A request to end (SIGTERM from
+// a logout, a shutdown or `kill`, SIGINT from the terminal's interrupt key,
+// SIGHUP when the terminal goes away) reaches the event loop as
+// endRequested(), so that the program can end as its close box ends it and
+// keep what was typed. A file-size limit makes a write fail, which the save
+// handles, instead of killing the program at the save.
+//
+// The handler only writes the signal's number into a pipe; the event loop
+// reads it. One instance, alive while the windows are.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace vantrel {
+
+class ProcessSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit ProcessSignals(QObject* parent = nullptr);
+    ~ProcessSignals() override;
+
+Q_SIGNALS:
+    void endRequested();
+
+private:
+    void Drain();
+
+    int readEnd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace vantrel
