@@ -171,30 +171,34 @@ INSTANTIATE_TEST_SUITE_P(WhileRunning, DisturbedValuesFileTest, testing::ValuesI
                          [](const testing::TestParamInfo<Disturbance>& info) { return std::string(info.param.name); });
 
 // A full disk where the folder takes no temporary file: the in-place write
-// fails (in a child whose file-size limit is zero, every write fails with
-// EFBIG), and the old file must come through whole, not emptied.
+// fails (in a child with a file-size limit, a write beyond it fails with
+// EFBIG), at once or after half the record, and the old file must come
+// through whole: neither emptied nor new bytes followed by old ones.
 TEST_F(ValuesFileFaultsTest, AFailingInPlaceWriteKeepsTheOldFile)
 {
-    for (const QByteArray& old : {Bytes(kOld), Bytes(kOld) + QByteArray(40, '\x7F')}) {
-        PlaceOldFile(old);
-        ASSERT_TRUE(SetRights(folder(), 0555));
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            const rlimit noBytes{0, 0};
-            std::signal(SIGXFSZ, SIG_IGN);
-            if (setrlimit(RLIMIT_FSIZE, &noBytes) != 0)
-                _exit(2);
-            OrdinaryUser user;
-            _exit(vantrel::WriteValuesFile(vantrel::NativePath(valuesFile()), kAfterAddingSeven) ? 0 : 1);
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{40}}) {
+        for (const QByteArray& old : {Bytes(kOld), Bytes(kOld) + QByteArray(40, '\x7F'), Bytes(kOld).left(20)}) {
+            SCOPED_TRACE(testing::Message() << "limit " << limit << ", old file of " << old.size() << " bytes");
+            PlaceOldFile(old);
+            ASSERT_TRUE(SetRights(folder(), 0555));
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                const rlimit bytes{limit, limit};
+                std::signal(SIGXFSZ, SIG_IGN);
+                if (setrlimit(RLIMIT_FSIZE, &bytes) != 0)
+                    _exit(2);
+                OrdinaryUser user;
+                _exit(vantrel::WriteValuesFile(vantrel::NativePath(valuesFile()), kAfterAddingSeven) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 1) << "the save should have reported its failure";
+            EXPECT_EQ(ReadAll(valuesFile()), old);
+            EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+            ASSERT_TRUE(SetRights(folder(), 0755));
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1) << "the save should have reported its failure";
-        EXPECT_EQ(ReadAll(valuesFile()), old);
-        EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
-        ASSERT_TRUE(SetRights(folder(), 0755));
     }
 }
 
