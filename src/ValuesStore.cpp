@@ -1,5 +1,7 @@
 #include "ValuesStore.h"
 
+#include <system_error>
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -19,7 +21,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #endif
@@ -318,9 +319,10 @@ QString QtPath(const std::filesystem::path& path)
     return QString::fromStdU16String(path.u16string());
 }
 
+// A read-only file is left alone, whoever runs the program.
 bool PermissionsLetAnyoneUse(const QFileInfo& file)
 {
-    return file.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    return file.permissions().testAnyFlags(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
 }
 
 bool OverwriteInPlace(const QString& path, const ValuesRecord& record)
@@ -418,6 +420,15 @@ ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
     if (userDataFolder.empty())
         return {{}, true};
     return {userDataFolder / beside.filename(), true};
+}
+
+bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
+{
+    if (location.inUserDataFolder && !location.file.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(location.file.parent_path(), ignored);
+    }
+    return WriteValuesFile(location.file, prices);
 }
 
 }  // namespace vantrel

@@ -37,6 +37,10 @@ struct ValuesFileLocation {
 ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
                                     const std::filesystem::path& userDataFolder);
 
+// WriteValuesFile at that location; the user's data folder is made when the
+// first save needs it.
+bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices);
+
 // Whether the path names an existing regular file, through any symbolic
 // links: a folder, a device, a pipe or a link loop of that name is not the
 // values file.

@@ -1,7 +1,5 @@
 #include "fmMain.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include <QCoreApplication>
@@ -88,18 +86,24 @@ QLabel* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
     return caption;
 }
 
+// Decided once, before the load, and kept for the save at the end.
+vantrel::ValuesFileLocation LocateValues(const QString& executablePath, const QString& userDataFolder)
+{
+    const QString dataFolder = userDataFolder.isEmpty()
+                                   ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                   : userDataFolder;
+    return vantrel::LocateValuesFile(
+        executablePath.isEmpty() ? vantrel::RunningExecutablePath() : vantrel::NativePath(executablePath),
+        vantrel::NativePath(dataFolder));
+}
+
 }  // namespace
 
 TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      // Decided once, before the load, and kept for the save at the end.
-      valuesFile_(vantrel::LocateValuesFile(
-          executablePath.isEmpty() ? vantrel::RunningExecutablePath() : vantrel::NativePath(executablePath),
-          vantrel::NativePath(userDataFolder.isEmpty()
-                                  ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                  : userDataFolder)))
+      valuesFile_(LocateValues(executablePath, userDataFolder))
 {
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);
@@ -402,12 +406,7 @@ void TForm1::LoadValues()
 
 void TForm1::SaveValues()
 {
-    // The user's data folder is made when it is first needed.
-    if (valuesFile_.inUserDataFolder && !valuesFile_.file.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(valuesFile_.file.parent_path(), ignored);
-    }
-    vantrel::WriteValuesFile(valuesFile_.file, Prices());
+    vantrel::SaveValuesFile(valuesFile_, Prices());
 }
 
 // --- The signal ------------------------------------------------------------
