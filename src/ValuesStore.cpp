@@ -425,8 +425,14 @@ ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
 bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
 {
     if (location.inUserDataFolder && !location.file.empty()) {
+        // The folders above as the desktop makes them; the program's own
+        // folder for this user alone.
+        namespace fs = std::filesystem;
+        const fs::path folder = location.file.parent_path();
         std::error_code ignored;
-        std::filesystem::create_directories(location.file.parent_path(), ignored);
+        fs::create_directories(folder.parent_path(), ignored);
+        if (fs::create_directory(folder, ignored))
+            fs::permissions(folder, fs::perms::owner_all, ignored);
     }
     return WriteValuesFile(location.file, prices);
 }

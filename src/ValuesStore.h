@@ -37,8 +37,8 @@ struct ValuesFileLocation {
 ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
                                     const std::filesystem::path& userDataFolder);
 
-// WriteValuesFile at that location; the user's data folder is made when the
-// first save needs it.
+// WriteValuesFile at that location; the user's data folder is made (for
+// this user alone) when the first save needs it.
 bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices);
 
 // Whether the path names an existing regular file, through any symbolic

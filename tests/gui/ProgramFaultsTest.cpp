@@ -13,10 +13,8 @@
 
 #ifdef VANTREL_EXECUTABLE
 
-#include <array>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>

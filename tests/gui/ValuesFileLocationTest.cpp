@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +41,13 @@ vantrel::Prices AfterAddingSeven(const vantrel::Prices& prices)
     return after;
 }
 
+std::string Octal(mode_t mode)
+{
+    std::ostringstream text;
+    text << std::oct << (mode & 07777);
+    return text.str();
+}
+
 // Whatever lies at a path, as the tests compare it before and after a run.
 std::string Describe(const QString& path)
 {
@@ -51,10 +58,10 @@ std::string Describe(const QString& path)
     if (S_ISLNK(status.st_mode))
         return "link to " + QFileInfo(path).symLinkTarget().toStdString();
     if (S_ISDIR(status.st_mode))
-        return "folder";
+        return "folder of mode " + Octal(status.st_mode);
     if (S_ISFIFO(status.st_mode))
         return "pipe";
-    return "file of mode " + std::to_string(status.st_mode & 07777) + ": " + ReadAll(path).toHex().toStdString();
+    return "file of mode " + Octal(status.st_mode) + ": " + ReadAll(path).toHex().toStdString();
 }
 
 enum class Kept {
@@ -154,6 +161,7 @@ TEST_P(ValuesFileLocationTest, LoadAndSaveUseTheSameFile)
         EXPECT_EQ(secondLoad, AfterAddingSeven({}));
         EXPECT_EQ(ReadAll(dataFile()), Bytes(AfterAddingSeven(AfterAddingSeven({}))));
         EXPECT_EQ(Describe(valuesFile()), beside);
+        EXPECT_EQ(Describe(dataFolder()), "folder of mode 700") << "the data folder is the user's alone";
         break;
     }
     const QStringList expectedEntries = row.executableIsTheValuesFile || beside != "nothing"
