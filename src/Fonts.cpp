@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QFontDatabase>
 #include <QResource>
@@ -29,6 +30,10 @@ void LoadApplicationFonts()
         else
             QFontDatabase::addApplicationFont(face.fileName());
     }
+    // Whatever sets no font of its own (the error box, tooltips, the entry
+    // field's menu) takes the window's default font, not the desktop's: this
+    // also drops the fonts a desktop theme gives single kinds of widget.
+    QApplication::setFont(PixelFont(kTahoma, 11));
 }
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold)

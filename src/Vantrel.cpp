@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "FontConfiguration.h"
 #include "Fonts.h"
 #include "ProcessSignals.h"
 #include "ProgramIdentity.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    vantrel::UseOwnFontConfiguration();
     QApplication application(argc, argv);
     // A request to end from the system (logout, shutdown, kill) closes the
     // windows as their close boxes do, so the prices are saved.

@@ -1,5 +1,6 @@
 // The widget tests' main: one QApplication for all of them (on the offscreen
-// platform unless told otherwise), the bundled fonts, and a watchdog that
+// platform unless told otherwise), the program's font configuration and
+// bundled fonts, and a watchdog that
 // fails a test which leaves a modal window open instead of letting it hang.
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "FontConfiguration.h"
 #include "Fonts.h"
 
 namespace {
@@ -40,6 +42,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
+    vantrel::UseOwnFontConfiguration();
     QApplication application(argc, argv);
     // Whatever a window under test saves in the user's data folder stays out
     // of the real one.

@@ -44,16 +44,19 @@ def poll(what, probe, timeout=None, interval=0.05):
 
 
 class Program:
-    """The program started with a clean environment; `prefix` runs it under
+    """The program started with a clean environment, plus the variables of
+    `environment` (kept as `self.environment`); `prefix` runs it under
     another command that keeps its process id (valgrind execs the tool)."""
 
-    def __init__(self, executable, cwd, prefix=(), output=subprocess.PIPE, arguments=()):
+    def __init__(self, executable, cwd, prefix=(), output=subprocess.PIPE, arguments=(), environment=None):
         env = dict(os.environ)
         env["QT_QPA_PLATFORM"] = "xcb"
         # The program must not depend on a session bus or on scaling settings.
         for name in ("DBUS_SESSION_BUS_ADDRESS", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                      "QT_ENABLE_HIGHDPI_SCALING"):
             env.pop(name, None)
+        env.update(environment or {})
+        self.environment = env
         stderr = subprocess.STDOUT if output == subprocess.PIPE else output
         self.process = subprocess.Popen(list(prefix) + [executable] + list(arguments), cwd=cwd, env=env,
                                         stdout=output, stderr=stderr)

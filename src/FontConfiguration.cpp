@@ -1,0 +1,49 @@
+#include "FontConfiguration.h"
+
+#ifdef VANTREL_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace vantrel {
+
+#ifdef VANTREL_FONTCONFIG
+namespace {
+
+// Antialiased, slightly hinted, grey-scale: what a desktop without settings
+// of its own gives, and what the window's looks were made with. Sub-pixel
+// colour fringes would change with the screen's pixel order.
+constexpr char kConfiguration[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="pattern">
+    <edit name="family" mode="append_last" binding="weak"><string>Vantrel Tahoma</string></edit>
+  </match>
+  <match target="font">
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="autohint" mode="assign"><bool>false</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintslight</const></edit>
+    <edit name="rgba" mode="assign"><const>none</const></edit>
+    <edit name="lcdfilter" mode="assign"><const>lcddefault</const></edit>
+    <edit name="embolden" mode="assign"><bool>false</bool></edit>
+  </match>
+</fontconfig>
+)";
+
+}  // namespace
+
+void UseOwnFontConfiguration()
+{
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return;
+    // Should the text not load, the desktop's configuration stays: the
+    // program starts more slowly but still draws in its bundled faces.
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue))
+        FcConfigSetCurrent(config);
+    FcConfigDestroy(config);  // the library keeps its own reference to the current one
+}
+#else
+void UseOwnFontConfiguration() {}
+#endif
+
+}  // namespace vantrel

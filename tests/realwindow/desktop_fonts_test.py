@@ -1,0 +1,261 @@
+"""The program's look and the addresses it opens, on desktops whose fonts are
+set up otherwise than the test machine's.
+
+Run under Xvfb (xvfb-run) with Debian's python3-xlib and xdotool:
+
+    desktop_fonts_test.py VANTREL EMPTY_WINDOW ARTEFACT_DIR
+
+The program runs once on the plain desktop and once on each desktop of
+DESKTOPS, whose font configuration (a FONTCONFIG_FILE of its own, or a
+user's configuration under XDG_CONFIG_HOME) and X resources ask for other
+rendering: sub-pixel colour fringes, full hinting, no antialiasing, every
+family replaced by a serif face. Each run starts from a values file and
+clicks Calculate; the main window with the signal and the Help window must
+show the same pixels as on the plain desktop (the entry field, whose text
+cursor blinks, left out). The
+empty Qt window with one line of text must show other pixels on each such
+desktop: the desktops do change what an ordinary program draws. In every run
+a click on the footer link must reach the desktop's opener (an xdg-open of
+the test's own, first on PATH) with the product's address and with exactly
+the environment the program was started with. Screenshots of differing
+pictures are kept in ARTEFACT_DIR.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from Xlib import X
+
+from xwindow import PRICES_NEWEST_FIRST, Failure, Program, Screen, check, click_at, painted_cells, poll, write_values_file, xdotool
+
+PRODUCT_SITE = "https://vantrel.com/"
+CALCULATE = (8 + 38, 479 + 12)
+HELP = (632 + 38, 479 + 12)
+FOOTER_LINK = (498 + 20, 510 + 3 + 9)
+ENTRY_FIELD = (8, 37, 70, 21)
+
+DESKTOP_SETTINGS = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  %s
+  <match target="pattern">%s</match>
+</fontconfig>
+"""
+SUB_PIXEL_FULL_HINTING = """
+    <edit name="rgba" mode="assign"><const>rgb</const></edit>
+    <edit name="hintstyle" mode="assign"><const>hintfull</const></edit>
+    <edit name="lcdfilter" mode="assign"><const>lcdlight</const></edit>"""
+NO_ANTIALIASING_ALL_SERIF = """
+    <edit name="antialias" mode="assign"><bool>false</bool></edit>
+    <edit name="family" mode="prepend" binding="strong"><string>DejaVu Serif</string></edit>"""
+INCLUDE_SYSTEM = '<include ignore_missing="yes">/etc/fonts/fonts.conf</include>'
+
+# name: (fontconfig settings, where the desktop keeps them, X resources)
+DESKTOPS = {
+    "sub-pixel rgb and full hinting in FONTCONFIG_FILE, the same in the X resources of a GNOME session": (
+        SUB_PIXEL_FULL_HINTING, "FONTCONFIG_FILE",
+        b"Xft.antialias:\t1\nXft.hinting:\t1\nXft.hintstyle:\thintfull\nXft.rgba:\trgb\nXft.lcdfilter:\tlcdlight\n"),
+    "no antialiasing and every family a serif face in the user's configuration": (
+        NO_ANTIALIASING_ALL_SERIF, "XDG_CONFIG_HOME", b"Xft.antialias:\t0\n"),
+}
+
+OPENER = """#!/usr/bin/python3
+import json, os, sys
+with open(%r, "w") as record:
+    json.dump({"arguments": sys.argv[1:], "environment": dict(os.environ)}, record)
+"""
+
+
+def desktop_environment(folder, settings, place):
+    """The variables that give a desktop those font settings."""
+    text = DESKTOP_SETTINGS % (INCLUDE_SYSTEM if place == "FONTCONFIG_FILE" else "", settings)
+    if place == "FONTCONFIG_FILE":
+        path = os.path.join(folder, "fonts.conf")
+        environment = {"FONTCONFIG_FILE": path, "XDG_CURRENT_DESKTOP": "GNOME"}
+    else:
+        os.makedirs(os.path.join(folder, "fontconfig"))
+        path = os.path.join(folder, "fontconfig", "fonts.conf")
+        environment = {"XDG_CONFIG_HOME": folder}
+    with open(path, "w") as configuration:
+        configuration.write(text)
+    environment["XDG_CACHE_HOME"] = os.path.join(folder, "cache")
+    return environment
+
+
+def set_x_resources(screen, resources):
+    screen.root.change_property(screen.atom("RESOURCE_MANAGER"), screen.atom("STRING"), 8,
+                                b"Xft.dpi:\t96\n" + resources)
+    screen.display.sync()
+
+
+def picture(screen, window, masked=None):
+    """The window's pixels as bytes, a masked rectangle blanked."""
+    width, height = screen.size(window)
+    image = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+    data = bytearray(image.data if isinstance(image.data, bytes) else image.data.encode("latin-1"))
+    if masked:
+        x, y, w, h = masked
+        stride = len(data) // height
+        step = stride // width
+        for row in range(y, y + h):
+            data[row * stride + x * step:row * stride + (x + w) * step] = bytes(w * step)
+    return (width, height), bytes(data)
+
+
+def park_pointer(screen):
+    """Away from every window, so no control shows its hot look."""
+    geometry = screen.root.get_geometry()
+    xdotool("mousemove", "--sync", geometry.width - 1, geometry.height - 1)
+
+
+def steady_picture(screen, window, what, masked=None):
+    last = [None]
+
+    def probe():
+        seen = picture(screen, window, masked)
+        same = seen == last[0]
+        last[0] = seen
+        return seen if same else None
+
+    return poll(what, probe, interval=0.1)
+
+
+def save(screen, window, path):
+    subprocess.run(["import", "-window", str(window.id), path], check=True, timeout=20)
+
+
+def vantrel_pictures(screen, executable, folder, environment, artefacts, tag):
+    """The main window after Calculate and the Help window of one run;
+    checks the address the footer link hands to the desktop on the way."""
+    os.makedirs(folder)
+    path = os.path.join(folder, "vantrel")
+    shutil.copy2(executable, path)
+    write_values_file(path + ".dat", PRICES_NEWEST_FIRST)
+    opener_folder = os.path.join(folder, "bin")
+    os.makedirs(opener_folder)
+    opened = os.path.join(folder, "opened.json")
+    with open(os.path.join(opener_folder, "xdg-open"), "w") as opener:
+        opener.write(OPENER % opened)
+    os.chmod(os.path.join(opener_folder, "xdg-open"), 0o755)
+    environment = dict(environment, PATH=opener_folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"))
+
+    pictures = {}
+    program = Program(path, folder, output=open(os.path.join(folder, "output"), "wb"), environment=environment)
+    try:
+        window = screen.main_window(program.pid, "Vantrel 1.0")
+        painted_cells(screen, window, lambda v: v)
+        left, top = screen.origin(window)
+
+        click_at(left + CALCULATE[0], top + CALCULATE[1])
+        park_pointer(screen)
+        pictures["main window"] = steady_picture(screen, window, "the main window", masked=ENTRY_FIELD)
+
+        click_at(left + HELP[0], top + HELP[1])
+        park_pointer(screen)
+        help_window = screen.main_window(program.pid, "Vantrel Help")
+        pictures["Help window"] = steady_picture(screen, help_window, "the Help window")
+        save(screen, help_window, os.path.join(artefacts, "desktop-fonts-help-%s.png" % tag))
+        screen.close(help_window)
+        poll("the Help window to close", lambda: screen.find_window(program.pid, "Vantrel Help") is None)
+        save(screen, window, os.path.join(artefacts, "desktop-fonts-main-%s.png" % tag))
+
+        click_at(left + FOOTER_LINK[0], top + FOOTER_LINK[1])
+        park_pointer(screen)
+        poll("the footer link's address at the desktop's opener", lambda: os.path.exists(opened))
+        record = poll("the opener's record", lambda: read_record(opened))
+        check(record["arguments"] == [PRODUCT_SITE], "the opener was given %r" % record["arguments"])
+        check_same_environment(record["environment"], program.environment)
+
+        screen.close(window)
+        check(program.wait() == 0, "the program did not end cleanly")
+        program = None
+    finally:
+        if program:
+            program.kill()
+    return pictures
+
+
+def read_record(path):
+    try:
+        with open(path) as record:
+            return json.load(record)
+    except (OSError, ValueError):
+        return None
+
+
+def check_same_environment(seen, given):
+    added = sorted(set(seen) - set(given))
+    lost = sorted(set(given) - set(seen))
+    changed = sorted(name for name in set(seen) & set(given) if seen[name] != given[name])
+    check(not (added or lost or changed),
+          "the opener's environment is not the one the program was given: added %s, lost %s, changed %s"
+          % (added, lost, ["%s=%r, not %r" % (n, seen[n], given[n]) for n in changed]))
+
+
+def empty_window_picture(screen, executable, folder, environment):
+    program = Program(executable, folder, arguments=["--text"], environment=environment,
+                      output=open(os.devnull, "wb"))
+    try:
+        window = screen.main_window(program.pid, "Empty window")
+        park_pointer(screen)
+        seen = steady_picture(screen, window, "the empty window's text", masked=None)
+        screen.close(window)
+        check(program.wait() == 0, "the empty window did not end cleanly")
+        program = None
+        return seen
+    finally:
+        if program:
+            program.kill()
+
+
+def run(vantrel, empty_window, artefacts):
+    os.makedirs(artefacts, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="vantrel-desktop-fonts-")
+    screen = Screen()
+    try:
+        set_x_resources(screen, b"")
+        plain = vantrel_pictures(screen, vantrel, os.path.join(work, "plain"), {}, artefacts, "plain")
+        plain_text = empty_window_picture(screen, empty_window, work, {})
+        for number, (name, (settings, place, resources)) in enumerate(DESKTOPS.items()):
+            desktop = os.path.join(work, "desktop-%d" % number)
+            os.makedirs(desktop)
+            environment = desktop_environment(desktop, settings, place)
+            set_x_resources(screen, resources)
+            try:
+                check(empty_window_picture(screen, empty_window, work, environment) != plain_text,
+                      "on the desktop with %s, the empty window's text looks as on the plain one: "
+                      "that desktop proves nothing" % name)
+                pictures = vantrel_pictures(screen, vantrel, os.path.join(desktop, "run"), environment, artefacts,
+                                            "desktop-%d" % number)
+            finally:
+                set_x_resources(screen, b"")
+            for what, seen in pictures.items():
+                check(seen == plain[what], "on the desktop with %s, the %s looks otherwise than on the plain one "
+                      "(screenshots in %s)" % (name, what, artefacts))
+        print("desktop fonts: %d desktops, the same pictures; the opener saw the program's environment"
+              % len(DESKTOPS))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("vantrel")
+    parser.add_argument("empty_window")
+    parser.add_argument("artefacts")
+    arguments = parser.parse_args()
+    try:
+        run(os.path.abspath(arguments.vantrel), os.path.abspath(arguments.empty_window), arguments.artefacts)
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
