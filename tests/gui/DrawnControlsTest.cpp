@@ -20,6 +20,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#ifdef VANTREL_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -34,6 +37,29 @@
 #include "widgets/PriceCell.h"
 
 namespace {
+
+#ifdef VANTREL_FONTCONFIG
+// The file of the face a desktop program finds under that family name,
+// reading the desktop's font configuration as such a program does; empty
+// where there is none.
+QString DesktopFontFile(const char* family)
+{
+    QString file;
+    FcConfig* desktop = FcInitLoadConfigAndFonts();
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
+    if (FcFontSet* found = FcFontList(desktop, pattern, wanted)) {
+        FcChar8* path = nullptr;
+        if (found->nfont > 0 && FcPatternGetString(found->fonts[0], FC_FILE, 0, &path) == FcResultMatch)
+            file = QString::fromUtf8(reinterpret_cast<const char*>(path));
+        FcFontSetDestroy(found);
+    }
+    FcObjectSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(desktop);
+    return file;
+}
+#endif
 
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kSilver = qRgb(192, 192, 192);
@@ -681,18 +707,27 @@ TEST(BundledFaces, TahomaBoldIsHeavierThanRegular)
 
 // The fonts_beside_a_desktop_tahoma test runs the font tests on a desktop
 // that has a font of its own named "Tahoma" with other metrics; this one
-// makes sure that font is really there, so that the others prove something.
+// makes sure the desktop really offers that font to the programs that read
+// its font configuration, so that the others prove something, and that this
+// program does not even see it.
+#ifdef VANTREL_FONTCONFIG
 TEST(BundledFaces, DesktopTahomaIsThereAndMeasuresDifferently)
 {
     if (qEnvironmentVariableIsEmpty("VANTREL_TEST_DESKTOP_TAHOMA"))
         GTEST_SKIP() << "only beside a desktop Tahoma (ctest -R fonts_beside_a_desktop_tahoma)";
-    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Tahoma")));
-    QFont desktop(QStringLiteral("Tahoma"));
-    desktop.setPixelSize(19);
-    EXPECT_EQ(QFontInfo(desktop).family(), QStringLiteral("Tahoma"));
+    const QString file = DesktopFontFile("Tahoma");
+    ASSERT_FALSE(file.isEmpty()) << "the desktop has no Tahoma";
+    const QRawFont desktop(file, 19);
+    ASSERT_TRUE(desktop.isValid()) << file.toStdString();
+    EXPECT_EQ(desktop.familyName(), QStringLiteral("Tahoma"));
     const QString text = QStringLiteral("Buy / Sell : ");
-    EXPECT_NE(QFontMetrics(desktop).horizontalAdvance(text), QFontMetrics(PixelFont(kTahoma, 19)).horizontalAdvance(text));
+    qreal width = 0;
+    for (const QPointF& advance : desktop.advancesForGlyphIndexes(desktop.glyphIndexesForString(text)))
+        width += advance.x();
+    EXPECT_NE(qRound(width), QFontMetrics(PixelFont(kTahoma, 19)).horizontalAdvance(text));
+    EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Tahoma")));
 }
+#endif
 
 TEST(ApplicationIconTest, HasTheWindowSizes)
 {
