@@ -28,16 +28,19 @@ bench: deps $(BUILD)/CMakeCache.txt
 	$(BUILD)/bench/vantrel_window_bench
 
 # The README's performance figures: start-up and peak memory of the real
-# window against an empty Qt window (under Xvfb), then Calculate and the
+# window against an empty Qt window (under Xvfb), callgrind's instruction
+# counts up to the first frame and of a whole run, then Calculate and the
 # chart's paint in-process, each beside its yardstick, as medians of
-# interleaved runs. PERF_FLAGS="--clicks --instructions" adds callgrind's
-# instruction counts up to the first frame.
+# interleaved runs. The figures depend on the fonts the desktop has: the
+# count of faces is printed; see the README for measuring beside a large
+# collection.
 PERF_RUNS ?= 20
-PERF_FLAGS ?= --clicks
+PERF_FLAGS ?= --clicks --instructions
 perf: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel vantrel_empty_window vantrel_window_bench
 	@date -u '+%F %H:%M UTC'; lscpu | grep -E '^(Model name|CPU\(s\)):'; \
-	 . /etc/os-release; echo "$$PRETTY_NAME, kernel $$(uname -r)"; uptime
+	 . /etc/os-release; echo "$$PRETTY_NAME, kernel $$(uname -r)"; uptime; \
+	 echo "desktop fonts: $$(fc-list | wc -l) faces"
 	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" /usr/bin/python3 tools/perf/startup.py \
 	  $(BUILD)/src/vantrel $(BUILD)/bench/vantrel_empty_window --runs $(PERF_RUNS) $(PERF_FLAGS)
 	$(BUILD)/bench/vantrel_window_bench --benchmark_filter='CalculateClick|ChartRepaintAlone|FullPaint' \

@@ -24,8 +24,9 @@ ratios are also given lap by lap, with their quartiles, to show the noise.
 With --clicks, each run of the program with a values file also times a real
 Calculate click: from the synthetic button press to the prediction's signal
 colour on screen. With --instructions, one more run of each under callgrind
-counts the instructions up to the first frame (--profiles keeps the
-profiles for callgrind_annotate). --compare adds other builds of the
+counts the instructions up to the first frame and those of the whole run:
+start, first frame, WHOLE_RUN_IDLE seconds idle, close (--profiles keeps
+the profiles for callgrind_annotate). --compare adds other builds of the
 program to the same turns, to weigh a change.
 """
 
@@ -57,6 +58,7 @@ SIGNAL_COLOURS = {(0, 255, 0), (255, 255, 0), (0, 0, 255)}
 CALCULATE_CENTRE = (8 + 38, 479 + 12)
 POLL_INTERVAL = 0.0005
 IDLE_BEFORE_CLOSE = 0.5
+WHOLE_RUN_IDLE = 3.0
 # Should a drawing go unreported, the colour is still read this often.
 SAFETY_INTERVAL = 0.005
 
@@ -93,6 +95,7 @@ class Variant:
         self.peak = []
         self.click = []
         self.instructions = None
+        self.whole_run = None
 
 
 class FrameWatch:
@@ -192,8 +195,9 @@ def painted_window(screen, variant, pid, interval=POLL_INTERVAL, watch=None):
 
 
 def count_instructions(screen, variant, keep=None):
-    """Instructions from the start to the first painted frame, under callgrind;
-    with keep, the profile is copied there for callgrind_annotate."""
+    """Instructions from the start to the first painted frame, and of the
+    whole run, under callgrind; with keep, the profiles are copied there for
+    callgrind_annotate."""
     work = tempfile.mkdtemp(prefix="vantrel-perf-")
     program = None
     timeout = xwindow.TIMEOUT
@@ -210,18 +214,27 @@ def count_instructions(screen, variant, keep=None):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         dump = out + ".1"
         poll("callgrind's dump", lambda: os.path.exists(dump) and "totals:" in open(dump).read())
+        time.sleep(WHOLE_RUN_IDLE)
         screen.close(window)
         check(program.wait() == 0, variant.name + " did not end cleanly under callgrind")
+        # The rest of the run, counted from the first frame on, is in the dump written at the end.
         if keep:
             os.makedirs(keep, exist_ok=True)
-            shutil.copy(dump, os.path.join(keep, re.sub(r"\W+", "-", variant.name) + ".callgrind"))
-        with open(dump) as counts:
-            variant.instructions = int(re.search(r"^totals: (\d+)", counts.read(), re.M).group(1))
+            name = re.sub(r"\W+", "-", variant.name)
+            shutil.copy(dump, os.path.join(keep, name + ".callgrind"))
+            shutil.copy(out, os.path.join(keep, name + "-after-first-frame.callgrind"))
+        variant.instructions = callgrind_total(dump)
+        variant.whole_run = variant.instructions + callgrind_total(out)
     finally:
         xwindow.TIMEOUT = timeout
         if program:
             program.kill()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def callgrind_total(profile):
+    with open(profile) as counts:
+        return int(re.search(r"^totals: (\d+)", counts.read(), re.M).group(1))
 
 
 def measure(screen, watch, variant, clicks):
@@ -324,10 +337,12 @@ def main():
             cpus = [v / b for v, b in zip(variant.cpu, baseline.cpu)]
             print("%-26s %23s %23s" % (variant.name, spread(walls), spread(cpus)))
     if arguments.instructions:
-        print("instructions from the start to the first frame (callgrind):")
+        print("instructions (callgrind)    to the first frame  ratio   whole run (%g s idle)  ratio"
+              % WHOLE_RUN_IDLE)
         for variant in variants:
-            print("%-26s %12s %6.2f" % (variant.name, format(variant.instructions, ","),
-                                        variant.instructions / baseline.instructions))
+            print("%-26s %19s %6.2f %22s %6.2f" % (
+                variant.name, format(variant.instructions, ","), variant.instructions / baseline.instructions,
+                format(variant.whole_run, ","), variant.whole_run / baseline.whole_run))
     for variant in variants:
         if variant.click:
             click_ms = [t * 1000 for t in variant.click]
