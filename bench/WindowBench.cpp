@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "ErrorGuard.h"
+#include "FontConfiguration.h"
 #include "Fonts.h"
 #include "fmMain.h"
 
@@ -205,6 +206,7 @@ int main(int argc, char* argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    vantrel::UseOwnFontConfiguration();
     QApplication application(argc, argv);
     LoadApplicationFonts();
     benchmark::RunSpecifiedBenchmarks();

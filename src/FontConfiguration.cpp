@@ -38,9 +38,13 @@ void UseOwnFontConfiguration()
         return;
     // Should the text not load, the desktop's configuration stays: the
     // program starts more slowly but still draws in its bundled faces.
-    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue))
-        FcConfigSetCurrent(config);
-    FcConfigDestroy(config);  // the library keeps its own reference to the current one
+    // The reference is kept to the end of the process: Qt's font database,
+    // when it is destroyed, releases one reference to the current
+    // configuration, which would otherwise free it while fontconfig still
+    // names it current.
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue)
+        || !FcConfigSetCurrent(config))
+        FcConfigDestroy(config);
 }
 #else
 void UseOwnFontConfiguration() {}
