@@ -1,7 +1,7 @@
 // The widget tests' main: one QApplication for all of them (on the offscreen
 // platform unless told otherwise), the program's font configuration and
-// bundled fonts, and a watchdog that
-// fails a test which leaves a modal window open instead of letting it hang.
+// bundled fonts, and a watchdog that fails a test which leaves a modal window
+// open instead of letting it hang.
 
 #include <gtest/gtest.h>
 

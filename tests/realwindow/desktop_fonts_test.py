@@ -17,8 +17,8 @@ empty Qt window with one line of text must show other pixels on each such
 desktop: the desktops do change what an ordinary program draws. In every run
 a click on the footer link must reach the desktop's opener (an xdg-open of
 the test's own, first on PATH) with the product's address and with exactly
-the environment the program was started with. Screenshots of differing
-pictures are kept in ARTEFACT_DIR.
+the environment the program was started with. Screenshots of both windows
+of every run are kept in ARTEFACT_DIR.
 """
 
 import argparse
@@ -203,7 +203,7 @@ def empty_window_picture(screen, executable, folder, environment):
     try:
         window = screen.main_window(program.pid, "Empty window")
         park_pointer(screen)
-        seen = steady_picture(screen, window, "the empty window's text", masked=None)
+        seen = steady_picture(screen, window, "the empty window's text")
         screen.close(window)
         check(program.wait() == 0, "the empty window did not end cleanly")
         program = None
