@@ -12,9 +12,9 @@ rendering: sub-pixel colour fringes, full hinting, no antialiasing, every
 family replaced by a serif face. Each run starts from a values file and
 clicks Calculate; the main window with the signal and the Help window must
 show the same pixels as on the plain desktop (the entry field, whose text
-cursor blinks, left out). The
-empty Qt window with one line of text must show other pixels on each such
-desktop: the desktops do change what an ordinary program draws. In every run
+cursor blinks, left out). The empty Qt window with one line of text must
+show other pixels on each such desktop: the desktops do change what an
+ordinary program draws. In every run
 a click on the footer link must reach the desktop's opener (an xdg-open of
 the test's own, first on PATH) with the product's address and with exactly
 the environment the program was started with. Screenshots of both windows
