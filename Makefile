@@ -1,28 +1,45 @@
-# The two commands of the README: `make run` and `make test`.
+# The README's commands: `make run`, `make test`, `make check`, `make package`.
+# Each installs its tier of Debian packages first (tools/install-deps.sh).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench perf deps build clean check sanitized-test fuzz fuzz-smoke
+.PHONY: run test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
+	deps-run deps-test deps-check deps-bench deps-package
 
-deps:
-	@tools/install-deps.sh
+deps-run deps-test deps-check deps-bench deps-package:
+	@tools/install-deps.sh $(@:deps-%=%)
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+# One build folder for all goals. Made by `make run` or `make package` it
+# builds the program alone, without any test framework; `make test` turns the
+# tests on in the same folder, so the program is not compiled twice.
+configured = @[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=OFF
+# Turns one of the project's options on in the build folder, configuring it
+# first when needed.
+switch_on = @grep -qx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) -D$(1)=ON
 
-build: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+program: deps-run
+	$(configured)
+	cmake --build $(BUILD) -j $(JOBS) --target vantrel
 
 # Starts the program; without a display it runs on a virtual one.
-run: build
+run: program
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/src/vantrel; \
 	 else echo "No display: running under xvfb-run"; xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $(BUILD)/src/vantrel; fi
 
-test: build
+test: deps-test
+	$(call switch_on,BUILD_TESTING)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps $(BUILD)/CMakeCache.txt
+# The Debian package, $(BUILD)/vantrel_<version>_<arch>.deb.
+package: deps-package
+	$(configured)
+	cmake --build $(BUILD) -j $(JOBS) --target package
+
+bench: deps-bench
+	$(call switch_on,VANTREL_BENCHMARKS)
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel_bench vantrel_window_bench
 	$(BUILD)/bench/vantrel_bench
 	$(BUILD)/bench/vantrel_window_bench
@@ -36,7 +53,8 @@ bench: deps $(BUILD)/CMakeCache.txt
 # collection.
 PERF_RUNS ?= 20
 PERF_FLAGS ?= --clicks --instructions
-perf: deps $(BUILD)/CMakeCache.txt
+perf: deps-bench
+	$(call switch_on,VANTREL_BENCHMARKS)
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel vantrel_empty_window vantrel_window_bench
 	@date -u '+%F %H:%M UTC'; lscpu | grep -E '^(Model name|CPU\(s\)):'; \
 	 . /etc/os-release; echo "$$PRETTY_NAME, kernel $$(uname -r)"; uptime; \
@@ -47,11 +65,12 @@ perf: deps $(BUILD)/CMakeCache.txt
 	  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 # The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a short run of each fuzzer. Leak reports are off: the toolkit and the
-# font libraries keep caches until exit by design.
-check: sanitized-test fuzz-smoke
+# a short run of each fuzzer, and the Debian package checked and installed.
+# Leak reports are off: the toolkit and the font libraries keep caches until
+# exit by design.
+check: sanitized-test fuzz-smoke package-check
 
-sanitized-test: deps
+sanitized-test: deps-check
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
 	  "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(BUILD)-asan -j $(JOBS)
@@ -65,8 +84,8 @@ sanitized-test: deps
 FUZZ_SECONDS ?= 600
 FUZZ_MAX_LEN := parse_number:4096 format_price:8 values_load:200
 FUZZERS := $(foreach entry,$(FUZZ_MAX_LEN),$(firstword $(subst :, ,$(entry))))
-$(BUILD)-fuzz/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD)-fuzz -DVANTREL_CORE_ONLY=ON -DVANTREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+$(BUILD)-fuzz/CMakeCache.txt: | deps-check
+	cmake -S . -B $(BUILD)-fuzz -DVANTREL_CORE_ONLY=ON -DVANTREL_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all"
 
@@ -85,6 +104,14 @@ fuzz: $(BUILD)-fuzz/CMakeCache.txt
 # The short run that the tests include.
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=30
+
+# lintian's verdict on the package, then the package installed with apt,
+# run by a user of its own and removed again. Installing needs root: elsewhere
+# that part says it is skipped (CI runs it as root on a throwaway machine).
+package-check: deps-check package
+	@deb=$(BUILD)/vantrel_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)_$$(dpkg --print-architecture).deb; \
+	 echo "lintian $$deb"; lintian --fail-on error,warning --info "$$deb" && \
+	 /usr/bin/python3 tests/install/package_install.py "$$deb"
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

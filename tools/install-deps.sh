@@ -1,25 +1,69 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when
-# any is missing. Quiet when everything is there already.
+# Installs the Debian packages of one tier when any is missing; quiet when
+# everything is there already.
+#
+#   tools/install-deps.sh run|test|check|bench|package [--print]
+#
+# run      building and starting the program (make run)
+# test     adds what the tests need (make test)
+# check    adds the sanitizer and fuzzer builds and the package checks (make check)
+# bench    adds Google Benchmark to the test tier (make bench, make perf)
+# package  adds what builds the Debian package (make package)
+#
+# --print lists the tier's packages instead of installing them.
 set -euo pipefail
 
-packages=(
+# Each tier's own packages, one array each; a tier also takes those of the
+# tier it builds on (below).
+tier_run=(
   cmake make g++ pkg-config
   qt6-base-dev libgl-dev          # Qt Widgets; Qt's CMake files look for OpenGL headers
-  libgtest-dev libbenchmark-dev   # tests and make bench
+  libfontconfig-dev               # the program configures fontconfig for Qt
+)
+# Without a display the program starts on a virtual one.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then tier_run+=(xvfb xauth); fi
+tier_package=(
+  dpkg-dev file                   # dpkg-shlibdeps works out the Depends; CPack runs file on it
+)
+tier_test=(
+  libgtest-dev                    # the test programs
   xvfb xauth xdotool python3-xlib # the real-window test
   imagemagick                     # screenshots of the real window
   valgrind                        # the real-window memcheck test and make perf
   binutils-mingw-w64-x86-64       # windres: the test that compiles the Windows resources
-  clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
   desktop-file-utils appstream    # the install test validates the desktop entry and AppStream record
+  "${tier_package[@]}"            # the package test builds the package
   locales                         # a German locale for the tests of regional settings
 )
-if [ "${1:-}" = "--print" ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
+tier_check=(
+  clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
+  lintian                         # checks the Debian package
+)
+tier_bench=(
+  libbenchmark-dev
+)
+declare -A builds_on=([run]="" [package]=run [test]=run [check]=test [bench]=test)
+
+tier=${1:-}
+if [ -z "$tier" ] || [ -z "${builds_on[$tier]+set}" ]; then
+  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+fi
+
+packages=()
+t=$tier
+while [ -n "$t" ]; do
+  declare -n own="tier_$t"
+  packages=("${own[@]}" "${packages[@]}")
+  unset -n own
+  t=${builds_on[$t]}
+done
+if [ "${2:-}" = "--print" ]; then printf '%s\n' "${packages[@]}" | awk '!seen[$0]++'; exit 0; fi
 
 # The tests run the program under a German locale (decimal comma) too; only
 # the super-user can generate it, and the program itself does not need it.
 german_locale() {
+  case "$tier" in test|check|bench) ;; *) return 0;; esac
   locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
   if [ "$(id -u)" -eq 0 ]; then
     localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
@@ -32,17 +76,19 @@ german_locale() {
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$p")
+  if [ "$status" != "install ok installed" ] && [[ " ${missing[*]} " != *" $p "* ]]; then
+    missing+=("$p")
+  fi
 done
 if [ ${#missing[@]} -eq 0 ]; then german_locale; exit 0; fi
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "These Debian packages of the '$tier' tier are missing: ${missing[*]}" >&2
   echo "Install them with:" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
+echo "Installing the '$tier' tier: ${missing[*]}"
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 german_locale

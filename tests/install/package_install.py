@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""The Debian package installed for real with apt, used, and removed.
+
+Usage: package_install.py PACKAGE.deb
+
+Needs root and changes the system (CI runs it on a throwaway machine):
+installs the package with apt-get, makes a throwaway user with a home of its
+own, and has that user run /usr/bin/vantrel twice under Xvfb
+(two_runs.py: prices typed and the window closed in the first run are on
+screen in the second). Nothing may be written in /usr/bin. Then apt-get
+remove and purge must leave none of the package's files behind. Without root,
+or where vantrel is installed already, it says so and changes nothing.
+"""
+
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+XWINDOW = os.path.join(HERE, "..", "realwindow", "xwindow.py")
+APT_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+
+
+class Failure(Exception):
+    pass
+
+
+def run(*command, **options):
+    result = subprocess.run(command, capture_output=True, text=True, **options)
+    if result.returncode != 0:
+        raise Failure(f"{' '.join(command)} ended with {result.returncode}:\n{result.stdout}{result.stderr}")
+    return result.stdout
+
+
+def installed(package):
+    status = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Status}", package],
+                            capture_output=True, text=True).stdout
+    return status not in ("", "not-installed")
+
+
+def folder_state(path):
+    return {name: os.lstat(os.path.join(path, name)).st_mtime_ns for name in os.listdir(path)}
+
+
+def owned_by_another_package(path):
+    owners = subprocess.run(["dpkg-query", "-S", path], capture_output=True, text=True).stdout
+    return any(line.split(":")[0].strip() != "vantrel" for line in owners.splitlines())
+
+
+def two_runs_as(user, home, work):
+    """two_runs.py as that user, with a clean environment and its own display."""
+    for script in (os.path.join(HERE, "two_runs.py"), XWINDOW):
+        shutil.copy(script, work)
+    env = ["HOME=" + home, "USER=" + user, "LOGNAME=" + user, "PATH=/usr/bin:/bin", "LANG=C.UTF-8"]
+    result = subprocess.run(["runuser", "-u", user, "--", "env", "-i", *env,
+                             "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -dpi 96",
+                             "/usr/bin/python3", os.path.join(work, "two_runs.py"), "/usr/bin/vantrel"],
+                            cwd=home, capture_output=True, text=True, timeout=300)
+    print(result.stdout, end="")
+    if result.returncode != 0:
+        raise Failure(f"the two runs as {user} failed:\n{result.stdout}{result.stderr}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    deb = os.path.abspath(sys.argv[1])
+    if os.geteuid() != 0:
+        print("SKIPPED: installing the package needs root; CI runs this on a throwaway machine")
+        return 0
+    if installed("vantrel"):
+        print("SKIPPED: vantrel is installed on this machine already; the test would replace and remove it")
+        return 0
+    if not os.path.isfile(deb):
+        print(f"FAILED: no package at {deb}")
+        return 1
+
+    work = tempfile.mkdtemp(prefix="vantrel-package-")
+    os.chmod(work, 0o755)
+    user = "vantrel-check-%d" % os.getpid()
+    home = os.path.join(work, "home")
+    user_made = False
+    usr_bin_before = folder_state("/usr/bin")
+    try:
+        run("apt-get", "install", "-y", "-q", deb, env=APT_ENV)
+        files = run("dpkg-query", "-L", "vantrel").split("\n")
+        files = [f for f in files if f and f != "/."]
+        if "/usr/bin/vantrel" not in files:
+            raise Failure(f"the package installed no /usr/bin/vantrel: {files}")
+        usr_bin_installed = folder_state("/usr/bin")
+        added = sorted(set(usr_bin_installed) - set(usr_bin_before))
+        if added != ["vantrel"]:
+            raise Failure(f"installing added {added} to /usr/bin")
+
+        run("useradd", "--create-home", "--home-dir", home, "--shell", "/bin/sh", "--user-group", user)
+        user_made = True
+        two_runs_as(user, home, work)
+        if folder_state("/usr/bin") != usr_bin_installed:
+            changed = {k for k in set(usr_bin_installed) | set(folder_state("/usr/bin"))
+                       if usr_bin_installed.get(k) != folder_state("/usr/bin").get(k)}
+            raise Failure(f"running the program changed /usr/bin: {sorted(changed)}")
+
+        run("apt-get", "remove", "-y", "-q", "vantrel", env=APT_ENV)
+        left = [f for f in files if os.path.lexists(f) and not os.path.isdir(f)]
+        left += [f for f in files if os.path.isdir(f) and not owned_by_another_package(f)
+                 and not os.listdir(f)]
+        if left:
+            raise Failure(f"apt-get remove left {left}")
+        run("apt-get", "purge", "-y", "-q", "vantrel", env=APT_ENV)
+        if installed("vantrel"):
+            raise Failure("dpkg still knows vantrel after the purge")
+        if folder_state("/usr/bin") != usr_bin_before:
+            raise Failure("/usr/bin differs from before the install")
+        print(f"package install: {len(files)} paths installed, two runs by {user}, removed and purged")
+        return 0
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    finally:
+        if installed("vantrel"):
+            subprocess.run(["apt-get", "purge", "-y", "-q", "vantrel"], env=APT_ENV, capture_output=True)
+        if user_made:
+            subprocess.run(["userdel", "--remove", user], capture_output=True)
+        try:
+            pwd.getpwnam(user)
+        except KeyError:
+            pass
+        else:
+            print(f"note: the user {user} could not be removed")
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Two runs of an installed program by one user, on a display of its own.
+
+Usage: two_runs.py PROGRAM
+
+The first run types ten prices and is closed the way a close box closes it;
+the second must show the same cells from the start. The prices must then be
+in a file of the user's (found by its 80 bytes under $HOME), and the folder
+the program was started from must stay empty. Run by package_install.py as
+an unprivileged user, under xvfb-run.
+"""
+
+import os
+import sys
+import tempfile
+
+from xwindow import (PRICES_NEWEST_FIRST, Failure, Program, Screen, check, painted_cells, poll,
+                     type_prices, values_file_bytes)
+
+CELLS = (8, 8, 700, 23)
+
+
+def stored_prices(home):
+    wanted = values_file_bytes(PRICES_NEWEST_FIRST)
+    found = []
+    for folder, _, names in os.walk(home):
+        for name in names:
+            path = os.path.join(folder, name)
+            if os.path.isfile(path) and os.path.getsize(path) == len(wanted):
+                with open(path, "rb") as f:
+                    if f.read() == wanted:
+                        found.append(path)
+    return found
+
+
+def session(screen, program_path, cwd, steps):
+    program = Program(program_path, cwd)
+    try:
+        window = screen.main_window(program.pid)
+        result = steps(window)
+        screen.close(window)
+        code = program.wait()
+        check(code == 0, "the program ended with %s:\n%s" % (code, program.output()))
+        return result
+    finally:
+        program.kill()
+
+
+def steady_cells(screen, window, unlike=None):
+    """The row of cells once it holds still (and differs from `unlike`)."""
+    last = [None]
+
+    def probe():
+        now = screen.pixels(window, *CELLS)
+        steady = now == last[0] and now != unlike
+        last[0] = now
+        return now if steady else None
+
+    return poll("the cells to hold still", probe)
+
+
+def main():
+    program_path = sys.argv[1]
+    home = os.environ["HOME"]
+    cwd = tempfile.mkdtemp(prefix="started-here-", dir=home)
+    screen = Screen()
+
+    def first(window):
+        empty = painted_cells(screen, window, lambda v: v)
+        type_prices(window)
+        return steady_cells(screen, window, unlike=empty)
+
+    def second(window):
+        poll("the second run's cells to show the prices typed in the first",
+             lambda: screen.pixels(window, *CELLS) == typed)
+
+    try:
+        typed = session(screen, program_path, cwd, first)
+        session(screen, program_path, cwd, second)
+        check(os.listdir(cwd) == [], "the program wrote %s into the folder it was started from" % os.listdir(cwd))
+        kept = stored_prices(home)
+        check(kept, "no file under %s holds the typed prices" % home)
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    print("two runs: the prices typed in the first were on screen in the second; kept in %s" % ", ".join(kept))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
