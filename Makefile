@@ -17,7 +17,7 @@ configured = @[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_F
 # Turns one of the project's options on in the build folder, configuring it
 # first when needed.
 switch_on = @grep -qx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) -D$(1)=ON
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt)$(filter BUILD_TESTING,$(1)),,-DBUILD_TESTING=OFF) -D$(1)=ON
 
 program: deps-run
 	$(configured)
@@ -110,7 +110,7 @@ fuzz-smoke:
 # that part says it is skipped (CI runs it as root on a throwaway machine).
 package-check: deps-check package
 	@deb=$(BUILD)/vantrel_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)_$$(dpkg --print-architecture).deb; \
-	 echo "lintian $$deb"; lintian --fail-on error,warning --info "$$deb" && \
+	 echo "lintian $$deb"; lintian --fail-on error,warning --display-info "$$deb" && \
 	 /usr/bin/python3 tests/install/package_install.py "$$deb"
 
 clean:
