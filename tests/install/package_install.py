@@ -61,7 +61,8 @@ def two_runs_as(user, home, work):
                             cwd=home, capture_output=True, text=True, timeout=300)
     print(result.stdout, end="")
     if result.returncode != 0:
-        raise Failure(f"the two runs as {user} failed:\n{result.stdout}{result.stderr}")
+        return f"the two runs as {user} failed:\n{result.stdout}{result.stderr}"
+    return None
 
 
 def main():
@@ -98,7 +99,9 @@ def main():
 
         run("useradd", "--create-home", "--home-dir", home, "--shell", "/bin/sh", "--user-group", user)
         user_made = True
-        two_runs_as(user, home, work)
+        # A failure of the runs is reported at the end: the checks of the
+        # removal still say whether the rest works.
+        runs_failed = two_runs_as(user, home, work)
         if folder_state("/usr/bin") != usr_bin_installed:
             changed = {k for k in set(usr_bin_installed) | set(folder_state("/usr/bin"))
                        if usr_bin_installed.get(k) != folder_state("/usr/bin").get(k)}
@@ -115,6 +118,8 @@ def main():
             raise Failure("dpkg still knows vantrel after the purge")
         if folder_state("/usr/bin") != usr_bin_before:
             raise Failure("/usr/bin differs from before the install")
+        if runs_failed:
+            raise Failure(runs_failed)
         print(f"package install: {len(files)} paths installed, two runs by {user}, removed and purged")
         return 0
     except (Failure, subprocess.TimeoutExpired) as failure:
