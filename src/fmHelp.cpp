@@ -17,7 +17,7 @@ const QString kInstructions = QStringLiteral(
 
 }  // namespace
 
-TfmHelp::TfmHelp(QWidget* parent) : InfoWindow(kCaption, QSize(377, 335), {}, parent)
+TfmHelp::TfmHelp(QWidget* owner) : InfoWindow(kCaption, QSize(377, 335), {}, owner)
 {
     Image2 = addPicture("Image2", QStringLiteral(":/pictures/ProductPicture.jpg"), QRect(8, 8, 150, 150));
     Image2->setAccessibleName(QString::fromLatin1(vantrel::links::kPublisherName));

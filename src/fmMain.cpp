@@ -1,5 +1,6 @@
 #include "fmMain.h"
 
+#include <optional>
 #include <utility>
 
 #include <QCoreApplication>
@@ -115,8 +116,6 @@ TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, QWi
     setAutoFillBackground(true);
 
     CreateControls();
-    Series1.setChangeListener([this] { ChartChanged(); });
-    ChartChanged();
     CentreOnScreen();
 
     FormCreate(this);
@@ -127,7 +126,6 @@ TForm1::~TForm1()
     // The window disappears before its prices are written.
     hide();
     FormDestroy(this);
-    Series1.setChangeListener({});
 }
 
 void TForm1::CreateControls()
@@ -164,7 +162,17 @@ void TForm1::CreateControls()
     JvDotNetEdit1->setFont(PixelFont(kTahoma, 11));
     JvDotNetEdit1->setGeometry(8, 37, 70, 21);
     JvDotNetEdit1->setAccessibleName(QStringLiteral("Price"));
-    JvDotNetEdit1->setKeyPressHandler([this](QObject* sender, char& key) { JvDotNetEdit1KeyPress(sender, key); });
+    JvDotNetEdit1->setCharacterFilter([this](const QString&, QChar typed) -> std::optional<QChar> {
+        // The key handler takes 8-bit characters; anything beyond them can
+        // never be a digit or a separator, so it is withheld like a letter.
+        if (typed.unicode() > 0xFF)
+            return std::nullopt;
+        char key = static_cast<char>(typed.unicode());
+        JvDotNetEdit1KeyPress(JvDotNetEdit1, key);
+        if (key == vantrel::kDroppedKey)
+            return std::nullopt;
+        return QChar(char16_t(static_cast<unsigned char>(key)));
+    });
 
     PriceCell** fields[] = {&StaticText1, &StaticText2, &StaticText3, &StaticText4, &StaticText5,
                             &StaticText6, &StaticText7, &StaticText8, &StaticText9, &StaticText10};
@@ -180,7 +188,7 @@ void TForm1::CreateControls()
     }
     ShowCellTexts();
 
-    Chart1 = new ChartView(Series1, this);
+    Chart1 = new ChartView(this);
     Chart1->setGeometry(8, 64, 699, 409);
 
     Panel1 = new QWidget(this);
@@ -243,17 +251,17 @@ void TForm1::FormCreate(QObject*)
 {
     // Number texts always use "." as the decimal separator: the core never
     // consults the desktop's regional settings, so nothing needs setting.
-    vantrel::RunGuarded([this] { LoadValues(); });
+    vantrel::RunGuarded(this, [this] { LoadValues(); });
 }
 
 void TForm1::FormDestroy(QObject*)
 {
-    vantrel::RunGuarded([this] { SaveValues(); });
+    vantrel::RunGuarded(this, [this] { SaveValues(); });
 }
 
 void TForm1::JvNavPanelButton1Click(QObject*)
 {
-    vantrel::RunGuarded([this] {
+    vantrel::RunGuarded(this, [this] {
         if (fmAbout_)
             fmAbout_->ShowModal();
     });
@@ -261,7 +269,7 @@ void TForm1::JvNavPanelButton1Click(QObject*)
 
 void TForm1::JvNavPanelButton2Click(QObject*)
 {
-    vantrel::RunGuarded([this] {
+    vantrel::RunGuarded(this, [this] {
         if (fmHelp_)
             fmHelp_->ShowModal();
     });
@@ -269,63 +277,40 @@ void TForm1::JvNavPanelButton2Click(QObject*)
 
 void TForm1::JvNavPanelButton3Click(QObject*)
 {
-    vantrel::RunGuarded([this] { AddEntry(); });
+    vantrel::RunGuarded(this, [this] { AddEntry(); });
 }
 
 void TForm1::JvNavPanelButton4Click(QObject*)
 {
-    vantrel::RunGuarded([this] {
-        ReadCells();
-        DrawHistory();
-        const vantrel::Averages averages = vantrel::ComputeAverages(Prices());
-
+    vantrel::RunGuarded(this, [this] {
+        const vantrel::Averages averages = vantrel::BeginCalculate(ladder_, Series1());
         // Input that is already waiting runs here, inside the calculation,
         // and the redrawn history reaches the screen before the result does.
-        // A nested Add or Calculate changes the newest price and the arrows,
-        // so both are read again below; the averages stay this run's.
         QCoreApplication::processEvents();
-
-        const vantrel::Signal signal = vantrel::ComputeSignal(averages);
-        HideSignal();
-        switch (signal.kind) {
-        case vantrel::SignalKind::Buy: ShowBuy(); break;
-        case vantrel::SignalKind::NoTrade: ShowNoTrade(); break;
-        case vantrel::SignalKind::Sell: ShowSell(); break;
-        }
-        Label5->setText(FromCore(vantrel::FormatBuyShare(signal.BuyShare)));
-        Label7->setText(FromCore(vantrel::FormatSellShare(signal.SellShare)));
-        DockShareLabels();
-
-        const double maxY = Series1.MaxY();
-        const double minY = Series1.MinY();
-        const double newest = Prices()[0];
-        const double predicted = vantrel::PredictedPrice(maxY, minY, signal.SellShare, newest);
-        Series1.AppendArrow(10, newest, 11, predicted, std::string(), vantrel::SignalColour(signal.kind));
+        vantrel::FinishCalculate(averages, ladder_, Series1(),
+                                 [this](const vantrel::CalculateResult& result) { ShowResult(result); });
     });
 }
 
 void TForm1::JvNavPanelButton5Click(QObject*)
 {
-    vantrel::RunGuarded([this] { ClearAll(); });
+    vantrel::RunGuarded(this, [this] { ClearAll(); });
 }
 
 void TForm1::Label1Click(QObject*)
 {
-    vantrel::RunGuarded([] { vantrel::OpenAddress(QUrl(QString::fromLatin1(vantrel::links::kProductSite))); });
+    vantrel::RunGuarded(this, [] { vantrel::OpenAddress(QUrl(QString::fromLatin1(vantrel::links::kProductSite))); });
 }
 
-void TForm1::JvDotNetEdit1KeyPress(QObject* sender, char& key)
+void TForm1::JvDotNetEdit1KeyPress(QObject*, char& key)
 {
-    vantrel::RunGuarded([this, sender, &key] {
+    vantrel::RunGuarded(this, [this, &key] {
         if (key == vantrel::kEnterKey) {
             // The key still reaches the field afterwards; it does nothing there.
             AddEntry();
             return;
         }
-        const auto* field = qobject_cast<const QLineEdit*>(sender);
-        if (!field)
-            field = JvDotNetEdit1;
-        key = vantrel::FilterEntryKey(field->text().toStdString(), key);
+        key = vantrel::FilterEntryKey(JvDotNetEdit1->text().toStdString(), key);
     });
 }
 
@@ -363,7 +348,7 @@ void TForm1::ClearAll()
 
 void TForm1::DrawHistory()
 {
-    vantrel::DrawHistory(Prices(), Series1);
+    vantrel::DrawHistory(Prices(), Series1());
 }
 
 void TForm1::DockShareLabels()
@@ -382,13 +367,6 @@ void TForm1::ShowCellTexts()
 {
     for (int index = 0; index < vantrel::kLadderSize; ++index)
         cells_[std::size_t(index)]->setText(FromCore(ladder_.cells()[std::size_t(index)]));
-}
-
-void TForm1::ChartChanged()
-{
-    // Every change of the list: the view schedules a repaint and renews what
-    // it tells screen readers.
-    Chart1->arrowsChanged();
 }
 
 // --- The values file -------------------------------------------------------
@@ -417,6 +395,19 @@ void TForm1::HideSignal()
                             static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Label2),
                             static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
         widget->hide();
+}
+
+void TForm1::ShowResult(const vantrel::CalculateResult& result)
+{
+    HideSignal();
+    switch (result.signal.kind) {
+    case vantrel::SignalKind::Buy: ShowBuy(); break;
+    case vantrel::SignalKind::NoTrade: ShowNoTrade(); break;
+    case vantrel::SignalKind::Sell: ShowSell(); break;
+    }
+    Label5->setText(FromCore(result.buyShareText));
+    Label7->setText(FromCore(result.sellShareText));
+    DockShareLabels();
 }
 
 void TForm1::ShowBuy()

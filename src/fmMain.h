@@ -44,6 +44,9 @@ public:
 
     // The ten prices behind the cells, index 0 the newest.
     const vantrel::Prices& Prices() const { return ladder_.prices(); }
+    // The arrow list of the chart's series.
+    vantrel::ArrowList& Series1() { return Chart1->series(); }
+    const vantrel::ArrowList& Series1() const { return Chart1->series(); }
 
     // Event handlers.
     void FormCreate(QObject* sender);
@@ -92,7 +95,6 @@ public:
     PriceCell* StaticText8 = nullptr;
     PriceCell* StaticText9 = nullptr;
     PriceCell* StaticText10 = nullptr;
-    vantrel::ArrowList Series1;
     ChartView* Chart1 = nullptr;
     IndicatorShape* Shape1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -114,7 +116,7 @@ private:
     void CentreOnScreen();
     void ShowCellTexts();
     void DockShareLabels();
-    void ChartChanged();
+    void ShowResult(const vantrel::CalculateResult& result);
 
     vantrel::ValuesFileLocation valuesFile_;
     vantrel::Ladder ladder_;

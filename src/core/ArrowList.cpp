@@ -52,6 +52,15 @@ void ArrowList::notify() const
         changed_();
 }
 
+ArrowList& ArrowList::operator=(const ArrowList& other)
+{
+    if (this != &other) {
+        arrows_ = other.arrows_;
+        notify();
+    }
+    return *this;
+}
+
 void ArrowList::Clear()
 {
     arrows_.clear();
@@ -77,9 +86,12 @@ double ArrowList::MinX() const { return XRange(arrows_).lowest; }
 
 void DrawHistory(const Prices& prices, ArrowList& arrows)
 {
-    arrows.Clear();
+    // Built aside and handed over whole: whoever watches the list sees one
+    // change, not a clear and nine appends.
+    ArrowList history;
     for (int k = 1; k <= 9; ++k)
-        arrows.AppendArrow(k, prices[10 - k], k + 1, prices[9 - k], {}, SeriesColour);
+        history.AppendArrow(k, prices[10 - k], k + 1, prices[9 - k], {}, SeriesColour);
+    arrows = history;
 }
 
 }  // namespace vantrel

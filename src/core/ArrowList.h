@@ -32,10 +32,16 @@ struct Arrow {
     PackedColour shownColour() const { return colour == SeriesColour ? SeriesColor : colour; }
 };
 
-// Kept in ascending order of X. Every change calls the change listener, which
-// is expected to schedule a repaint, not to paint.
+// Kept in ascending order of X. Every change calls the change listener once,
+// which is expected to schedule a repaint, not to paint.
 class ArrowList {
 public:
+    ArrowList() = default;
+    // A copy takes the arrows, never the listener, which belongs to whoever
+    // watches this list; assigning to a list is one change of it.
+    ArrowList(const ArrowList& other) : arrows_(other.arrows_) {}
+    ArrowList& operator=(const ArrowList& other);
+
     void setChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
     void Clear();
@@ -64,8 +70,8 @@ private:
     std::function<void()> changed_;
 };
 
-// Replaces the list by the nine history arrows: arrow k (1 to 9) runs from
-// (k, prices[10 - k]) to (k + 1, prices[9 - k]) in SeriesColour.
+// Replaces the list by the nine history arrows, in one change: arrow k (1 to
+// 9) runs from (k, prices[10 - k]) to (k + 1, prices[9 - k]) in SeriesColour.
 void DrawHistory(const Prices& prices, ArrowList& arrows);
 
 }  // namespace vantrel

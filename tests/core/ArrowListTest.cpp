@@ -80,15 +80,25 @@ TEST(Extremes, RunningMinimumElseMaximum)
     EXPECT_EQ(falling.MinY(), 1);
 }
 
-TEST(ArrowList, EveryChangeAsksForARepaint)
+TEST(ArrowList, EveryChangeTellsTheListenerOnce)
 {
     ArrowList arrows;
-    int requests = 0;
-    arrows.setChangeListener([&] { ++requests; });
+    int changes = 0;
+    arrows.setChangeListener([&] { ++changes; });
     DrawHistory(kZigZag, arrows);
-    EXPECT_EQ(requests, 10);  // one clear, nine appends
+    EXPECT_EQ(changes, 1) << "a whole history is one change";
+    arrows.AppendArrow(10, 1.235, 11, 1.24, "", 0x00FF00);
+    EXPECT_EQ(changes, 2);
     arrows.Clear();
-    EXPECT_EQ(requests, 11);
+    EXPECT_EQ(changes, 3);
+
+    // A copy has the arrows but not the listener; assigning one back is one change.
+    ArrowList copy = arrows;
+    DrawHistory(kZigZag, copy);
+    EXPECT_EQ(changes, 3);
+    arrows = copy;
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(arrows.size(), 9u);
 }
 
 }  // namespace
