@@ -1,5 +1,7 @@
 #include "ArrowList.h"
 
+#include <array>
+
 namespace vantrel {
 namespace {
 
@@ -67,16 +69,29 @@ void ArrowList::Clear()
     notify();
 }
 
+std::size_t ArrowList::place(Arrow arrow)
+{
+    std::size_t position = arrows_.size();
+    while (position > 0 && arrows_[position - 1].X > arrow.X)
+        --position;
+    arrows_.insert(arrows_.begin() + static_cast<std::ptrdiff_t>(position), std::move(arrow));
+    return position;
+}
+
 std::size_t ArrowList::AppendArrow(double x0, double y0, double x1, double y1,
                                    std::string label, PackedColour colour)
 {
-    std::size_t position = arrows_.size();
-    while (position > 0 && arrows_[position - 1].X > x0)
-        --position;
-    arrows_.insert(arrows_.begin() + static_cast<std::ptrdiff_t>(position),
-                   Arrow{x0, y0, x1, y1, std::move(label), colour});
+    const std::size_t position = place(Arrow{x0, y0, x1, y1, std::move(label), colour});
     notify();
     return position;
+}
+
+void ArrowList::assign(std::span<const Arrow> arrows)
+{
+    arrows_.clear();
+    for (const Arrow& arrow : arrows)
+        place(arrow);
+    notify();
 }
 
 double ArrowList::MaxY() const { return YRange(arrows_).highest; }
@@ -86,12 +101,12 @@ double ArrowList::MinX() const { return XRange(arrows_).lowest; }
 
 void DrawHistory(const Prices& prices, ArrowList& arrows)
 {
-    // Built aside and handed over whole: whoever watches the list sees one
-    // change, not a clear and nine appends.
-    ArrowList history;
-    for (int k = 1; k <= 9; ++k)
-        history.AppendArrow(k, prices[10 - k], k + 1, prices[9 - k], {}, SeriesColour);
-    arrows = history;
+    // Handed over whole: whoever watches the list sees one change, not a
+    // clear and nine appends.
+    std::array<Arrow, 9> history;
+    for (std::size_t k = 1; k <= history.size(); ++k)
+        history[k - 1] = {double(k), prices[10 - k], double(k + 1), prices[9 - k], {}, SeriesColour};
+    arrows.assign(history);
 }
 
 }  // namespace vantrel

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
     std::size_t AppendArrow(double x0, double y0, double x1, double y1,
                             std::string label, PackedColour colour);
 
+    // Replaces all arrows by these, each placed as AppendArrow places it, in
+    // one change.
+    void assign(std::span<const Arrow> arrows);
+
     // Over all start and end values; 0 for an empty list. Each value replaces
     // the running minimum if below it, else the running maximum if above it.
     double MaxY() const;
@@ -64,6 +69,7 @@ public:
     const std::vector<Arrow>& arrows() const { return arrows_; }
 
 private:
+    std::size_t place(Arrow arrow);
     void notify() const;
 
     std::vector<Arrow> arrows_;

@@ -56,6 +56,21 @@ TEST(AppendArrow, PlacesByX)
     EXPECT_EQ(arrows[7].colour, 3u);
 }
 
+TEST(Assign, PlacesEachArrowAsAppendArrowWouldInOneChange)
+{
+    ArrowList arrows;
+    arrows.AppendArrow(7, 0, 8, 0, "", 7);
+    int changes = 0;
+    arrows.setChangeListener([&] { ++changes; });
+    const Arrow given[] = {{2, 0, 3, 0, "", 1}, {1, 0, 2, 0, "", 2}, {2, 5, 3, 5, "", 3}};
+    arrows.assign(given);
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(arrows.size(), 3u) << "the arrows before are gone";
+    EXPECT_EQ(arrows[0].colour, 2u);
+    EXPECT_EQ(arrows[1].colour, 1u);
+    EXPECT_EQ(arrows[2].colour, 3u) << "after the arrow of the same X given before it";
+}
+
 TEST(Extremes, RunningMinimumElseMaximum)
 {
     ArrowList arrows;
