@@ -19,6 +19,8 @@
 #include "ArrowList.h"
 #include "fmMain.h"
 #include "widgets/ChartView.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientButton.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "FontConfiguration.h"
 #include "Fonts.h"
 #include "fmMain.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientButton.h"
 
 namespace {
 

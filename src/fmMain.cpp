@@ -4,18 +4,29 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include "AddressOpener.h"
+#include "ArrowList.h"
+#include "EntryFilter.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Links.h"
+#include "Signal.h"
 #include "WindowPlacement.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
+#include "widgets/ChartView.h"
 #include "widgets/FlatPainting.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientBar.h"
+#include "widgets/GradientButton.h"
+#include "widgets/IndicatorShape.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PriceCell.h"
 
 namespace {
 
@@ -237,6 +248,16 @@ void TForm1::setInformationWindows(TfmAbout* about, TfmHelp* help)
 {
     fmAbout_ = about;
     fmHelp_ = help;
+}
+
+vantrel::ArrowList& TForm1::Series1()
+{
+    return Chart1->series();
+}
+
+const vantrel::ArrowList& TForm1::Series1() const
+{
+    return Chart1->series();
 }
 
 void TForm1::CentreOnScreen()

@@ -13,10 +13,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
+#include "ArrowList.h"
 #include "ValuesFolderTest.h"
 #include "fmMain.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientButton.h"
+#include "widgets/IndicatorShape.h"
 #include "widgets/PriceCell.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,15 +34,24 @@
 #include "AddressOpener.h"
 #include "ArrowList.h"
 #include "ErrorGuard.h"
+#include "Errors.h"
 #include "FileRights.h"
 #include "Fonts.h"
+#include "Ladder.h"
 #include "Links.h"
 #include "Signal.h"
 #include "ValuesFile.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
-#include "fmMain.h"
 #include "ValuesFolderTest.h"
+#include "fmMain.h"
+#include "widgets/ChartView.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientBar.h"
+#include "widgets/GradientButton.h"
+#include "widgets/IndicatorShape.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PriceCell.h"
 
 using testing_support::Bytes;
 using testing_support::OrdinaryUser;

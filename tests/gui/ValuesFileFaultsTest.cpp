@@ -27,6 +27,8 @@
 #include "ValuesFolderTest.h"
 #include "ValuesStore.h"
 #include "fmMain.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientButton.h"
 
 using testing_support::Bytes;
 using testing_support::OrdinaryUser;

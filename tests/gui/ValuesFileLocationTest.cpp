@@ -22,6 +22,8 @@
 #include "ErrorGuard.h"
 #include "FileRights.h"
 #include "fmMain.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientButton.h"
 
 using testing_support::Bytes;
 using testing_support::OrdinaryUser;
