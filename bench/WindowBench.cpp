@@ -210,7 +210,7 @@ int main(int argc, char* argv[])
         return 1;
     vantrel::UseOwnFontConfiguration();
     QApplication application(argc, argv);
-    LoadApplicationFonts();
+    vantrel::LoadApplicationFonts();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -51,7 +51,7 @@ InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags
 {
     setWindowTitle(caption);
     setFixedSize(clientSize);
-    setFont(PixelFont(kTahoma, 11));
+    setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
@@ -69,7 +69,7 @@ int InfoWindow::ShowModal()
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         over = screen->availableGeometry();
     if (over.isValid())
-        CentreWindowOver(*this, over);
+        vantrel::CentreWindowOver(*this, over);
     // The desktop keeps the window above its owner and shares their task
     // bar entry.
     if (owner && owner->windowHandle()) {
@@ -86,19 +86,19 @@ int InfoWindow::ShowModal()
 
 QLabel* InfoWindow::addTitle(const char* name, QPoint at)
 {
-    return makeTextLabel(this, name, kTitle, PixelFont(kComicSans, 32), QRect(at, kTitleSize));
+    return makeTextLabel(this, name, kTitle, vantrel::PixelFont(vantrel::kComicSans, 32), QRect(at, kTitleSize));
 }
 
 QLabel* InfoWindow::addVersion(const char* name, QPoint at)
 {
-    return makeTextLabel(this, name, kVersion, PixelFont(kTahoma, 13, true),
+    return makeTextLabel(this, name, kVersion, vantrel::PixelFont(vantrel::kTahoma, 13, true),
                          QRect(at, kVersionSize));
 }
 
 LinkLabel* InfoWindow::addLink(const char* name, const QString& caption, int pixelHeight,
                                const QRect& place)
 {
-    auto* link = new LinkLabel(caption, PixelFont(kTahoma, pixelHeight), this);
+    auto* link = new LinkLabel(caption, vantrel::PixelFont(vantrel::kTahoma, pixelHeight), this);
     link->setObjectName(QLatin1String(name));
     link->setGeometry(place);
     return link;

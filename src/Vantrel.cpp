@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     vantrel::ProcessSignals processSignals;
     QObject::connect(&processSignals, &vantrel::ProcessSignals::endRequested, &QApplication::closeAllWindows);
     vantrel::ApplyProgramIdentity();
-    LoadApplicationFonts();
+    vantrel::LoadApplicationFonts();
 
     // The main window comes first and loads the stored prices while it is
     // being created; the information windows follow, hidden, and are shown

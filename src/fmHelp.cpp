@@ -33,7 +33,7 @@ TfmHelp::TfmHelp(QWidget* owner) : InfoWindow(kCaption, QSize(377, 335), {}, own
     Label2->setText(kInstructions);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setFont(PixelFont(kTahoma, 19));
+    Label2->setFont(vantrel::PixelFont(vantrel::kTahoma, 19));
     Label2->setGeometry(8, 164, 364, 140);
 
     JvNavPanelButton4 = addOkButton("JvNavPanelButton4", QPoint(148, 303));

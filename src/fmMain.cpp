@@ -82,7 +82,7 @@ GradientButton* MakeButton(const QString& caption, const QRect& geometry, QWidge
 
 IndicatorShape* MakeShape(vantrel::SignalKind kind, int width, QWidget* parent)
 {
-    auto* shape = new IndicatorShape(FromPackedColour(vantrel::SignalColour(kind)), parent);
+    auto* shape = new IndicatorShape(vantrel::FromPackedColour(vantrel::SignalColour(kind)), parent);
     shape->setGeometry(568, 33, width, 25);
     shape->hide();
     return shape;
@@ -91,7 +91,7 @@ IndicatorShape* MakeShape(vantrel::SignalKind kind, int width, QWidget* parent)
 QLabel* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
 {
     QLabel* caption = MakeLabel(FromCore(std::string(vantrel::SignalCaption(kind))),
-                                PixelFont(kTahoma, 16, true), parent);
+                                vantrel::PixelFont(vantrel::kTahoma, 16, true), parent);
     caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     caption->setGeometry(568, 36, 139, 20);
     caption->hide();
@@ -119,7 +119,7 @@ TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, QWi
 {
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);
-    setFont(PixelFont(kTahoma, 11));
+    setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -164,13 +164,13 @@ void TForm1::CreateControls()
     JvNavPanelHeader1 = new GradientBar(this);
     JvNavPanelHeader1->setGeometry(0, kClientHeight - 25, kClientWidth, 25);
 
-    Label1 = new LinkLabel(kFooterNotice, PixelFont(kArial, 16, true), JvNavPanelHeader1);
+    Label1 = new LinkLabel(kFooterNotice, vantrel::PixelFont(vantrel::kArial, 16, true), JvNavPanelHeader1);
     Label1->setGeometry(498, 3, Label1->sizeHint().width(), 19);
     Label1->setAccessibleDescription(QStringLiteral("Opens the Vantrel web site"));
     connect(Label1, &LinkLabel::clicked, this, [this] { Label1Click(Label1); });
 
     JvDotNetEdit1 = new FramedLineEdit(this);
-    JvDotNetEdit1->setFont(PixelFont(kTahoma, 11));
+    JvDotNetEdit1->setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     JvDotNetEdit1->setGeometry(8, 37, 70, 21);
     JvDotNetEdit1->setAccessibleName(QStringLiteral("Price"));
     JvDotNetEdit1->setCharacterFilter([this](const QString&, QChar typed) -> std::optional<QChar> {
@@ -189,7 +189,7 @@ void TForm1::CreateControls()
                             &StaticText6, &StaticText7, &StaticText8, &StaticText9, &StaticText10};
     for (int index = 0; index < vantrel::kLadderSize; ++index) {
         auto* cell = new PriceCell(this);
-        cell->setFont(PixelFont(kTahoma, 16, true));
+        cell->setFont(vantrel::PixelFont(vantrel::kTahoma, 16, true));
         // Oldest on the left: the newest cell is the rightmost.
         cell->setGeometry(8 + 70 * (vantrel::kLadderSize - 1 - index), 8, 70, 23);
         cell->setAccessibleDescription(index == 0 ? QStringLiteral("Newest price")
@@ -205,7 +205,7 @@ void TForm1::CreateControls()
     Panel1 = new QWidget(this);
     Panel1->setGeometry(192, 479, 274, 25);
     SetWhiteBackground(Panel1);
-    const QFont shareFont = PixelFont(kTahoma, 19);
+    const QFont shareFont = vantrel::PixelFont(vantrel::kTahoma, 19);
     const auto makeShareLabel = [&](const QString& text, const QColor& colour) {
         QLabel* label = MakeLabel(text, shareFont, Panel1);
         SetTextColour(label, colour);
@@ -263,7 +263,7 @@ const vantrel::ArrowList& TForm1::Series1() const
 void TForm1::CentreOnScreen()
 {
     if (const QScreen* screen = this->screen())
-        CentreWindowOver(*this, screen->geometry());
+        vantrel::CentreWindowOver(*this, screen->geometry());
 }
 
 // --- Event handlers --------------------------------------------------------

@@ -139,7 +139,7 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.setPen(QPen(kArrowOutlineColour, 1));
     const vantrel::ChartRanges ranges = zoom_.shown(vantrel::FiniteRanges(series_));
     for (const vantrel::ArrowShape& shape : vantrel::ArrowShapes(series_, box, ranges)) {
-        painter.setBrush(FromPackedColour(shape.fill));
+        painter.setBrush(vantrel::FromPackedColour(shape.fill));
         painter.drawPolygon(ToPolygon(shape.outline));
     }
     painter.restore();

@@ -41,7 +41,7 @@ FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
     // its flat one itself and keeps the text clear of it.
     setFrame(false);
     setTextMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
-    setFont(PixelFont(kTahoma, 11));
+    setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     // No limit on the text's length: a long paste reaches the ladder whole,
     // not cut at the line edit's default of 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
@@ -113,8 +113,8 @@ void FramedLineEdit::paintEvent(QPaintEvent* event)
 
     QPainter painter(this);
     const bool highlighted = frameHighlighted();
-    FillRing(painter, rect(), highlighted ? kHighlightRing : kIdleOuterRing);
-    FillRing(painter, rect().adjusted(1, 1, -1, -1), highlighted ? kHighlightRing : background);
+    vantrel::FillRing(painter, rect(), highlighted ? kHighlightRing : kIdleOuterRing);
+    vantrel::FillRing(painter, rect().adjusted(1, 1, -1, -1), highlighted ? kHighlightRing : background);
 }
 
 void FramedLineEdit::focusInEvent(QFocusEvent* event)

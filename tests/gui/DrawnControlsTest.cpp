@@ -36,6 +36,12 @@
 #include "widgets/IndicatorShape.h"
 #include "widgets/PriceCell.h"
 
+using vantrel::ApplicationIcon;
+using vantrel::PixelFont;
+using vantrel::kArial;
+using vantrel::kComicSans;
+using vantrel::kTahoma;
+
 namespace {
 
 #ifdef VANTREL_FONTCONFIG

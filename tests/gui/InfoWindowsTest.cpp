@@ -34,6 +34,10 @@
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
 
+using vantrel::PixelFont;
+using vantrel::kComicSans;
+using vantrel::kTahoma;
+
 namespace {
 
 using namespace vantrel::links;

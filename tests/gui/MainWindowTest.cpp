@@ -58,6 +58,9 @@ using testing_support::OrdinaryUser;
 using testing_support::ReadAll;
 using testing_support::SetRights;
 using testing_support::WriteAll;
+using vantrel::PixelFont;
+using vantrel::kArial;
+using vantrel::kTahoma;
 
 namespace {
 
