@@ -126,8 +126,8 @@ TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, QWi
     setPalette(palette);
     setAutoFillBackground(true);
 
-    CreateControls();
-    CentreOnScreen();
+    createControls();
+    centreOnScreen();
 
     FormCreate(this);
 }
@@ -139,7 +139,7 @@ TForm1::~TForm1()
     FormDestroy(this);
 }
 
-void TForm1::CreateControls()
+void TForm1::createControls()
 {
     // Creation order is stacking order: a later control lies over an earlier
     // one. The drawn controls come first, in the order they overlap (the
@@ -197,7 +197,7 @@ void TForm1::CreateControls()
         *fields[index] = cell;
         cells_[std::size_t(index)] = cell;
     }
-    ShowCellTexts();
+    showCellTexts();
 
     Chart1 = new ChartView(this);
     Chart1->setGeometry(8, 64, 699, 409);
@@ -217,7 +217,7 @@ void TForm1::CreateControls()
     Label5 = makeShareLabel(kInitialBuyShare, kLime);
     Label6 = makeShareLabel(QStringLiteral("/"), Qt::black);
     Label7 = makeShareLabel(kInitialSellShare, kBlue);
-    DockShareLabels();
+    dockShareLabels();
 
     // Each control is known by its field's name.
     const std::pair<QObject*, const char*> names[] = {
@@ -260,7 +260,7 @@ const vantrel::ArrowList& TForm1::Series1() const
     return Chart1->series();
 }
 
-void TForm1::CentreOnScreen()
+void TForm1::centreOnScreen()
 {
     if (const QScreen* screen = this->screen())
         vantrel::CentreWindowOver(*this, screen->geometry());
@@ -309,7 +309,7 @@ void TForm1::JvNavPanelButton4Click(QObject*)
         // and the redrawn history reaches the screen before the result does.
         QCoreApplication::processEvents();
         vantrel::FinishCalculate(averages, ladder_, Series1(),
-                                 [this](const vantrel::CalculateResult& result) { ShowResult(result); });
+                                 [this](const vantrel::CalculateResult& result) { showResult(result); });
     });
 }
 
@@ -341,7 +341,7 @@ void TForm1::AddEntry()
 {
     ladder_.AddEntry(JvDotNetEdit1->text().toStdString());
     JvDotNetEdit1->clear();
-    ShowCellTexts();
+    showCellTexts();
     DrawHistory();
 }
 
@@ -356,7 +356,7 @@ void TForm1::ShowValues()
     // wrote before that show their new texts all the same.
     struct ShowCellsOnExit {
         TForm1* form;
-        ~ShowCellsOnExit() { form->ShowCellTexts(); }
+        ~ShowCellsOnExit() { form->showCellTexts(); }
     } showCells{this};
     ladder_.ShowValues();
 }
@@ -364,7 +364,7 @@ void TForm1::ShowValues()
 void TForm1::ClearAll()
 {
     ladder_.ClearAll();
-    ShowCellTexts();
+    showCellTexts();
 }
 
 void TForm1::DrawHistory()
@@ -372,7 +372,7 @@ void TForm1::DrawHistory()
     vantrel::DrawHistory(Prices(), Series1());
 }
 
-void TForm1::DockShareLabels()
+void TForm1::dockShareLabels()
 {
     // Each share label is as wide as its text and docked left after the one
     // before it, so a wider share pushes the labels to its right along.
@@ -384,7 +384,7 @@ void TForm1::DockShareLabels()
     }
 }
 
-void TForm1::ShowCellTexts()
+void TForm1::showCellTexts()
 {
     for (int index = 0; index < vantrel::kLadderSize; ++index)
         cells_[std::size_t(index)]->setText(FromCore(ladder_.cells()[std::size_t(index)]));
@@ -398,7 +398,7 @@ void TForm1::LoadValues()
         return;
     vantrel::Prices loaded = Prices();
     if (vantrel::ReadValuesFile(valuesFile_.file, loaded))
-        ladder_.SetPrices(loaded);
+        ladder_.setPrices(loaded);
     ShowValues();
     DrawHistory();
 }
@@ -418,7 +418,7 @@ void TForm1::HideSignal()
         widget->hide();
 }
 
-void TForm1::ShowResult(const vantrel::CalculateResult& result)
+void TForm1::showResult(const vantrel::CalculateResult& result)
 {
     HideSignal();
     switch (result.signal.kind) {
@@ -428,7 +428,7 @@ void TForm1::ShowResult(const vantrel::CalculateResult& result)
     }
     Label5->setText(FromCore(result.buyShareText));
     Label7->setText(FromCore(result.sellShareText));
-    DockShareLabels();
+    dockShareLabels();
 }
 
 void TForm1::ShowBuy()

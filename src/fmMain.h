@@ -116,11 +116,11 @@ public:
     PriceCell* cell(int index) const { return cells_[std::size_t(index)]; }
 
 private:
-    void CreateControls();
-    void CentreOnScreen();
-    void ShowCellTexts();
-    void DockShareLabels();
-    void ShowResult(const vantrel::CalculateResult& result);
+    void createControls();
+    void centreOnScreen();
+    void showCellTexts();
+    void dockShareLabels();
+    void showResult(const vantrel::CalculateResult& result);
 
     vantrel::ValuesFileLocation valuesFile_;
     vantrel::Ladder ladder_;

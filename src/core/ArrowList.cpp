@@ -63,7 +63,7 @@ ArrowList& ArrowList::operator=(const ArrowList& other)
     return *this;
 }
 
-void ArrowList::Clear()
+void ArrowList::clear()
 {
     arrows_.clear();
     notify();

@@ -45,7 +45,7 @@ public:
 
     void setChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
-    void Clear();
+    void clear();
 
     // Places the arrow after every arrow whose X is not greater than x0 and
     // returns its position.

@@ -57,7 +57,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Description)
-            return ChartView::Describe(static_cast<const ChartView*>(widget())->series());
+            return ChartView::describe(static_cast<const ChartView*>(widget())->series());
         return QAccessibleWidget::text(kind);
     }
 };
@@ -72,7 +72,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
     series_.setChangeListener([this] { seriesChanged(); });
 }
 
-QString ChartView::Describe(const vantrel::ArrowList& arrows)
+QString ChartView::describe(const vantrel::ArrowList& arrows)
 {
     // The silver arrows form the chain of prices; any other colour is a
     // prediction that continues it.
@@ -161,7 +161,7 @@ void ChartView::mousePressEvent(QMouseEvent* event)
         // A drag still going on lost its release somewhere else.
         endDrag();
         const QPoint at = event->position().toPoint();
-        if (vantrel::ChartZoom::StartsDrag(frame(), {at.x(), at.y()})) {
+        if (vantrel::ChartZoom::startsDrag(frame(), {at.x(), at.y()})) {
             dragging_ = true;
             pressPoint_ = dragPoint_ = at;
             // Moves without a button reach only a view that tracks the
@@ -189,7 +189,7 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && dragging_) {
         endDrag();
         const QPoint at = event->position().toPoint();
-        zoom_.Release(frame(), vantrel::FiniteRanges(series_), {pressPoint_.x(), pressPoint_.y()}, {at.x(), at.y()});
+        zoom_.release(frame(), vantrel::FiniteRanges(series_), {pressPoint_.x(), pressPoint_.y()}, {at.x(), at.y()});
     }
     event->accept();
 }

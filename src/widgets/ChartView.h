@@ -23,7 +23,7 @@ public:
     const vantrel::ChartZoom& zoom() const { return zoom_; }
 
     // The prices the view draws, told in words for screen readers.
-    static QString Describe(const vantrel::ArrowList& arrows);
+    static QString describe(const vantrel::ArrowList& arrows);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -104,7 +104,7 @@ TEST(ArrowList, EveryChangeTellsTheListenerOnce)
     EXPECT_EQ(changes, 1) << "a whole history is one change";
     arrows.AppendArrow(10, 1.235, 11, 1.24, "", 0x00FF00);
     EXPECT_EQ(changes, 2);
-    arrows.Clear();
+    arrows.clear();
     EXPECT_EQ(changes, 3);
 
     // A copy has the arrows but not the listener; assigning one back is one change.

@@ -120,7 +120,7 @@ TEST(Calculate, ExactBoundsGiveNoTrade)
 TEST(Calculate, StartsFromTheCellsNotFromThePricesBehindThem)
 {
     Ladder ladder = LadderOf({"105", "100", "103", "98", "101", "96", "99", "94", "97", "92"});
-    ladder.SetPrices({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    ladder.setPrices({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
     EXPECT_EQ(Calculate(ladder).shown.sellShareText, " 32.43 %");
 }
 

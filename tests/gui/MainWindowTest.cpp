@@ -883,7 +883,7 @@ TEST_F(MainWindowTest, ScreenReadersSeeEveryControlsRoleAndText)
     // The chart's description follows the arrows: the ten prices, then the prediction.
     const QString description =
         QAccessible::queryAccessibleInterface(form().Chart1)->text(QAccessible::Description);
-    EXPECT_EQ(description, ChartView::Describe(form().Series1()));
+    EXPECT_EQ(description, ChartView::describe(form().Series1()));
     EXPECT_TRUE(description.contains(QStringLiteral("92, 97, 94, 99, 96, 101, 98, 103, 100, 105")))
         << description.toStdString();
     EXPECT_TRUE(description.contains(QStringLiteral("107.28"))) << description.toStdString();
