@@ -8,7 +8,6 @@
 #include "ArrowList.h"
 #include "ExtendedCalculate.h"
 #include "Ladder.h"
-#include "NumberText.h"
 #include "Signal.h"
 
 namespace vantrel {
@@ -24,14 +23,11 @@ void RunCalculates(const std::array<std::string, 10>& texts, int count)
     }();
     static ArrowList arrows;
     for (int i = 0; i < count; ++i) {
-        ladder.ReadCells();
-        DrawHistory(ladder.prices(), arrows);
-        const Signal signal = ComputeSignal(ComputeAverages(ladder.prices()));
-        benchmark::DoNotOptimize(FormatBuyShare(signal.BuyShare));
-        benchmark::DoNotOptimize(FormatSellShare(signal.SellShare));
-        arrows.AppendArrow(10, ladder.prices()[0], 11,
-                           PredictedPrice(arrows.MaxY(), arrows.MinY(), signal.SellShare, ladder.prices()[0]),
-                           {}, SignalColour(signal.kind));
+        const Averages averages = BeginCalculate(ladder, arrows);
+        FinishCalculate(averages, ladder, arrows, [](const CalculateResult& shown) {
+            benchmark::DoNotOptimize(shown.buyShareText.data());
+            benchmark::DoNotOptimize(shown.sellShareText.data());
+        });
     }
 }
 

@@ -19,6 +19,8 @@
 #include "ArrowList.h"
 #include "fmMain.h"
 #include "widgets/ChartView.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientButton.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ void BM_CalculateClickToRepaintedChart(benchmark::State& state)
         window.ClickCalculate();
     if (chartPaints.count < int(state.iterations()))
         state.SkipWithError("the chart did not repaint after each Calculate");
-    if (window.form().Series1.size() != 10)
+    if (window.form().Series1().size() != 10)
         state.SkipWithError("the chart does not hold ten arrows");
 }
 BENCHMARK(BM_CalculateClickToRepaintedChart)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -110,7 +112,7 @@ void BM_ChartFullPaint(benchmark::State& state)
         chart->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
-    if (chart->size() != QSize(699, 409) || window.form().Series1.size() != 10)
+    if (chart->size() != QSize(699, 409) || window.form().Series1().size() != 10)
         state.SkipWithError("not the 699 x 409 chart with ten arrows");
 }
 BENCHMARK(BM_ChartFullPaint)->Unit(benchmark::kMicrosecond);

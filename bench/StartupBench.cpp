@@ -23,7 +23,7 @@ namespace {
 void BM_ApplicationIconAllSizes(benchmark::State& state)
 {
     for (auto _ : state) {
-        const QIcon icon = ApplicationIcon();
+        const QIcon icon = vantrel::ApplicationIcon();
         qint64 pixels = 0;
         for (const QSize& size : icon.availableSizes())
             pixels += icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32).sizeInBytes();
@@ -36,7 +36,7 @@ BENCHMARK(BM_ApplicationIconAllSizes)->Unit(benchmark::kMicrosecond);
 void BM_ApplicationIconTitleBar(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ApplicationIcon().pixmap(QSize(16, 16)).cacheKey());
+        benchmark::DoNotOptimize(vantrel::ApplicationIcon().pixmap(QSize(16, 16)).cacheKey());
 }
 BENCHMARK(BM_ApplicationIconTitleBar)->Unit(benchmark::kMicrosecond);
 

@@ -16,6 +16,8 @@
 #include "FontConfiguration.h"
 #include "Fonts.h"
 #include "fmMain.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientButton.h"
 
 namespace {
 
@@ -208,7 +210,7 @@ int main(int argc, char* argv[])
         return 1;
     vantrel::UseOwnFontConfiguration();
     QApplication application(argc, argv);
-    LoadApplicationFonts();
+    vantrel::LoadApplicationFonts();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

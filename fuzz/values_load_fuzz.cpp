@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 200)
         return 0;  // a values file is no longer; make fuzz passes -max_len=200
     vantrel::Ladder ladder;
-    ladder.SetPrices(vantrel::DecodeValues(std::span(data, size)));
+    ladder.setPrices(vantrel::DecodeValues(std::span(data, size)));
     try {
         ladder.ShowValues();
     } catch (const vantrel::FloatingPointError&) {

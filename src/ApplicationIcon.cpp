@@ -4,6 +4,8 @@
 #include <QImageReader>
 #include <QPixmap>
 
+namespace vantrel {
+
 QIcon ApplicationIcon()
 {
     QIcon icon;
@@ -20,3 +22,5 @@ QIcon ApplicationIcon()
     }
     return icon;
 }
+
+}  // namespace vantrel

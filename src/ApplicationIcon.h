@@ -2,6 +2,10 @@
 
 #include <QIcon>
 
+namespace vantrel {
+
 // The program's icon (tools/icons) in the sizes of the title bar and the
 // task bar.
 QIcon ApplicationIcon();
+
+}  // namespace vantrel

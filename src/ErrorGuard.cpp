@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -18,12 +17,13 @@ ErrorReporter& installedReporter()
     return reporter;
 }
 
-void ShowErrorBox(const QString& text)
+void ShowErrorBox(QWidget* owner, const QString& text)
 {
-    // Owned by the active window, so the program's other windows take no
-    // input until OK; with no active window the box stands alone.
-    QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    // Modal to the whole program, so that its other windows take no input
+    // until OK. A window that is not on screen (still being created, or
+    // already closed) cannot hold the box; it then stands alone.
+    QWidget* parent = owner && owner->window()->isVisible() ? owner->window() : nullptr;
+    QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, parent);
     // The text can carry what the user typed; it is never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -36,7 +36,7 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter)
     return std::exchange(installedReporter(), std::move(reporter));
 }
 
-void ReportError(std::string_view message) noexcept
+void ReportError(QWidget* owner, std::string_view message) noexcept
 {
     try {
         if (QWidget* grabber = QWidget::mouseGrabber())
@@ -45,20 +45,20 @@ void ReportError(std::string_view message) noexcept
         if (const ErrorReporter& reporter = installedReporter())
             reporter(text);
         else
-            ShowErrorBox(text);
+            ShowErrorBox(owner, text);
     } catch (...) {
         // Reporting is the last resort; a failure here has nowhere to go.
     }
 }
 
-void RunGuarded(const std::function<void()>& body) noexcept
+void RunGuarded(QWidget* owner, const std::function<void()>& body) noexcept
 {
     try {
         body();
     } catch (const std::exception& error) {
-        ReportError(error.what());
+        ReportError(owner, error.what());
     } catch (...) {
-        ReportError({});
+        ReportError(owner, {});
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "ProgramIdentity.h"
 
 namespace vantrel {
@@ -23,10 +25,13 @@ using ErrorReporter = std::function<void(const QString& text)>;
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
 
 // Cancels any mouse capture and reports the message through the reporter,
-// with "." appended where the box's rule asks for it.
-void ReportError(std::string_view message) noexcept;
+// with "." appended where the box's rule asks for it. The box belongs to
+// `owner`, the window whose handler failed, while that is on screen, and
+// stands alone otherwise.
+void ReportError(QWidget* owner, std::string_view message) noexcept;
 
-// Runs the body; an exception that leaves it is reported and goes no further.
-void RunGuarded(const std::function<void()>& body) noexcept;
+// Runs the body, a handler of `owner`; an exception that leaves it is
+// reported and goes no further.
+void RunGuarded(QWidget* owner, const std::function<void()>& body) noexcept;
 
 }  // namespace vantrel

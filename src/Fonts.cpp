@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QResource>
 
+namespace vantrel {
+
 namespace {
 
 // The faces compiled into the program (resources/fonts, prepared by
@@ -43,3 +45,5 @@ QFont PixelFont(const QString& family, int pixelHeight, bool bold)
     font.setBold(bold);
     return font;
 }
+
+}  // namespace vantrel

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+namespace vantrel {
+
 // The three families the windows are drawn in: Tahoma, Arial and Comic Sans
 // MS as the layouts know them. Each is a face bundled with the program (a
 // free Tahoma, Liberation Sans with Arial's metrics, Comic Neue) under a
@@ -19,3 +21,5 @@ void LoadApplicationFonts();
 // A font whose characters (the em height, without internal leading) are
 // pixelHeight device-independent pixels high.
 QFont PixelFont(const QString& family, int pixelHeight, bool bold = false);
+
+}  // namespace vantrel

@@ -1,13 +1,14 @@
 #include "InfoWindow.h"
 
-#include <QApplication>
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 #include "AddressOpener.h"
 #include "ErrorGuard.h"
@@ -43,13 +44,14 @@ QLabel* makeTextLabel(QWidget* parent, const char* name, const QString& text, co
 }  // namespace
 
 InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags extraFlags,
-                       QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint | extraFlags)
+                       QWidget* owner)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint | extraFlags),
+      owner_(owner)
 {
     setWindowTitle(caption);
     setFixedSize(clientSize);
-    setFont(PixelFont(kTahoma, 11));
+    setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
@@ -60,46 +62,43 @@ InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags
 
 int InfoWindow::ShowModal()
 {
+    QWidget* owner = owner_ ? owner_->window() : nullptr;
     QRect over;
-    if (const QWidget* main = mainWindow())
-        over = main->frameGeometry();
+    if (owner)
+        over = owner->frameGeometry();
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         over = screen->availableGeometry();
     if (over.isValid())
-        CentreWindowOver(*this, over);
-    return exec();
-}
-
-QWidget* InfoWindow::mainWindow() const
-{
-    if (parentWidget())
-        return parentWidget()->window();
-    if (QWidget* active = QApplication::activeWindow(); active && active != this)
-        return active;
-    // Without a window manager nothing may be active; the main window is the
-    // one ordinary window on screen.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->windowType() == Qt::Window && window->isVisible())
-            return window;
+        vantrel::CentreWindowOver(*this, over);
+    // The desktop keeps the window above its owner and shares their task
+    // bar entry.
+    if (owner && owner->windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
     }
-    return nullptr;
+    const int result = exec();
+    // The owner takes the keyboard back at once, as a window manager would
+    // hand it; on a desktop without one, typed keys would otherwise be lost.
+    if (owner)
+        owner->activateWindow();
+    return result;
 }
 
 QLabel* InfoWindow::addTitle(const char* name, QPoint at)
 {
-    return makeTextLabel(this, name, kTitle, PixelFont(kComicSans, 32), QRect(at, kTitleSize));
+    return makeTextLabel(this, name, kTitle, vantrel::PixelFont(vantrel::kComicSans, 32), QRect(at, kTitleSize));
 }
 
 QLabel* InfoWindow::addVersion(const char* name, QPoint at)
 {
-    return makeTextLabel(this, name, kVersion, PixelFont(kTahoma, 13, true),
+    return makeTextLabel(this, name, kVersion, vantrel::PixelFont(vantrel::kTahoma, 13, true),
                          QRect(at, kVersionSize));
 }
 
 LinkLabel* InfoWindow::addLink(const char* name, const QString& caption, int pixelHeight,
                                const QRect& place)
 {
-    auto* link = new LinkLabel(caption, PixelFont(kTahoma, pixelHeight), this);
+    auto* link = new LinkLabel(caption, vantrel::PixelFont(vantrel::kTahoma, pixelHeight), this);
     link->setObjectName(QLatin1String(name));
     link->setGeometry(place);
     return link;
@@ -130,7 +129,7 @@ void InfoWindow::keyPressEvent(QKeyEvent* event)
 
 void InfoWindow::openLink(const char* address)
 {
-    vantrel::RunGuarded([address] { vantrel::OpenAddress(QUrl(QString::fromLatin1(address))); });
+    vantrel::RunGuarded(this, [address] { vantrel::OpenAddress(QUrl(QString::fromLatin1(address))); });
 }
 
 bool InfoWindow::event(QEvent* event)

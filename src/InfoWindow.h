@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class GradientButton;
@@ -12,17 +13,22 @@ class QPixmap;
 
 // The frame the Help and About windows share: a fixed-size white dialog with
 // a close box only, in which no control takes the keyboard focus and no key
-// acts. It is shown modally, centred over the main window.
+// acts. It is shown modally, centred over its owner, the main window; one
+// without an owner is centred on the screen.
+//
+// The owner is not the dialog's parent: a parent would polish the hidden
+// windows with itself, decoding their pictures at start-up, and share its
+// activation with them. The owner becomes the dialog's transient parent.
 class InfoWindow : public QDialog {
     Q_OBJECT
 public:
-    // Centres the window over the main window, shows it application-modal and
+    // Centres the window over its owner, shows it application-modal and
     // returns its result when it closes: 1 for Ok, 0 for the close box.
     int ShowModal();
 
 protected:
     InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags extraFlags,
-               QWidget* parent);
+               QWidget* owner);
 
     // The controls both windows have, each named after its field.
     QLabel* addTitle(const char* name, QPoint at);
@@ -37,14 +43,14 @@ protected:
     GradientButton* addOkButton(const char* name, QPoint at);
 
     // Hands the address to the desktop, through the program's error guard.
-    static void openLink(const char* address);
+    void openLink(const char* address);
 
     // QDialog would close on Escape and press a default button on Enter.
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
-    QWidget* mainWindow() const;
+    QPointer<QWidget> owner_;
 
     struct PendingPicture {
         LinkLabel* label;

@@ -69,7 +69,7 @@ ProcessSignals::ProcessSignals(QObject* parent) : QObject(parent)
     writeEnd = ends[1];
     notifier_ = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
-        Drain();
+        drain();
         Q_EMIT endRequested();
     });
     for (const int signal : kEndSignals) {
@@ -98,7 +98,7 @@ ProcessSignals::~ProcessSignals()
     ::close(readEnd_);
 }
 
-void ProcessSignals::Drain()
+void ProcessSignals::drain()
 {
     char numbers[64];
     while (::read(readEnd_, numbers, sizeof numbers) > 0) {
@@ -109,7 +109,7 @@ void ProcessSignals::Drain()
 
 ProcessSignals::ProcessSignals(QObject* parent) : QObject(parent) {}
 ProcessSignals::~ProcessSignals() = default;
-void ProcessSignals::Drain() {}
+void ProcessSignals::drain() {}
 
 #endif
 

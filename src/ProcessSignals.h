@@ -26,7 +26,7 @@ Q_SIGNALS:
     void endRequested();
 
 private:
-    void Drain();
+    void drain();
 
     int readEnd_ = -1;
     QSocketNotifier* notifier_ = nullptr;

@@ -17,22 +17,18 @@ int main(int argc, char* argv[])
     vantrel::ProcessSignals processSignals;
     QObject::connect(&processSignals, &vantrel::ProcessSignals::endRequested, &QApplication::closeAllWindows);
     vantrel::ApplyProgramIdentity();
-    LoadApplicationFonts();
+    vantrel::LoadApplicationFonts();
 
     // The main window comes first and loads the stored prices while it is
-    // being created; the information windows follow, hidden.
-    auto* Form1 = new TForm1;
-    auto* fmAbout = new TfmAbout;
-    auto* fmHelp = new TfmHelp;
-    Form1->setInformationWindows(fmAbout, fmHelp);
+    // being created; the information windows follow, hidden, and are shown
+    // over it. They go in reverse order of creation, the main window last,
+    // saving the prices as it goes.
+    TForm1 Form1;
+    TfmAbout fmAbout(&Form1);
+    TfmHelp fmHelp(&Form1);
+    Form1.setInformationWindows(&fmAbout, &fmHelp);
 
-    Form1->show();
-    Form1->activateWindow();
-    const int result = application.exec();
-
-    // In reverse order of creation; the main window saves the prices as it goes.
-    delete fmHelp;
-    delete fmAbout;
-    delete Form1;
-    return result;
+    Form1.show();
+    Form1.activateWindow();
+    return application.exec();
 }

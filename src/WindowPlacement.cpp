@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace vantrel {
+
 void CentreWindowOver(QWidget& window, const QRect& area)
 {
     // The native window is made first, so that its frame is known where the
@@ -12,3 +14,5 @@ void CentreWindowOver(QWidget& window, const QRect& area)
     const QSize outer = window.size().grownBy(frame);
     window.move(area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2));
 }
+
+}  // namespace vantrel

@@ -12,8 +12,8 @@ const QString kCaption = QStringLiteral("About Vantrel");
 
 }  // namespace
 
-TfmAbout::TfmAbout(QWidget* parent)
-    : InfoWindow(kCaption, QSize(382, 253), Qt::WindowStaysOnTopHint, parent)
+TfmAbout::TfmAbout(QWidget* owner)
+    : InfoWindow(kCaption, QSize(382, 253), Qt::WindowStaysOnTopHint, owner)
 {
     using namespace vantrel::links;
 

@@ -11,7 +11,8 @@ class QLabel;
 class TfmAbout : public InfoWindow {
     Q_OBJECT
 public:
-    explicit TfmAbout(QWidget* parent = nullptr);
+    // The owner is the main window, over which the window is shown.
+    explicit TfmAbout(QWidget* owner = nullptr);
 
     void Image1Click();
     void Image2Click();
@@ -21,13 +22,13 @@ public:
     void Label7Click();
     void JvNavPanelButton4Click();
 
-    LinkLabel* Image1;
-    LinkLabel* Image2;
-    QLabel* Label1;
-    QLabel* Label3;
-    LinkLabel* Label4;
-    LinkLabel* Label5;
-    LinkLabel* Label6;
-    LinkLabel* Label7;
-    GradientButton* JvNavPanelButton4;
+    LinkLabel* Image1 = nullptr;
+    LinkLabel* Image2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    LinkLabel* Label4 = nullptr;
+    LinkLabel* Label5 = nullptr;
+    LinkLabel* Label6 = nullptr;
+    LinkLabel* Label7 = nullptr;
+    GradientButton* JvNavPanelButton4 = nullptr;
 };

@@ -17,7 +17,7 @@ const QString kInstructions = QStringLiteral(
 
 }  // namespace
 
-TfmHelp::TfmHelp(QWidget* parent) : InfoWindow(kCaption, QSize(377, 335), {}, parent)
+TfmHelp::TfmHelp(QWidget* owner) : InfoWindow(kCaption, QSize(377, 335), {}, owner)
 {
     Image2 = addPicture("Image2", QStringLiteral(":/pictures/ProductPicture.jpg"), QRect(8, 8, 150, 150));
     Image2->setAccessibleName(QString::fromLatin1(vantrel::links::kPublisherName));
@@ -33,7 +33,7 @@ TfmHelp::TfmHelp(QWidget* parent) : InfoWindow(kCaption, QSize(377, 335), {}, pa
     Label2->setText(kInstructions);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setFont(PixelFont(kTahoma, 19));
+    Label2->setFont(vantrel::PixelFont(vantrel::kTahoma, 19));
     Label2->setGeometry(8, 164, 364, 140);
 
     JvNavPanelButton4 = addOkButton("JvNavPanelButton4", QPoint(148, 303));

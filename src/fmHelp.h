@@ -10,18 +10,19 @@ class QLabel;
 class TfmHelp : public InfoWindow {
     Q_OBJECT
 public:
-    explicit TfmHelp(QWidget* parent = nullptr);
+    // The owner is the main window, over which the window is shown.
+    explicit TfmHelp(QWidget* owner = nullptr);
 
     void Image2Click();
     void Label4Click();
     void Label7Click();
     void JvNavPanelButton4Click();
 
-    LinkLabel* Image2;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    LinkLabel* Label4;
-    LinkLabel* Label7;
-    GradientButton* JvNavPanelButton4;
+    LinkLabel* Image2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    LinkLabel* Label4 = nullptr;
+    LinkLabel* Label7 = nullptr;
+    GradientButton* JvNavPanelButton4 = nullptr;
 };

@@ -1,20 +1,32 @@
 #include "fmMain.h"
 
+#include <optional>
 #include <utility>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include "AddressOpener.h"
+#include "ArrowList.h"
+#include "EntryFilter.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Links.h"
+#include "Signal.h"
 #include "WindowPlacement.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
+#include "widgets/ChartView.h"
 #include "widgets/FlatPainting.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientBar.h"
+#include "widgets/GradientButton.h"
+#include "widgets/IndicatorShape.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PriceCell.h"
 
 namespace {
 
@@ -70,7 +82,7 @@ GradientButton* MakeButton(const QString& caption, const QRect& geometry, QWidge
 
 IndicatorShape* MakeShape(vantrel::SignalKind kind, int width, QWidget* parent)
 {
-    auto* shape = new IndicatorShape(FromPackedColour(vantrel::SignalColour(kind)), parent);
+    auto* shape = new IndicatorShape(vantrel::FromPackedColour(vantrel::SignalColour(kind)), parent);
     shape->setGeometry(568, 33, width, 25);
     shape->hide();
     return shape;
@@ -79,7 +91,7 @@ IndicatorShape* MakeShape(vantrel::SignalKind kind, int width, QWidget* parent)
 QLabel* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
 {
     QLabel* caption = MakeLabel(FromCore(std::string(vantrel::SignalCaption(kind))),
-                                PixelFont(kTahoma, 16, true), parent);
+                                vantrel::PixelFont(vantrel::kTahoma, 16, true), parent);
     caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     caption->setGeometry(568, 36, 139, 20);
     caption->hide();
@@ -107,17 +119,15 @@ TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, QWi
 {
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);
-    setFont(PixelFont(kTahoma, 11));
+    setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
 
-    CreateControls();
-    Series1.setChangeListener([this] { ChartChanged(); });
-    ChartChanged();
-    CentreOnScreen();
+    createControls();
+    centreOnScreen();
 
     FormCreate(this);
 }
@@ -127,10 +137,9 @@ TForm1::~TForm1()
     // The window disappears before its prices are written.
     hide();
     FormDestroy(this);
-    Series1.setChangeListener({});
 }
 
-void TForm1::CreateControls()
+void TForm1::createControls()
 {
     // Creation order is stacking order: a later control lies over an earlier
     // one. The drawn controls come first, in the order they overlap (the
@@ -155,22 +164,32 @@ void TForm1::CreateControls()
     JvNavPanelHeader1 = new GradientBar(this);
     JvNavPanelHeader1->setGeometry(0, kClientHeight - 25, kClientWidth, 25);
 
-    Label1 = new LinkLabel(kFooterNotice, PixelFont(kArial, 16, true), JvNavPanelHeader1);
+    Label1 = new LinkLabel(kFooterNotice, vantrel::PixelFont(vantrel::kArial, 16, true), JvNavPanelHeader1);
     Label1->setGeometry(498, 3, Label1->sizeHint().width(), 19);
     Label1->setAccessibleDescription(QStringLiteral("Opens the Vantrel web site"));
     connect(Label1, &LinkLabel::clicked, this, [this] { Label1Click(Label1); });
 
     JvDotNetEdit1 = new FramedLineEdit(this);
-    JvDotNetEdit1->setFont(PixelFont(kTahoma, 11));
+    JvDotNetEdit1->setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     JvDotNetEdit1->setGeometry(8, 37, 70, 21);
     JvDotNetEdit1->setAccessibleName(QStringLiteral("Price"));
-    JvDotNetEdit1->setKeyPressHandler([this](QObject* sender, char& key) { JvDotNetEdit1KeyPress(sender, key); });
+    JvDotNetEdit1->setCharacterFilter([this](const QString&, QChar typed) -> std::optional<QChar> {
+        // The key handler takes 8-bit characters; anything beyond them can
+        // never be a digit or a separator, so it is withheld like a letter.
+        if (typed.unicode() > 0xFF)
+            return std::nullopt;
+        char key = static_cast<char>(typed.unicode());
+        JvDotNetEdit1KeyPress(JvDotNetEdit1, key);
+        if (key == vantrel::kDroppedKey)
+            return std::nullopt;
+        return QChar(char16_t(static_cast<unsigned char>(key)));
+    });
 
     PriceCell** fields[] = {&StaticText1, &StaticText2, &StaticText3, &StaticText4, &StaticText5,
                             &StaticText6, &StaticText7, &StaticText8, &StaticText9, &StaticText10};
     for (int index = 0; index < vantrel::kLadderSize; ++index) {
         auto* cell = new PriceCell(this);
-        cell->setFont(PixelFont(kTahoma, 16, true));
+        cell->setFont(vantrel::PixelFont(vantrel::kTahoma, 16, true));
         // Oldest on the left: the newest cell is the rightmost.
         cell->setGeometry(8 + 70 * (vantrel::kLadderSize - 1 - index), 8, 70, 23);
         cell->setAccessibleDescription(index == 0 ? QStringLiteral("Newest price")
@@ -178,15 +197,15 @@ void TForm1::CreateControls()
         *fields[index] = cell;
         cells_[std::size_t(index)] = cell;
     }
-    ShowCellTexts();
+    showCellTexts();
 
-    Chart1 = new ChartView(Series1, this);
+    Chart1 = new ChartView(this);
     Chart1->setGeometry(8, 64, 699, 409);
 
     Panel1 = new QWidget(this);
     Panel1->setGeometry(192, 479, 274, 25);
     SetWhiteBackground(Panel1);
-    const QFont shareFont = PixelFont(kTahoma, 19);
+    const QFont shareFont = vantrel::PixelFont(vantrel::kTahoma, 19);
     const auto makeShareLabel = [&](const QString& text, const QColor& colour) {
         QLabel* label = MakeLabel(text, shareFont, Panel1);
         SetTextColour(label, colour);
@@ -198,7 +217,7 @@ void TForm1::CreateControls()
     Label5 = makeShareLabel(kInitialBuyShare, kLime);
     Label6 = makeShareLabel(QStringLiteral("/"), Qt::black);
     Label7 = makeShareLabel(kInitialSellShare, kBlue);
-    DockShareLabels();
+    dockShareLabels();
 
     // Each control is known by its field's name.
     const std::pair<QObject*, const char*> names[] = {
@@ -231,10 +250,20 @@ void TForm1::setInformationWindows(TfmAbout* about, TfmHelp* help)
     fmHelp_ = help;
 }
 
-void TForm1::CentreOnScreen()
+vantrel::ArrowList& TForm1::Series1()
+{
+    return Chart1->series();
+}
+
+const vantrel::ArrowList& TForm1::Series1() const
+{
+    return Chart1->series();
+}
+
+void TForm1::centreOnScreen()
 {
     if (const QScreen* screen = this->screen())
-        CentreWindowOver(*this, screen->geometry());
+        vantrel::CentreWindowOver(*this, screen->geometry());
 }
 
 // --- Event handlers --------------------------------------------------------
@@ -243,17 +272,17 @@ void TForm1::FormCreate(QObject*)
 {
     // Number texts always use "." as the decimal separator: the core never
     // consults the desktop's regional settings, so nothing needs setting.
-    vantrel::RunGuarded([this] { LoadValues(); });
+    vantrel::RunGuarded(this, [this] { LoadValues(); });
 }
 
 void TForm1::FormDestroy(QObject*)
 {
-    vantrel::RunGuarded([this] { SaveValues(); });
+    vantrel::RunGuarded(this, [this] { SaveValues(); });
 }
 
 void TForm1::JvNavPanelButton1Click(QObject*)
 {
-    vantrel::RunGuarded([this] {
+    vantrel::RunGuarded(this, [this] {
         if (fmAbout_)
             fmAbout_->ShowModal();
     });
@@ -261,7 +290,7 @@ void TForm1::JvNavPanelButton1Click(QObject*)
 
 void TForm1::JvNavPanelButton2Click(QObject*)
 {
-    vantrel::RunGuarded([this] {
+    vantrel::RunGuarded(this, [this] {
         if (fmHelp_)
             fmHelp_->ShowModal();
     });
@@ -269,63 +298,40 @@ void TForm1::JvNavPanelButton2Click(QObject*)
 
 void TForm1::JvNavPanelButton3Click(QObject*)
 {
-    vantrel::RunGuarded([this] { AddEntry(); });
+    vantrel::RunGuarded(this, [this] { AddEntry(); });
 }
 
 void TForm1::JvNavPanelButton4Click(QObject*)
 {
-    vantrel::RunGuarded([this] {
-        ReadCells();
-        DrawHistory();
-        const vantrel::Averages averages = vantrel::ComputeAverages(Prices());
-
+    vantrel::RunGuarded(this, [this] {
+        const vantrel::Averages averages = vantrel::BeginCalculate(ladder_, Series1());
         // Input that is already waiting runs here, inside the calculation,
         // and the redrawn history reaches the screen before the result does.
-        // A nested Add or Calculate changes the newest price and the arrows,
-        // so both are read again below; the averages stay this run's.
         QCoreApplication::processEvents();
-
-        const vantrel::Signal signal = vantrel::ComputeSignal(averages);
-        HideSignal();
-        switch (signal.kind) {
-        case vantrel::SignalKind::Buy: ShowBuy(); break;
-        case vantrel::SignalKind::NoTrade: ShowNoTrade(); break;
-        case vantrel::SignalKind::Sell: ShowSell(); break;
-        }
-        Label5->setText(FromCore(vantrel::FormatBuyShare(signal.BuyShare)));
-        Label7->setText(FromCore(vantrel::FormatSellShare(signal.SellShare)));
-        DockShareLabels();
-
-        const double maxY = Series1.MaxY();
-        const double minY = Series1.MinY();
-        const double newest = Prices()[0];
-        const double predicted = vantrel::PredictedPrice(maxY, minY, signal.SellShare, newest);
-        Series1.AppendArrow(10, newest, 11, predicted, std::string(), vantrel::SignalColour(signal.kind));
+        vantrel::FinishCalculate(averages, ladder_, Series1(),
+                                 [this](const vantrel::CalculateResult& result) { showResult(result); });
     });
 }
 
 void TForm1::JvNavPanelButton5Click(QObject*)
 {
-    vantrel::RunGuarded([this] { ClearAll(); });
+    vantrel::RunGuarded(this, [this] { ClearAll(); });
 }
 
 void TForm1::Label1Click(QObject*)
 {
-    vantrel::RunGuarded([] { vantrel::OpenAddress(QUrl(QString::fromLatin1(vantrel::links::kProductSite))); });
+    vantrel::RunGuarded(this, [] { vantrel::OpenAddress(QUrl(QString::fromLatin1(vantrel::links::kProductSite))); });
 }
 
-void TForm1::JvDotNetEdit1KeyPress(QObject* sender, char& key)
+void TForm1::JvDotNetEdit1KeyPress(QObject*, char& key)
 {
-    vantrel::RunGuarded([this, sender, &key] {
+    vantrel::RunGuarded(this, [this, &key] {
         if (key == vantrel::kEnterKey) {
             // The key still reaches the field afterwards; it does nothing there.
             AddEntry();
             return;
         }
-        const auto* field = qobject_cast<const QLineEdit*>(sender);
-        if (!field)
-            field = JvDotNetEdit1;
-        key = vantrel::FilterEntryKey(field->text().toStdString(), key);
+        key = vantrel::FilterEntryKey(JvDotNetEdit1->text().toStdString(), key);
     });
 }
 
@@ -335,7 +341,7 @@ void TForm1::AddEntry()
 {
     ladder_.AddEntry(JvDotNetEdit1->text().toStdString());
     JvDotNetEdit1->clear();
-    ShowCellTexts();
+    showCellTexts();
     DrawHistory();
 }
 
@@ -350,7 +356,7 @@ void TForm1::ShowValues()
     // wrote before that show their new texts all the same.
     struct ShowCellsOnExit {
         TForm1* form;
-        ~ShowCellsOnExit() { form->ShowCellTexts(); }
+        ~ShowCellsOnExit() { form->showCellTexts(); }
     } showCells{this};
     ladder_.ShowValues();
 }
@@ -358,15 +364,15 @@ void TForm1::ShowValues()
 void TForm1::ClearAll()
 {
     ladder_.ClearAll();
-    ShowCellTexts();
+    showCellTexts();
 }
 
 void TForm1::DrawHistory()
 {
-    vantrel::DrawHistory(Prices(), Series1);
+    vantrel::DrawHistory(Prices(), Series1());
 }
 
-void TForm1::DockShareLabels()
+void TForm1::dockShareLabels()
 {
     // Each share label is as wide as its text and docked left after the one
     // before it, so a wider share pushes the labels to its right along.
@@ -378,17 +384,10 @@ void TForm1::DockShareLabels()
     }
 }
 
-void TForm1::ShowCellTexts()
+void TForm1::showCellTexts()
 {
     for (int index = 0; index < vantrel::kLadderSize; ++index)
         cells_[std::size_t(index)]->setText(FromCore(ladder_.cells()[std::size_t(index)]));
-}
-
-void TForm1::ChartChanged()
-{
-    // Every change of the list: the view schedules a repaint and renews what
-    // it tells screen readers.
-    Chart1->arrowsChanged();
 }
 
 // --- The values file -------------------------------------------------------
@@ -399,7 +398,7 @@ void TForm1::LoadValues()
         return;
     vantrel::Prices loaded = Prices();
     if (vantrel::ReadValuesFile(valuesFile_.file, loaded))
-        ladder_.SetPrices(loaded);
+        ladder_.setPrices(loaded);
     ShowValues();
     DrawHistory();
 }
@@ -417,6 +416,19 @@ void TForm1::HideSignal()
                             static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Label2),
                             static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
         widget->hide();
+}
+
+void TForm1::showResult(const vantrel::CalculateResult& result)
+{
+    HideSignal();
+    switch (result.signal.kind) {
+    case vantrel::SignalKind::Buy: ShowBuy(); break;
+    case vantrel::SignalKind::NoTrade: ShowNoTrade(); break;
+    case vantrel::SignalKind::Sell: ShowSell(); break;
+    }
+    Label5->setText(FromCore(result.buyShareText));
+    Label7->setText(FromCore(result.sellShareText));
+    dockShareLabels();
 }
 
 void TForm1::ShowBuy()

@@ -2,23 +2,27 @@
 
 #include <array>
 
-#include <QLabel>
-#include <QObject>
 #include <QString>
 #include <QWidget>
 
-#include "Core.h"
+#include "Ladder.h"
 #include "ValuesStore.h"
-#include "widgets/ChartView.h"
-#include "widgets/FramedLineEdit.h"
-#include "widgets/GradientBar.h"
-#include "widgets/GradientButton.h"
-#include "widgets/IndicatorShape.h"
-#include "widgets/LinkLabel.h"
-#include "widgets/PriceCell.h"
 
+class ChartView;
+class FramedLineEdit;
+class GradientBar;
+class GradientButton;
+class IndicatorShape;
+class LinkLabel;
+class PriceCell;
+class QLabel;
 class TfmAbout;
 class TfmHelp;
+
+namespace vantrel {
+class ArrowList;
+struct CalculateResult;
+}  // namespace vantrel
 
 // The main window: the ladder of ten price cells, the entry field, the
 // chart, the signal indicator and the share labels, and the map from each
@@ -44,6 +48,9 @@ public:
 
     // The ten prices behind the cells, index 0 the newest.
     const vantrel::Prices& Prices() const { return ladder_.prices(); }
+    // The arrow list of the chart's series.
+    vantrel::ArrowList& Series1();
+    const vantrel::ArrowList& Series1() const;
 
     // Event handlers.
     void FormCreate(QObject* sender);
@@ -92,7 +99,6 @@ public:
     PriceCell* StaticText8 = nullptr;
     PriceCell* StaticText9 = nullptr;
     PriceCell* StaticText10 = nullptr;
-    vantrel::ArrowList Series1;
     ChartView* Chart1 = nullptr;
     IndicatorShape* Shape1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -110,11 +116,11 @@ public:
     PriceCell* cell(int index) const { return cells_[std::size_t(index)]; }
 
 private:
-    void CreateControls();
-    void CentreOnScreen();
-    void ShowCellTexts();
-    void DockShareLabels();
-    void ChartChanged();
+    void createControls();
+    void centreOnScreen();
+    void showCellTexts();
+    void dockShareLabels();
+    void showResult(const vantrel::CalculateResult& result);
 
     vantrel::ValuesFileLocation valuesFile_;
     vantrel::Ladder ladder_;

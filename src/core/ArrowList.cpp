@@ -1,5 +1,7 @@
 #include "ArrowList.h"
 
+#include <array>
+
 namespace vantrel {
 namespace {
 
@@ -52,22 +54,44 @@ void ArrowList::notify() const
         changed_();
 }
 
-void ArrowList::Clear()
+ArrowList& ArrowList::operator=(const ArrowList& other)
+{
+    if (this != &other) {
+        arrows_ = other.arrows_;
+        notify();
+    }
+    return *this;
+}
+
+void ArrowList::clear()
 {
     arrows_.clear();
     notify();
 }
 
+std::size_t ArrowList::place(Arrow arrow)
+{
+    std::size_t position = arrows_.size();
+    while (position > 0 && arrows_[position - 1].X > arrow.X)
+        --position;
+    arrows_.insert(arrows_.begin() + static_cast<std::ptrdiff_t>(position), std::move(arrow));
+    return position;
+}
+
 std::size_t ArrowList::AppendArrow(double x0, double y0, double x1, double y1,
                                    std::string label, PackedColour colour)
 {
-    std::size_t position = arrows_.size();
-    while (position > 0 && arrows_[position - 1].X > x0)
-        --position;
-    arrows_.insert(arrows_.begin() + static_cast<std::ptrdiff_t>(position),
-                   Arrow{x0, y0, x1, y1, std::move(label), colour});
+    const std::size_t position = place(Arrow{x0, y0, x1, y1, std::move(label), colour});
     notify();
     return position;
+}
+
+void ArrowList::assign(std::span<const Arrow> arrows)
+{
+    arrows_.clear();
+    for (const Arrow& arrow : arrows)
+        place(arrow);
+    notify();
 }
 
 double ArrowList::MaxY() const { return YRange(arrows_).highest; }
@@ -77,9 +101,12 @@ double ArrowList::MinX() const { return XRange(arrows_).lowest; }
 
 void DrawHistory(const Prices& prices, ArrowList& arrows)
 {
-    arrows.Clear();
-    for (int k = 1; k <= 9; ++k)
-        arrows.AppendArrow(k, prices[10 - k], k + 1, prices[9 - k], {}, SeriesColour);
+    // Handed over whole: whoever watches the list sees one change, not a
+    // clear and nine appends.
+    std::array<Arrow, 9> history;
+    for (std::size_t k = 1; k <= history.size(); ++k)
+        history[k - 1] = {double(k), prices[10 - k], double(k + 1), prices[9 - k], {}, SeriesColour};
+    arrows.assign(history);
 }
 
 }  // namespace vantrel

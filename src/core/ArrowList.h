@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,18 +33,28 @@ struct Arrow {
     PackedColour shownColour() const { return colour == SeriesColour ? SeriesColor : colour; }
 };
 
-// Kept in ascending order of X. Every change calls the change listener, which
-// is expected to schedule a repaint, not to paint.
+// Kept in ascending order of X. Every change calls the change listener once,
+// which is expected to schedule a repaint, not to paint.
 class ArrowList {
 public:
+    ArrowList() = default;
+    // A copy takes the arrows, never the listener, which belongs to whoever
+    // watches this list; assigning to a list is one change of it.
+    ArrowList(const ArrowList& other) : arrows_(other.arrows_) {}
+    ArrowList& operator=(const ArrowList& other);
+
     void setChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
-    void Clear();
+    void clear();
 
     // Places the arrow after every arrow whose X is not greater than x0 and
     // returns its position.
     std::size_t AppendArrow(double x0, double y0, double x1, double y1,
                             std::string label, PackedColour colour);
+
+    // Replaces all arrows by these, each placed as AppendArrow places it, in
+    // one change.
+    void assign(std::span<const Arrow> arrows);
 
     // Over all start and end values; 0 for an empty list. Each value replaces
     // the running minimum if below it, else the running maximum if above it.
@@ -58,14 +69,15 @@ public:
     const std::vector<Arrow>& arrows() const { return arrows_; }
 
 private:
+    std::size_t place(Arrow arrow);
     void notify() const;
 
     std::vector<Arrow> arrows_;
     std::function<void()> changed_;
 };
 
-// Replaces the list by the nine history arrows: arrow k (1 to 9) runs from
-// (k, prices[10 - k]) to (k + 1, prices[9 - k]) in SeriesColour.
+// Replaces the list by the nine history arrows, in one change: arrow k (1 to
+// 9) runs from (k, prices[10 - k]) to (k + 1, prices[9 - k]) in SeriesColour.
 void DrawHistory(const Prices& prices, ArrowList& arrows);
 
 }  // namespace vantrel

@@ -14,7 +14,7 @@ BigUnsigned::BigUnsigned(std::uint64_t value)
         limbs_.push_back(static_cast<std::uint32_t>(value >> 32));
 }
 
-BigUnsigned BigUnsigned::FromDecimalDigits(std::string_view digits)
+BigUnsigned BigUnsigned::fromDecimalDigits(std::string_view digits)
 {
     BigUnsigned result;
     result.limbs_.reserve(digits.size() / 9 + 1);
@@ -29,21 +29,21 @@ BigUnsigned BigUnsigned::FromDecimalDigits(std::string_view digits)
             value = value * 10 + static_cast<std::uint32_t>(digits[i] - '0');
             scale *= 10;
         }
-        result.MultiplySmall(scale, value);
+        result.multiplySmall(scale, value);
         digits.remove_prefix(chunk);
         chunk = 9;
     }
     return result;
 }
 
-std::size_t BigUnsigned::BitLength() const
+std::size_t BigUnsigned::bitLength() const
 {
     if (limbs_.empty())
         return 0;
     return limbs_.size() * 32 - static_cast<std::size_t>(std::countl_zero(limbs_.back()));
 }
 
-void BigUnsigned::MultiplySmall(std::uint32_t factor, std::uint32_t addend)
+void BigUnsigned::multiplySmall(std::uint32_t factor, std::uint32_t addend)
 {
     std::uint64_t carry = addend;
     for (std::uint32_t& limb : limbs_) {
@@ -53,22 +53,22 @@ void BigUnsigned::MultiplySmall(std::uint32_t factor, std::uint32_t addend)
     }
     if (carry != 0)
         limbs_.push_back(static_cast<std::uint32_t>(carry));
-    Trim();
+    trim();
 }
 
-void BigUnsigned::MultiplyByPowerOfTen(std::size_t power)
+void BigUnsigned::multiplyByPowerOfTen(std::size_t power)
 {
     constexpr std::uint32_t kTenToTheNinth = 1000000000;
     for (; power >= 9; power -= 9)
-        MultiplySmall(kTenToTheNinth);
+        multiplySmall(kTenToTheNinth);
     std::uint32_t rest = 1;
     for (; power > 0; --power)
         rest *= 10;
     if (rest != 1)
-        MultiplySmall(rest);
+        multiplySmall(rest);
 }
 
-void BigUnsigned::ShiftLeft(std::size_t bits)
+void BigUnsigned::shiftLeft(std::size_t bits)
 {
     if (limbs_.empty())
         return;
@@ -87,7 +87,7 @@ void BigUnsigned::ShiftLeft(std::size_t bits)
     limbs_.insert(limbs_.begin(), wholeLimbs, 0);
 }
 
-void BigUnsigned::ShiftRightOne()
+void BigUnsigned::shiftRightOne()
 {
     std::uint32_t carry = 0;
     for (std::size_t i = limbs_.size(); i-- > 0;) {
@@ -95,7 +95,7 @@ void BigUnsigned::ShiftRightOne()
         limbs_[i] = (limbs_[i] >> 1) | carry;
         carry = next;
     }
-    Trim();
+    trim();
 }
 
 int Compare(const BigUnsigned& left, const BigUnsigned& right)
@@ -109,7 +109,7 @@ int Compare(const BigUnsigned& left, const BigUnsigned& right)
     return 0;
 }
 
-void BigUnsigned::Subtract(const BigUnsigned& smaller)
+void BigUnsigned::subtract(const BigUnsigned& smaller)
 {
     assert(Compare(*this, smaller) >= 0);
     std::uint64_t borrow = 0;
@@ -120,21 +120,21 @@ void BigUnsigned::Subtract(const BigUnsigned& smaller)
         if (borrow == 0 && i >= smaller.limbs_.size())
             break;
     }
-    Trim();
+    trim();
 }
 
-void BigUnsigned::Trim()
+void BigUnsigned::trim()
 {
     while (!limbs_.empty() && limbs_.back() == 0)
         limbs_.pop_back();
 }
 
-BigUnsigned::Quotient BigUnsigned::DivideWithSmallQuotient(const BigUnsigned& divisor)
+BigUnsigned::Quotient BigUnsigned::divideWithSmallQuotient(const BigUnsigned& divisor)
 {
-    assert(!divisor.IsZero());
+    assert(!divisor.isZero());
     Quotient quotient{0, 0};
-    const std::size_t length = BitLength();
-    const std::size_t divisorLength = divisor.BitLength();
+    const std::size_t length = bitLength();
+    const std::size_t divisorLength = divisor.bitLength();
     if (length < divisorLength)
         return quotient;
     // Schoolbook binary division, one quotient bit per step: only the few
@@ -142,14 +142,14 @@ BigUnsigned::Quotient BigUnsigned::DivideWithSmallQuotient(const BigUnsigned& di
     std::size_t bit = length - divisorLength;
     assert(bit < 128);
     if (divisor.limbs_.size() == 1)
-        return DivideBySmall(divisor.limbs_[0]);
-    if (divisor.IsPowerOfTwo())
-        return DivideByPowerOfTwo(divisorLength - 1);
+        return divideBySmall(divisor.limbs_[0]);
+    if (divisor.isPowerOfTwo())
+        return divideByPowerOfTwo(divisorLength - 1);
     BigUnsigned shifted = divisor;
-    shifted.ShiftLeft(bit);
+    shifted.shiftLeft(bit);
     for (;;) {
         if (Compare(*this, shifted) >= 0) {
-            Subtract(shifted);
+            subtract(shifted);
             if (bit >= 64)
                 quotient.high |= std::uint64_t{1} << (bit - 64);
             else
@@ -158,12 +158,12 @@ BigUnsigned::Quotient BigUnsigned::DivideWithSmallQuotient(const BigUnsigned& di
         if (bit == 0)
             break;
         --bit;
-        shifted.ShiftRightOne();
+        shifted.shiftRightOne();
     }
     return quotient;
 }
 
-BigUnsigned::Quotient BigUnsigned::DivideBySmall(std::uint32_t divisor)
+BigUnsigned::Quotient BigUnsigned::divideBySmall(std::uint32_t divisor)
 {
     Quotient quotient{0, 0};
     std::uint64_t remainder = 0;
@@ -178,14 +178,14 @@ BigUnsigned::Quotient BigUnsigned::DivideBySmall(std::uint32_t divisor)
     return quotient;
 }
 
-bool BigUnsigned::IsPowerOfTwo() const
+bool BigUnsigned::isPowerOfTwo() const
 {
     if (limbs_.empty() || !std::has_single_bit(limbs_.back()))
         return false;
     return std::all_of(limbs_.begin(), limbs_.end() - 1, [](std::uint32_t limb) { return limb == 0; });
 }
 
-BigUnsigned::Quotient BigUnsigned::DivideByPowerOfTwo(std::size_t power)
+BigUnsigned::Quotient BigUnsigned::divideByPowerOfTwo(std::size_t power)
 {
     // The quotient is the bits from `power` up, at most 128 of them.
     auto bitAt = [this](std::size_t position) -> std::uint64_t {
@@ -202,7 +202,7 @@ BigUnsigned::Quotient BigUnsigned::DivideByPowerOfTwo(std::size_t power)
         limbs_.resize(keptLimbs);
     if (power % 32 != 0 && limbs_.size() == keptLimbs)
         limbs_.back() &= (std::uint32_t{1} << (power % 32)) - 1;
-    Trim();
+    trim();
     return quotient;
 }
 

@@ -17,13 +17,13 @@ public:
     explicit BigUnsigned(std::uint64_t value);
 
     // `digits` holds only "0" to "9".
-    static BigUnsigned FromDecimalDigits(std::string_view digits);
+    static BigUnsigned fromDecimalDigits(std::string_view digits);
 
-    bool IsZero() const { return limbs_.empty(); }
-    std::size_t BitLength() const;
+    bool isZero() const { return limbs_.empty(); }
+    std::size_t bitLength() const;
 
-    void ShiftLeft(std::size_t bits);
-    void MultiplyByPowerOfTen(std::size_t power);
+    void shiftLeft(std::size_t bits);
+    void multiplyByPowerOfTen(std::size_t power);
 
     friend int Compare(const BigUnsigned& left, const BigUnsigned& right);
 
@@ -33,16 +33,16 @@ public:
         std::uint64_t high;
         std::uint64_t low;
     };
-    Quotient DivideWithSmallQuotient(const BigUnsigned& divisor);
+    Quotient divideWithSmallQuotient(const BigUnsigned& divisor);
 
 private:
-    Quotient DivideBySmall(std::uint32_t divisor);
-    Quotient DivideByPowerOfTwo(std::size_t power);
-    bool IsPowerOfTwo() const;
-    void MultiplySmall(std::uint32_t factor, std::uint32_t addend = 0);
-    void ShiftRightOne();
-    void Subtract(const BigUnsigned& smaller);
-    void Trim();
+    Quotient divideBySmall(std::uint32_t divisor);
+    Quotient divideByPowerOfTwo(std::size_t power);
+    bool isPowerOfTwo() const;
+    void multiplySmall(std::uint32_t factor, std::uint32_t addend = 0);
+    void shiftRightOne();
+    void subtract(const BigUnsigned& smaller);
+    void trim();
 
     std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limb
 };

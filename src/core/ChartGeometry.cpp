@@ -288,9 +288,9 @@ std::vector<ArrowShape> ArrowShapes(const ArrowList& arrows, const ChartFrame& f
     return shapes;
 }
 
-bool ChartZoom::StartsDrag(const ChartFrame& frame, PixelPoint press) { return frame.front.contains(press); }
+bool ChartZoom::startsDrag(const ChartFrame& frame, PixelPoint press) { return frame.front.contains(press); }
 
-bool ChartZoom::Release(const ChartFrame& frame, const ChartRanges& dataRanges, PixelPoint press,
+bool ChartZoom::release(const ChartFrame& frame, const ChartRanges& dataRanges, PixelPoint press,
                         PixelPoint release)
 {
     if (std::abs(release.x - press.x) < kMinimumDrag || std::abs(release.y - press.y) < kMinimumDrag)

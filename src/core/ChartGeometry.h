@@ -138,13 +138,13 @@ public:
     ChartRanges shown(const ChartRanges& dataRanges) const { return following_ ? dataRanges : fixed_; }
 
     // A zoom drag starts only with a press on the front face, edges included.
-    static bool StartsDrag(const ChartFrame& frame, PixelPoint press);
+    static bool startsDrag(const ChartFrame& frame, PixelPoint press);
 
     // The end of a drag that started at press. Far enough in both directions,
     // a drag to the right zooms to the values under the rectangle and a drag
     // to the left undoes every zoom; a shorter one changes nothing. Returns
     // whether anything changed.
-    bool Release(const ChartFrame& frame, const ChartRanges& dataRanges, PixelPoint press,
+    bool release(const ChartFrame& frame, const ChartRanges& dataRanges, PixelPoint press,
                  PixelPoint release);
 
 private:

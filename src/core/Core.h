@@ -10,13 +10,16 @@
 // ParseNumber, and the two share patterns. The entry field lets through only
 // characters that keep a number (EntryFilter.h).
 //
-// One Calculate (Signal.h): ComputeAverages over the nine consecutive pairs;
-// then the main window lets waiting events run; then ComputeSignal gives
-// FallRiseRatio, SellShare, BuyShare and the SignalKind, and PredictedPrice
-// moves the newest price by (50 - SellShare) percent of the arrow list's
-// MaxY - MinY. Everything is formed in the 80-bit Extended type (Extended.h)
-// and rounded to double only at fixed points; a result a double cannot hold
-// raises FloatingPointError (Errors.h).
+// One Calculate (Signal.h) comes in two halves, between which the main
+// window lets waiting events run. BeginCalculate parses the cells, redraws
+// the history and forms the averages over the nine consecutive pairs
+// (ComputeAverages); FinishCalculate gives FallRiseRatio, SellShare, BuyShare
+// and the SignalKind (ComputeSignal) with the two share texts, and appends
+// the prediction arrow: PredictedPrice moves the newest price by
+// (50 - SellShare) percent of the arrow list's MaxY - MinY. Everything is
+// formed in the 80-bit Extended type (Extended.h) and rounded to double only
+// at fixed points; a result a double cannot hold raises FloatingPointError
+// (Errors.h).
 //
 // The chart: DrawHistory turns Prices into the nine arrows of an ArrowList
 // (ArrowList.h), the prediction arrow is appended in the signal's colour;

@@ -19,8 +19,8 @@ Extended FromSoftExtended(SoftExtended value)
     // Both are the x87 encoding: 64 significand bits, then 16 of sign and
     // exponent.
     long double native = 0;
-    const std::uint64_t significand = value.SignificandBits();
-    const std::uint16_t signExponent = value.SignExponentBits();
+    const std::uint64_t significand = value.significandBits();
+    const std::uint16_t signExponent = value.signExponentBits();
     std::memcpy(&native, &significand, sizeof significand);
     std::memcpy(reinterpret_cast<unsigned char*>(&native) + sizeof significand, &signExponent, sizeof signExponent);
     return native;

@@ -43,7 +43,7 @@ public:
     void ClearAll();
 
     // The prices as a stored file brought them; the cells are not touched.
-    void SetPrices(const Prices& prices) { prices_ = prices; }
+    void setPrices(const Prices& prices) { prices_ = prices; }
 
 private:
     CellTexts cells_;

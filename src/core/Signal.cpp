@@ -1,5 +1,7 @@
 #include "Signal.h"
 
+#include "NumberText.h"
+
 namespace vantrel {
 
 std::string_view SignalCaption(SignalKind kind)
@@ -58,6 +60,26 @@ double PredictedPrice(double maxY, double minY, double sellShare, double newestP
 {
     return RoundToDouble((Extended(maxY) - Extended(minY)) * (Extended(sellShare) - 50) / Extended(-100)
                          + Extended(newestPrice));
+}
+
+Averages BeginCalculate(Ladder& ladder, ArrowList& arrows)
+{
+    ladder.ReadCells();
+    DrawHistory(ladder.prices(), arrows);
+    return ComputeAverages(ladder.prices());
+}
+
+void FinishCalculate(const Averages& averages, const Ladder& ladder, ArrowList& arrows,
+                     const std::function<void(const CalculateResult&)>& show)
+{
+    const Signal signal = ComputeSignal(averages);
+    show({signal, FormatBuyShare(signal.BuyShare), FormatSellShare(signal.SellShare)});
+    const double maxY = arrows.MaxY();
+    const double minY = arrows.MinY();
+    const double newest = ladder.prices()[0];
+    // From the newest price's period, x = 10, one period on.
+    arrows.AppendArrow(10, newest, 11, PredictedPrice(maxY, minY, signal.SellShare, newest), {},
+                       SignalColour(signal.kind));
 }
 
 }  // namespace vantrel

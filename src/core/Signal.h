@@ -1,11 +1,14 @@
 #pragma once
 
-// The Calculate arithmetic: from the ten prices to the averages, the shares,
-// the signal and the predicted next price. It is split where the main window
-// handles the waiting window events, between the averages and the rest.
-// Intermediates are Extended and are rounded to double only where noted; a
-// result too large for a double raises FloatingPointError(Overflow).
+// The Calculate operation: from the ten cells to the averages, the shares,
+// the signal and the prediction arrow. It comes in two halves, split where
+// the main window lets the waiting window events run, between the averages
+// and the rest. Intermediates are Extended and are rounded to double only
+// where noted; a result too large for a double raises
+// FloatingPointError(Overflow) and ends the operation at that step.
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "ArrowList.h"
@@ -48,5 +51,24 @@ Signal ComputeSignal(const Averages& averages);
 
 // The newest price moved by (50 - SellShare) percent of the price range.
 double PredictedPrice(double maxY, double minY, double sellShare, double newestPrice);
+
+// What one Calculate shows besides the prediction arrow.
+struct CalculateResult {
+    Signal signal;
+    std::string buyShareText;   // "0.00 % "
+    std::string sellShareText;  // " 0.00 %"
+};
+
+// The first half of Calculate: parses the cells into the prices, redraws the
+// nine history arrows and forms the averages, which the second half uses
+// whatever happens in between.
+Averages BeginCalculate(Ladder& ladder, ArrowList& arrows);
+
+// The second half: the signal and the share texts, handed to `show`; then
+// the prediction arrow from the newest price over the arrows' range, both
+// read afresh, since a handler that ran between the halves may have changed
+// them. A prediction that overflows leaves the shown result and adds no arrow.
+void FinishCalculate(const Averages& averages, const Ladder& ladder, ArrowList& arrows,
+                     const std::function<void(const CalculateResult&)>& show);
 
 }  // namespace vantrel

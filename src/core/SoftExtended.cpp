@@ -19,7 +19,7 @@ constexpr U64 kIntegerBit = SoftExtended::kIntegerBit;
 constexpr U64 kQuietBit = SoftExtended::kQuietBit;
 
 // The quiet NaN that the x87 unit returns for an invalid operation.
-constexpr SoftExtended kIndefinite = SoftExtended::FromBits(0xFFFF, kIntegerBit | kQuietBit);
+constexpr SoftExtended kIndefinite = SoftExtended::fromBits(0xFFFF, kIntegerBit | kQuietBit);
 
 enum class Kind { Zero, Finite, Infinity, NaN, Rejected };
 
@@ -34,9 +34,9 @@ struct Parts {
 
 Parts Unpack(SoftExtended value)
 {
-    const int biased = value.SignExponentBits() & SoftExtended::kExponentMask;
+    const int biased = value.signExponentBits() & SoftExtended::kExponentMask;
     const bool negative = SignBit(value);
-    const U64 significand = value.SignificandBits();
+    const U64 significand = value.significandBits();
     if (biased == kMaxBiased) {
         if ((significand & kIntegerBit) == 0)
             return {Kind::Rejected, negative, 0, 0};
@@ -59,14 +59,14 @@ constexpr std::uint16_t SignField(bool negative) { return negative ? SoftExtende
 
 SoftExtended Infinity(bool negative)
 {
-    return SoftExtended::FromBits(SignField(negative) | SoftExtended::kExponentMask, kIntegerBit);
+    return SoftExtended::fromBits(SignField(negative) | SoftExtended::kExponentMask, kIntegerBit);
 }
 
-SoftExtended Zero(bool negative) { return SoftExtended::FromBits(SignField(negative), 0); }
+SoftExtended Zero(bool negative) { return SoftExtended::fromBits(SignField(negative), 0); }
 
 SoftExtended Quieted(SoftExtended nan)
 {
-    return SoftExtended::FromBits(nan.SignExponentBits(), nan.SignificandBits() | kQuietBit);
+    return SoftExtended::fromBits(nan.signExponentBits(), nan.significandBits() | kQuietBit);
 }
 
 // The x87 choice among NaN operands: a quiet one before a signalling one,
@@ -148,11 +148,11 @@ SoftExtended Round(bool negative, int exponent, U64 high, U64 low)
     }
     if (exponent == 0) {
         // A denormal that rounded up to the integer bit is the smallest normal.
-        return SoftExtended::FromBits(sign | ((high & kIntegerBit) != 0 ? 1 : 0), high);
+        return SoftExtended::fromBits(sign | ((high & kIntegerBit) != 0 ? 1 : 0), high);
     }
     if (exponent >= kMaxBiased)
         return Infinity(negative);
-    return SoftExtended::FromBits(sign | static_cast<std::uint16_t>(exponent), high);
+    return SoftExtended::fromBits(sign | static_cast<std::uint16_t>(exponent), high);
 }
 
 SoftExtended Repack(const Parts& parts) { return Round(parts.negative, parts.exponent, parts.significand, 0); }
@@ -460,25 +460,25 @@ std::optional<SoftExtended> SoftExtendedFromDecimal(bool negative, std::string_v
         std::string kept(digits.substr(0, kDecisiveDigits));
         kept += '1';
         exponent += static_cast<long long>(digits.size() - kDecisiveDigits) - 1;
-        numerator = BigUnsigned::FromDecimalDigits(kept);
+        numerator = BigUnsigned::fromDecimalDigits(kept);
     } else {
-        numerator = BigUnsigned::FromDecimalDigits(digits);
+        numerator = BigUnsigned::fromDecimalDigits(digits);
     }
     BigUnsigned denominator(1);
     if (exponent >= 0)
-        numerator.MultiplyByPowerOfTen(static_cast<std::size_t>(exponent));
+        numerator.multiplyByPowerOfTen(static_cast<std::size_t>(exponent));
     else
-        denominator.MultiplyByPowerOfTen(static_cast<std::size_t>(-exponent));
+        denominator.multiplyByPowerOfTen(static_cast<std::size_t>(-exponent));
 
     // Scale so that the quotient has 66 or 67 bits: value = quotient x 2^-scale.
-    const long long scale = 66 + static_cast<long long>(denominator.BitLength()) -
-                            static_cast<long long>(numerator.BitLength());
+    const long long scale = 66 + static_cast<long long>(denominator.bitLength()) -
+                            static_cast<long long>(numerator.bitLength());
     if (scale >= 0)
-        numerator.ShiftLeft(static_cast<std::size_t>(scale));
+        numerator.shiftLeft(static_cast<std::size_t>(scale));
     else
-        denominator.ShiftLeft(static_cast<std::size_t>(-scale));
-    const BigUnsigned::Quotient quotient = numerator.DivideWithSmallQuotient(denominator);
-    const bool sticky = !numerator.IsZero();
+        denominator.shiftLeft(static_cast<std::size_t>(-scale));
+    const BigUnsigned::Quotient quotient = numerator.divideWithSmallQuotient(denominator);
+    const bool sticky = !numerator.isZero();
 
     U64 high = quotient.high, low = quotient.low;
     const int length = 128 - CountLeadingZeros128(high, low);
@@ -512,21 +512,21 @@ Decimal18 SoftExtendedToDecimal18(SoftExtended value)
         BigUnsigned numerator(parts.significand);
         BigUnsigned denominator(1);
         if (binaryPower >= 0)
-            numerator.ShiftLeft(static_cast<std::size_t>(binaryPower));
+            numerator.shiftLeft(static_cast<std::size_t>(binaryPower));
         else
-            denominator.ShiftLeft(static_cast<std::size_t>(-binaryPower));
+            denominator.shiftLeft(static_cast<std::size_t>(-binaryPower));
         const int decimalScale = 17 - decimalPower;
         if (decimalScale >= 0)
-            numerator.MultiplyByPowerOfTen(static_cast<std::size_t>(decimalScale));
+            numerator.multiplyByPowerOfTen(static_cast<std::size_t>(decimalScale));
         else
-            denominator.MultiplyByPowerOfTen(static_cast<std::size_t>(-decimalScale));
-        const BigUnsigned::Quotient quotient = numerator.DivideWithSmallQuotient(denominator);
+            denominator.multiplyByPowerOfTen(static_cast<std::size_t>(-decimalScale));
+        const BigUnsigned::Quotient quotient = numerator.divideWithSmallQuotient(denominator);
         if (quotient.high != 0 || quotient.low >= kBeyond18Digits) {
             ++decimalPower;
             continue;
         }
         U64 digits = quotient.low;
-        numerator.ShiftLeft(1);  // twice the remainder, against the divisor
+        numerator.shiftLeft(1);  // twice the remainder, against the divisor
         const int half = Compare(numerator, denominator);
         if (half > 0 || (half == 0 && (digits & 1) != 0))
             ++digits;

@@ -95,15 +95,15 @@ public:
 #endif
 
     // The raw encoding: bits 79..64 and 63..0 of the 80-bit value.
-    static constexpr SoftExtended FromBits(std::uint16_t signExponent, std::uint64_t significand)
+    static constexpr SoftExtended fromBits(std::uint16_t signExponent, std::uint64_t significand)
     {
         SoftExtended result;
         result.signExponent_ = signExponent;
         result.significand_ = significand;
         return result;
     }
-    constexpr std::uint16_t SignExponentBits() const { return signExponent_; }
-    constexpr std::uint64_t SignificandBits() const { return significand_; }
+    constexpr std::uint16_t signExponentBits() const { return signExponent_; }
+    constexpr std::uint64_t significandBits() const { return significand_; }
 
     // Rounds to the nearest double; too large a value becomes an infinity, as
     // the hardware store does. RoundToDouble (Extended.h) is the checked form.
@@ -115,7 +115,7 @@ public:
     friend SoftExtended operator/(SoftExtended left, SoftExtended right);
     friend constexpr SoftExtended operator-(SoftExtended value)
     {
-        return FromBits(value.signExponent_ ^ kSignMask, value.significand_);
+        return fromBits(value.signExponent_ ^ kSignMask, value.significand_);
     }
     friend constexpr SoftExtended operator+(SoftExtended value) { return value; }
 
@@ -139,9 +139,9 @@ private:
 
 constexpr SoftExtended Abs(SoftExtended value)
 {
-    return SoftExtended::FromBits(value.SignExponentBits() & SoftExtended::kExponentMask, value.SignificandBits());
+    return SoftExtended::fromBits(value.signExponentBits() & SoftExtended::kExponentMask, value.significandBits());
 }
-constexpr bool SignBit(SoftExtended value) { return (value.SignExponentBits() & SoftExtended::kSignMask) != 0; }
+constexpr bool SignBit(SoftExtended value) { return (value.signExponentBits() & SoftExtended::kSignMask) != 0; }
 // Rejected encodings count as NaN here, since every operation treats them so.
 bool IsNaN(SoftExtended value);
 bool IsInf(SoftExtended value);
@@ -182,13 +182,13 @@ public:
     static constexpr int max_exponent = 16384;
     static constexpr int max_exponent10 = 4932;
 
-    static constexpr T min() noexcept { return T::FromBits(0x0001, T::kIntegerBit); }
-    static constexpr T max() noexcept { return T::FromBits(0x7FFE, ~std::uint64_t{0}); }
-    static constexpr T lowest() noexcept { return T::FromBits(0xFFFE, ~std::uint64_t{0}); }
-    static constexpr T epsilon() noexcept { return T::FromBits(0x3FFF - 63, T::kIntegerBit); }
-    static constexpr T round_error() noexcept { return T::FromBits(0x3FFE, T::kIntegerBit); }
-    static constexpr T infinity() noexcept { return T::FromBits(0x7FFF, T::kIntegerBit); }
-    static constexpr T quiet_NaN() noexcept { return T::FromBits(0x7FFF, T::kIntegerBit | T::kQuietBit); }
-    static constexpr T signaling_NaN() noexcept { return T::FromBits(0x7FFF, T::kIntegerBit | (T::kQuietBit >> 1)); }
-    static constexpr T denorm_min() noexcept { return T::FromBits(0x0000, 1); }
+    static constexpr T min() noexcept { return T::fromBits(0x0001, T::kIntegerBit); }
+    static constexpr T max() noexcept { return T::fromBits(0x7FFE, ~std::uint64_t{0}); }
+    static constexpr T lowest() noexcept { return T::fromBits(0xFFFE, ~std::uint64_t{0}); }
+    static constexpr T epsilon() noexcept { return T::fromBits(0x3FFF - 63, T::kIntegerBit); }
+    static constexpr T round_error() noexcept { return T::fromBits(0x3FFE, T::kIntegerBit); }
+    static constexpr T infinity() noexcept { return T::fromBits(0x7FFF, T::kIntegerBit); }
+    static constexpr T quiet_NaN() noexcept { return T::fromBits(0x7FFF, T::kIntegerBit | T::kQuietBit); }
+    static constexpr T signaling_NaN() noexcept { return T::fromBits(0x7FFF, T::kIntegerBit | (T::kQuietBit >> 1)); }
+    static constexpr T denorm_min() noexcept { return T::fromBits(0x0000, 1); }
 };

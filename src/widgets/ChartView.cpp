@@ -3,6 +3,8 @@
 #include <cmath>
 #include <exception>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -10,6 +12,7 @@
 #include <QStringList>
 
 #include "NumberText.h"
+#include "widgets/AccessibleFactory.h"
 #include "widgets/FlatPainting.h"
 
 namespace {
@@ -46,16 +49,30 @@ QString PriceText(double value)
     }
 }
 
+// Screen readers hear the chart's prices; the words are made when they ask.
+class AccessibleChartView : public QAccessibleWidget {
+public:
+    explicit AccessibleChartView(ChartView* view) : QAccessibleWidget(view) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description)
+            return ChartView::describe(static_cast<const ChartView*>(widget())->series());
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 }  // namespace
 
-ChartView::ChartView(const vantrel::ArrowList& arrows, QWidget* parent) : QWidget(parent), arrows_(arrows)
+ChartView::ChartView(QWidget* parent) : QWidget(parent)
 {
+    InstallAccessibleInterface<ChartView, AccessibleChartView>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Price chart"));
-    setAccessibleDescription(Describe(arrows_));
+    series_.setChangeListener([this] { seriesChanged(); });
 }
 
-QString ChartView::Describe(const vantrel::ArrowList& arrows)
+QString ChartView::describe(const vantrel::ArrowList& arrows)
 {
     // The silver arrows form the chain of prices; any other colour is a
     // prediction that continues it.
@@ -78,10 +95,13 @@ QString ChartView::Describe(const vantrel::ArrowList& arrows)
     return text;
 }
 
-void ChartView::arrowsChanged()
+void ChartView::seriesChanged()
 {
-    setAccessibleDescription(Describe(arrows_));
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 vantrel::ChartFrame ChartView::frame() const { return vantrel::FrameForSize(width(), height()); }
@@ -117,9 +137,9 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.setClipRegion(QRegion(ToPolygon(box.clipRegion())));
     painter.translate(toLineCentre, toLineCentre);
     painter.setPen(QPen(kArrowOutlineColour, 1));
-    const vantrel::ChartRanges ranges = zoom_.shown(vantrel::FiniteRanges(arrows_));
-    for (const vantrel::ArrowShape& shape : vantrel::ArrowShapes(arrows_, box, ranges)) {
-        painter.setBrush(FromPackedColour(shape.fill));
+    const vantrel::ChartRanges ranges = zoom_.shown(vantrel::FiniteRanges(series_));
+    for (const vantrel::ArrowShape& shape : vantrel::ArrowShapes(series_, box, ranges)) {
+        painter.setBrush(vantrel::FromPackedColour(shape.fill));
         painter.drawPolygon(ToPolygon(shape.outline));
     }
     painter.restore();
@@ -141,7 +161,7 @@ void ChartView::mousePressEvent(QMouseEvent* event)
         // A drag still going on lost its release somewhere else.
         endDrag();
         const QPoint at = event->position().toPoint();
-        if (vantrel::ChartZoom::StartsDrag(frame(), {at.x(), at.y()})) {
+        if (vantrel::ChartZoom::startsDrag(frame(), {at.x(), at.y()})) {
             dragging_ = true;
             pressPoint_ = dragPoint_ = at;
             // Moves without a button reach only a view that tracks the
@@ -169,7 +189,7 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && dragging_) {
         endDrag();
         const QPoint at = event->position().toPoint();
-        zoom_.Release(frame(), vantrel::FiniteRanges(arrows_), {pressPoint_.x(), pressPoint_.y()}, {at.x(), at.y()});
+        zoom_.release(frame(), vantrel::FiniteRanges(series_), {pressPoint_.x(), pressPoint_.y()}, {at.x(), at.y()});
     }
     event->accept();
 }

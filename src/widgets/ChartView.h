@@ -6,25 +6,24 @@
 #include "ArrowList.h"
 #include "ChartGeometry.h"
 
-// Draws an arrow list as filled arrows in a shallow three-dimensional box,
-// with no axes or labels. A left-button drag to the right zooms into the
-// dragged rectangle, one to the left undoes the zoom. The list belongs to the
-// caller and must outlive the view; the view only reads it.
+// Draws its series, an arrow list, as filled arrows in a shallow
+// three-dimensional box, with no axes or labels. Every change of the series
+// schedules a repaint. A left-button drag to the right zooms into the dragged
+// rectangle, one to the left undoes the zoom.
 class ChartView : public QWidget {
     Q_OBJECT
 public:
-    explicit ChartView(const vantrel::ArrowList& arrows, QWidget* parent = nullptr);
+    explicit ChartView(QWidget* parent = nullptr);
+
+    // The arrows the view draws; it lives as long as the view.
+    vantrel::ArrowList& series() { return series_; }
+    const vantrel::ArrowList& series() const { return series_; }
 
     // Where the view shows the data and whether a zoom holds it fixed.
     const vantrel::ChartZoom& zoom() const { return zoom_; }
 
     // The prices the view draws, told in words for screen readers.
-    static QString Describe(const vantrel::ArrowList& arrows);
-
-public Q_SLOTS:
-    // To be called after every change of the list: schedules a repaint and
-    // renews the accessible description. It never paints by itself.
-    void arrowsChanged();
+    static QString describe(const vantrel::ArrowList& arrows);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,7 +40,9 @@ private:
     // input a modal window took ends without zooming.
     void endDrag();
 
-    const vantrel::ArrowList& arrows_;
+    void seriesChanged();
+
+    vantrel::ArrowList series_;
     vantrel::ChartZoom zoom_;
     bool dragging_ = false;
     QPoint pressPoint_;

@@ -4,6 +4,8 @@
 
 #include "VerticalGradient.h"
 
+namespace vantrel {
+
 namespace {
 
 vantrel::Rgb ToRgb(const QColor& colour) { return {colour.red(), colour.green(), colour.blue()}; }
@@ -28,3 +30,5 @@ void FillRing(QPainter& painter, const QRect& rect, const QColor& colour)
     painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), colour);
     painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), colour);
 }
+
+}  // namespace vantrel

@@ -11,6 +11,8 @@
 
 class QPainter;
 
+namespace vantrel {
+
 // The vertical gradient of the buttons and the footer bar over rect.
 void FillVerticalGradient(QPainter& painter, const QRect& rect, const QColor& top, const QColor& bottom);
 
@@ -18,7 +20,9 @@ void FillVerticalGradient(QPainter& painter, const QRect& rect, const QColor& to
 void FillRing(QPainter& painter, const QRect& rect, const QColor& colour);
 
 // A colour packed as 0x00BBGGRR, as the engine keeps them.
-inline QColor FromPackedColour(vantrel::PackedColour colour)
+inline QColor FromPackedColour(PackedColour colour)
 {
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
+
+}  // namespace vantrel

@@ -41,7 +41,7 @@ FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
     // its flat one itself and keeps the text clear of it.
     setFrame(false);
     setTextMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
-    setFont(PixelFont(kTahoma, 11));
+    setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     // No limit on the text's length: a long paste reaches the ladder whole,
     // not cut at the line edit's default of 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
@@ -49,47 +49,32 @@ FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
 
 void FramedLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    // Only typed characters go through the hook: keys without text and the
+    // Only typed characters go through the filter: keys without text and the
     // field's shortcuts (Ctrl+C, Delete, arrows...) keep their usual meaning.
     const QString text = event->text();
     const bool enterOrBackspace =
         (text == u"\r" || text == u"\b") && !(event->modifiers() & Qt::ControlModifier);
-    if (!keyPressHandler_ || !(enterOrBackspace || InsertsText(*event))) {
+    if (filter_ && enterOrBackspace) {
+        // Passed on as keys, so that the field deletes and reports Enter as usual.
+        const std::optional<QChar> kept = filter_(this->text(), text.front());
+        if (kept == text.front())
+            QLineEdit::keyPressEvent(event);
+        else
+            event->accept();
+        return;
+    }
+    if (!filter_ || !InsertsText(*event)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (text.size() != 1) {
-        typeCharacters(text);
-        event->accept();
-        return;
-    }
-    const char16_t typed = text.front().unicode();
-    // The hook takes 8-bit characters; anything beyond them can never be a
-    // digit or a separator, so it is withheld like any other letter.
-    if (typed > 0xFF) {
-        event->accept();
-        return;
-    }
-    char key = static_cast<char>(typed);
-    keyPressHandler_(this, key);
-    if (key == 0) {
-        event->accept();
-        return;
-    }
-    if (static_cast<unsigned char>(key) == typed) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    QKeyEvent replaced(event->type(), event->key(), event->modifiers(),
-                       QString(QChar(char16_t(static_cast<unsigned char>(key)))), event->isAutoRepeat());
-    QLineEdit::keyPressEvent(&replaced);
-    event->setAccepted(replaced.isAccepted());
+    typeCharacters(text);
+    event->accept();
 }
 
 void FramedLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     // What an input method or a compose sequence commits is typed text too.
-    if (!keyPressHandler_ || event->commitString().isEmpty()) {
+    if (!filter_ || event->commitString().isEmpty()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
@@ -103,14 +88,17 @@ void FramedLineEdit::inputMethodEvent(QInputMethodEvent* event)
 void FramedLineEdit::typeCharacters(const QString& text)
 {
     // One character at a time, as if each had been a key of its own, so the
-    // hook always tests the field's text with just that character appended.
+    // filter always sees the field's text as it stands before that character.
     for (const QChar character : text) {
-        if (character.unicode() > 0xFF || !character.isPrint())
+        if (!character.isPrint())
             continue;
-        char key = static_cast<char>(character.unicode());
-        keyPressHandler_(this, key);
-        if (key != 0)
-            insert(QString(QChar(char16_t(static_cast<unsigned char>(key)))));
+        const std::optional<QChar> kept = filter_(this->text(), character);
+        if (!kept)
+            continue;
+        // Typed as a plain key, so that the field treats it as typing: the
+        // selection is replaced, the caret shows, undo steps stay as they are.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(*kept));
+        QLineEdit::keyPressEvent(&key);
     }
 }
 
@@ -125,8 +113,8 @@ void FramedLineEdit::paintEvent(QPaintEvent* event)
 
     QPainter painter(this);
     const bool highlighted = frameHighlighted();
-    FillRing(painter, rect(), highlighted ? kHighlightRing : kIdleOuterRing);
-    FillRing(painter, rect().adjusted(1, 1, -1, -1), highlighted ? kHighlightRing : background);
+    vantrel::FillRing(painter, rect(), highlighted ? kHighlightRing : kIdleOuterRing);
+    vantrel::FillRing(painter, rect().adjusted(1, 1, -1, -1), highlighted ? kHighlightRing : background);
 }
 
 void FramedLineEdit::focusInEvent(QFocusEvent* event)

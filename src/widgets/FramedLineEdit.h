@@ -1,21 +1,25 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include <QChar>
 #include <QLineEdit>
 
-// A single-line edit field with a flat 2-pixel frame, and a hook that sees
+// A single-line edit field with a flat 2-pixel frame, and a filter that sees
 // every typed character before the field inserts it: single keys, keys with
-// Alt or Meta, and what an input method commits, one character at a time.
-// Pasted text and the field's shortcuts do not pass the hook.
+// Alt or Meta, and what an input method commits, one character at a time;
+// also Enter and Backspace, which then keep their usual meaning. Pasted text
+// and the field's shortcuts do not pass the filter.
 class FramedLineEdit : public QLineEdit {
     Q_OBJECT
 public:
-    // The handler may replace the character or set it to 0 to withhold it.
-    using KeyPressHandler = std::function<void(QObject* sender, char& key)>;
+    // Given the field's text and the typed character, returns the character
+    // to insert, or nothing to withhold it.
+    using CharacterFilter = std::function<std::optional<QChar>(const QString& text, QChar typed)>;
 
     explicit FramedLineEdit(QWidget* parent = nullptr);
-    void setKeyPressHandler(KeyPressHandler handler) { keyPressHandler_ = std::move(handler); }
+    void setCharacterFilter(CharacterFilter filter) { filter_ = std::move(filter); }
 
     // True while the frame shows dark blue: focused or under the pointer.
     bool frameHighlighted() const { return hasFocus() || pointerOver_; }
@@ -32,6 +36,6 @@ protected:
 private:
     void typeCharacters(const QString& text);
 
-    KeyPressHandler keyPressHandler_;
+    CharacterFilter filter_;
     bool pointerOver_ = false;
 };

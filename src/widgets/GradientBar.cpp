@@ -13,5 +13,5 @@ GradientBar::GradientBar(QWidget* parent) : QWidget(parent)
 void GradientBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    FillVerticalGradient(painter, rect(), Qt::white, QColor(192, 192, 192));
+    vantrel::FillVerticalGradient(painter, rect(), Qt::white, QColor(192, 192, 192));
 }

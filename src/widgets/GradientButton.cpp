@@ -85,7 +85,7 @@ GradientButton::GradientButton(const QString& caption, QWidget* parent)
     Q_UNUSED(accessibleFactoryInstalled);
     setText(caption);
     setFocusPolicy(Qt::NoFocus);
-    setFont(PixelFont(kTahoma, 11, true));
+    setFont(vantrel::PixelFont(vantrel::kTahoma, 11, true));
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A window that hid under the pointer leaves Qt thinking the pointer is
     // still on the button, and no enter event comes when it returns there;
@@ -111,7 +111,7 @@ void GradientButton::paintEvent(QPaintEvent*)
     const Look now = look();
     const LookColours colours = ColoursOf(now);
     QPainter painter(this);
-    FillVerticalGradient(painter, rect(), colours.top, colours.bottom);
+    vantrel::FillVerticalGradient(painter, rect(), colours.top, colours.bottom);
 
     // Leading blanks in the caption are its layout: they push the word
     // towards the middle, so the text is drawn as stored, left-aligned.

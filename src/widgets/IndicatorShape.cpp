@@ -13,5 +13,5 @@ void IndicatorShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), fill_);
-    FillRing(painter, rect(), Qt::black);
+    vantrel::FillRing(painter, rect(), Qt::black);
 }

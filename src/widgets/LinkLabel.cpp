@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include "widgets/AccessibleFactory.h"
+
 namespace {
 
 // Screen readers see a link named by its caption (or its accessible name,
@@ -28,22 +30,11 @@ public:
     }
 };
 
-QAccessibleInterface* AccessibleLinkLabelFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(LinkLabel::staticMetaObject.className()) && object && object->isWidgetType())
-        return new AccessibleLinkLabel(static_cast<LinkLabel*>(object));
-    return nullptr;
-}
-
 }  // namespace
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent)
 {
-    static const bool accessibleFactoryInstalled = [] {
-        QAccessible::installFactory(AccessibleLinkLabelFactory);
-        return true;
-    }();
-    Q_UNUSED(accessibleFactoryInstalled);
+    InstallAccessibleInterface<LinkLabel, AccessibleLinkLabel>();
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -48,7 +48,7 @@ PriceCell::PriceCell(QWidget* parent) : QLabel(parent)
     // A framed label otherwise indents its text by half an "x" from the
     // aligned edge, here the top; the text belongs right under the frame.
     setIndent(0);
-    setFont(PixelFont(kTahoma, 16, true));
+    setFont(vantrel::PixelFont(vantrel::kTahoma, 16, true));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

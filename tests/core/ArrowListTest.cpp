@@ -56,6 +56,21 @@ TEST(AppendArrow, PlacesByX)
     EXPECT_EQ(arrows[7].colour, 3u);
 }
 
+TEST(Assign, PlacesEachArrowAsAppendArrowWouldInOneChange)
+{
+    ArrowList arrows;
+    arrows.AppendArrow(7, 0, 8, 0, "", 7);
+    int changes = 0;
+    arrows.setChangeListener([&] { ++changes; });
+    const Arrow given[] = {{2, 0, 3, 0, "", 1}, {1, 0, 2, 0, "", 2}, {2, 5, 3, 5, "", 3}};
+    arrows.assign(given);
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(arrows.size(), 3u) << "the arrows before are gone";
+    EXPECT_EQ(arrows[0].colour, 2u);
+    EXPECT_EQ(arrows[1].colour, 1u);
+    EXPECT_EQ(arrows[2].colour, 3u) << "after the arrow of the same X given before it";
+}
+
 TEST(Extremes, RunningMinimumElseMaximum)
 {
     ArrowList arrows;
@@ -80,15 +95,25 @@ TEST(Extremes, RunningMinimumElseMaximum)
     EXPECT_EQ(falling.MinY(), 1);
 }
 
-TEST(ArrowList, EveryChangeAsksForARepaint)
+TEST(ArrowList, EveryChangeTellsTheListenerOnce)
 {
     ArrowList arrows;
-    int requests = 0;
-    arrows.setChangeListener([&] { ++requests; });
+    int changes = 0;
+    arrows.setChangeListener([&] { ++changes; });
     DrawHistory(kZigZag, arrows);
-    EXPECT_EQ(requests, 10);  // one clear, nine appends
-    arrows.Clear();
-    EXPECT_EQ(requests, 11);
+    EXPECT_EQ(changes, 1) << "a whole history is one change";
+    arrows.AppendArrow(10, 1.235, 11, 1.24, "", 0x00FF00);
+    EXPECT_EQ(changes, 2);
+    arrows.clear();
+    EXPECT_EQ(changes, 3);
+
+    // A copy has the arrows but not the listener; assigning one back is one change.
+    ArrowList copy = arrows;
+    DrawHistory(kZigZag, copy);
+    EXPECT_EQ(changes, 3);
+    arrows = copy;
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(arrows.size(), 9u);
 }
 
 }  // namespace

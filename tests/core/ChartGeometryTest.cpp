@@ -336,27 +336,27 @@ TEST_F(ChartZoomTest, StartsFollowingTheData)
 
 TEST_F(ChartZoomTest, PressMustLieOnTheFrontFaceEdgesIncluded)
 {
-    EXPECT_TRUE(ChartZoom::StartsDrag(kForm, {34, 29}));
-    EXPECT_TRUE(ChartZoom::StartsDrag(kForm, {656, 389}));
-    EXPECT_TRUE(ChartZoom::StartsDrag(kForm, {300, 200}));
-    EXPECT_FALSE(ChartZoom::StartsDrag(kForm, {33, 200}));
-    EXPECT_FALSE(ChartZoom::StartsDrag(kForm, {657, 200}));
-    EXPECT_FALSE(ChartZoom::StartsDrag(kForm, {300, 28}));
-    EXPECT_FALSE(ChartZoom::StartsDrag(kForm, {300, 390}));
-    EXPECT_FALSE(ChartZoom::StartsDrag(kForm, {660, 25}));  // on the back face only
+    EXPECT_TRUE(ChartZoom::startsDrag(kForm, {34, 29}));
+    EXPECT_TRUE(ChartZoom::startsDrag(kForm, {656, 389}));
+    EXPECT_TRUE(ChartZoom::startsDrag(kForm, {300, 200}));
+    EXPECT_FALSE(ChartZoom::startsDrag(kForm, {33, 200}));
+    EXPECT_FALSE(ChartZoom::startsDrag(kForm, {657, 200}));
+    EXPECT_FALSE(ChartZoom::startsDrag(kForm, {300, 28}));
+    EXPECT_FALSE(ChartZoom::startsDrag(kForm, {300, 390}));
+    EXPECT_FALSE(ChartZoom::startsDrag(kForm, {660, 25}));  // on the back face only
 }
 
 TEST_F(ChartZoomTest, SixteenPixelsEitherWayDoNothing)
 {
-    EXPECT_FALSE(zoom.Release(kForm, data(), {100, 100}, {116, 200}));
-    EXPECT_FALSE(zoom.Release(kForm, data(), {100, 100}, {200, 116}));
-    EXPECT_FALSE(zoom.Release(kForm, data(), {100, 100}, {200, 84}));
+    EXPECT_FALSE(zoom.release(kForm, data(), {100, 100}, {116, 200}));
+    EXPECT_FALSE(zoom.release(kForm, data(), {100, 100}, {200, 116}));
+    EXPECT_FALSE(zoom.release(kForm, data(), {100, 100}, {200, 84}));
     EXPECT_TRUE(zoom.followsData());
 }
 
 TEST_F(ChartZoomTest, DragToTheRightZoomsToTheValuesUnderTheRectangle)
 {
-    ASSERT_TRUE(zoom.Release(kForm, data(), {100, 100}, {117, 200}));
+    ASSERT_TRUE(zoom.release(kForm, data(), {100, 100}, {117, 200}));
     EXPECT_FALSE(zoom.followsData());
     const ChartRanges shown = zoom.shown(data());
     EXPECT_NEAR(shown.minX, 1 + 66 * 9 / 622.0, 1e-12);
@@ -376,48 +376,48 @@ TEST_F(ChartZoomTest, DragToTheRightZoomsToTheValuesUnderTheRectangle)
 TEST_F(ChartZoomTest, UpwardDragToTheRightAlsoZooms)
 {
     ChartZoom downwards;
-    ASSERT_TRUE(downwards.Release(kForm, data(), {100, 100}, {200, 200}));
-    ASSERT_TRUE(zoom.Release(kForm, data(), {100, 200}, {200, 100}));
+    ASSERT_TRUE(downwards.release(kForm, data(), {100, 100}, {200, 200}));
+    ASSERT_TRUE(zoom.release(kForm, data(), {100, 200}, {200, 100}));
     EXPECT_EQ(zoom.shown(data()), downwards.shown(data()));
 }
 
 TEST_F(ChartZoomTest, DragToTheLeftUndoesEveryZoom)
 {
-    ASSERT_TRUE(zoom.Release(kForm, data(), {100, 100}, {300, 300}));
-    ASSERT_TRUE(zoom.Release(kForm, data(), {100, 100}, {300, 300}));  // deeper
-    EXPECT_FALSE(zoom.Release(kForm, data(), {300, 300}, {284, 200}));  // too short
+    ASSERT_TRUE(zoom.release(kForm, data(), {100, 100}, {300, 300}));
+    ASSERT_TRUE(zoom.release(kForm, data(), {100, 100}, {300, 300}));  // deeper
+    EXPECT_FALSE(zoom.release(kForm, data(), {300, 300}, {284, 200}));  // too short
     EXPECT_FALSE(zoom.followsData());
-    EXPECT_TRUE(zoom.Release(kForm, data(), {300, 300}, {200, 100}));
+    EXPECT_TRUE(zoom.release(kForm, data(), {300, 300}, {200, 100}));
     EXPECT_TRUE(zoom.followsData());
     EXPECT_EQ(zoom.shown(data()), data());
-    EXPECT_FALSE(zoom.Release(kForm, data(), {300, 300}, {200, 400}));  // nothing to undo
+    EXPECT_FALSE(zoom.release(kForm, data(), {300, 300}, {200, 400}));  // nothing to undo
 }
 
 TEST_F(ChartZoomTest, SecondZoomWorksOnTheZoomedRanges)
 {
-    ASSERT_TRUE(zoom.Release(kForm, data(), {34, 29}, {345, 209}));  // left half, top half
+    ASSERT_TRUE(zoom.release(kForm, data(), {34, 29}, {345, 209}));  // left half, top half
     const ChartRanges first = zoom.shown(data());
     EXPECT_NEAR(first.maxX, 5.5, 1e-12);
-    ASSERT_TRUE(zoom.Release(kForm, data(), {34, 29}, {345, 209}));
+    ASSERT_TRUE(zoom.release(kForm, data(), {34, 29}, {345, 209}));
     EXPECT_NEAR(zoom.shown(data()).minX, 1, 1e-12);
     EXPECT_NEAR(zoom.shown(data()).maxX, 3.25, 1e-12);
 }
 
 TEST_F(ChartZoomTest, ListChangesKeepAZoom)
 {
-    ASSERT_TRUE(zoom.Release(kForm, data(), {100, 100}, {300, 300}));
+    ASSERT_TRUE(zoom.release(kForm, data(), {100, 100}, {300, 300}));
     const ChartRanges zoomed = zoom.shown(data());
     list.AppendArrow(10, 1.2350, 11, 1.2400, {}, 0x00FF0000);
     EXPECT_NE(data(), FiniteRanges(History(kFalling)));
     EXPECT_EQ(zoom.shown(data()), zoomed);
-    list.Clear();
+    list.clear();
     EXPECT_EQ(zoom.shown(data()), zoomed);
 }
 
 TEST_F(ChartZoomTest, ZoomsIntoARangeWiderThanTheDoubles)
 {
     list = History({1e308, -1e308, 0, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(zoom.Release(kForm, data(), {34, 29}, {345, 209}));  // the top half
+    ASSERT_TRUE(zoom.release(kForm, data(), {34, 29}, {345, 209}));  // the top half
     const ChartRanges shown = zoom.shown(data());
     EXPECT_NEAR(shown.minY, 0, 1e293);
     EXPECT_NEAR(shown.maxY, 1e308, 1e293);
@@ -427,14 +427,14 @@ TEST_F(ChartZoomTest, ZoomsIntoARangeWiderThanTheDoubles)
 TEST_F(ChartZoomTest, ZoomedRangeIsAtLeastTheMinimumWide)
 {
     list = History(std::vector<double>(10, 1.25));  // no vertical range
-    ASSERT_TRUE(zoom.Release(kForm, data(), {100, 100}, {300, 300}));
+    ASSERT_TRUE(zoom.release(kForm, data(), {100, 100}, {300, 300}));
     const ChartRanges shown = zoom.shown(data());
     EXPECT_EQ(shown.minY, 1.25);
     EXPECT_EQ(shown.maxY, 1.25 + ChartZoom::kMinimumWidth);
 
     // Seventeen pixels at a time, until the horizontal range hits the minimum.
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(zoom.Release(kForm, data(), {100, 100}, {117, 117}));
+        ASSERT_TRUE(zoom.release(kForm, data(), {100, 100}, {117, 117}));
     EXPECT_NEAR(zoom.shown(data()).maxX - zoom.shown(data()).minX, ChartZoom::kMinimumWidth, 1e-15);
     EXPECT_NEAR(zoom.shown(data()).maxY - zoom.shown(data()).minY, ChartZoom::kMinimumWidth, 1e-15);
 }

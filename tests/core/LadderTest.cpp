@@ -106,7 +106,7 @@ TEST(Ladder, ClearAllEmptiesCellsAndZeroesPrices)
 TEST(Ladder, ShowValuesThenReadCellsRoundsToFourDecimals)
 {
     Ladder ladder;
-    ladder.SetPrices({1.23456, 0, 1.2, 3, 4, 5, 6, 7, 8, 9});
+    ladder.setPrices({1.23456, 0, 1.2, 3, 4, 5, 6, 7, 8, 9});
     ladder.ShowValues();
     EXPECT_EQ(ladder.cells()[0], "1.2346");
     EXPECT_EQ(ladder.cells()[1], "");  // zero shows empty...
@@ -121,7 +121,7 @@ TEST(Ladder, SignallingNaNStopsShowValuesWhereItStands)
     Prices prices{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     prices[4] = std::bit_cast<double>(std::uint64_t{0x7FF4000000000000});
     prices[7] = std::numeric_limits<double>::quiet_NaN();
-    ladder.SetPrices(prices);
+    ladder.setPrices(prices);
     EXPECT_THROW(ladder.ShowValues(), FloatingPointError);
     EXPECT_EQ(ladder.cells()[9], "10");  // older cells are written first
     EXPECT_EQ(ladder.cells()[7], "NAN");

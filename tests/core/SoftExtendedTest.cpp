@@ -25,8 +25,8 @@ struct Bits {
     bool operator==(const Bits&) const = default;
 };
 
-Bits BitsOf(SoftExtended value) { return {value.SignExponentBits(), value.SignificandBits()}; }
-SoftExtended Make(Bits bits) { return SoftExtended::FromBits(bits.signExponent, bits.significand); }
+Bits BitsOf(SoftExtended value) { return {value.signExponentBits(), value.significandBits()}; }
+SoftExtended Make(Bits bits) { return SoftExtended::fromBits(bits.signExponent, bits.significand); }
 
 void PrintTo(const Bits& bits, std::ostream* out)
 {
@@ -221,8 +221,8 @@ const ToDecimalCase kToDecimalCases[] = {
     {"NineteenDigitTieGoesUpToEven", SoftExtended(std::uint64_t{1000000000000000015ULL}), "100000000000000002", 18},
     {"CarryMakesANewDigit", SoftExtended(std::uint64_t{9999999999999999995ULL}), "100000000000000000", 19},
     {"Zero", SoftExtended(0), "000000000000000000", 0},
-    {"SmallestDenormal", SoftExtended::FromBits(0, 1), "364519953188247460", -4951},
-    {"Largest", SoftExtended::FromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF), "118973149535723177", 4932},
+    {"SmallestDenormal", SoftExtended::fromBits(0, 1), "364519953188247460", -4951},
+    {"Largest", SoftExtended::fromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF), "118973149535723177", 4932},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoftExtendedToDecimalText, testing::ValuesIn(kToDecimalCases),

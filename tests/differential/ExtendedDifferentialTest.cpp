@@ -49,7 +49,7 @@ Bits BitsOf(long double value)
     return bits;
 }
 
-Bits BitsOf(SoftExtended value) { return {value.SignExponentBits(), value.SignificandBits()}; }
+Bits BitsOf(SoftExtended value) { return {value.signExponentBits(), value.significandBits()}; }
 
 long double Native(Bits bits)
 {
@@ -59,7 +59,7 @@ long double Native(Bits bits)
     return value;
 }
 
-SoftExtended Soft(Bits bits) { return SoftExtended::FromBits(bits.signExponent, bits.significand); }
+SoftExtended Soft(Bits bits) { return SoftExtended::fromBits(bits.signExponent, bits.significand); }
 
 std::string Hex(Bits bits)
 {

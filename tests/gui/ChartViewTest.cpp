@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -50,11 +52,7 @@ std::string Name(const QColor& c)
 // A chart of the form's size over a list that the test fills.
 class ChartViewTest : public testing::Test {
 protected:
-    ChartViewTest() : view(list)
-    {
-        view.resize(699, 409);
-        list.setChangeListener([this] { view.arrowsChanged(); });
-    }
+    ChartViewTest() { view.resize(699, 409); }
 
     QImage Grab() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -84,8 +82,8 @@ protected:
         Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton);
     }
 
-    ArrowList list;
     ChartView view;
+    ArrowList& list = view.series();
     const ChartFrame box = FrameForSize(699, 409);
 };
 
@@ -261,9 +259,8 @@ TEST_F(ChartViewTest, ValuesThatAreNotFiniteDrawTheRest)
         }
     EXPECT_GT(silver, 100);
 
-    ArrowList allBad;
-    allBad.AppendArrow(1, kNaN, 2, kInf, {}, SeriesColour);
-    ChartView other(allBad);
+    ChartView other;
+    other.series().AppendArrow(1, kNaN, 2, kInf, {}, SeriesColour);
     other.resize(699, 409);
     EXPECT_EQ(other.grab().toImage().pixelColor(38, 200), kLightYellow);
 }
@@ -527,15 +524,18 @@ TEST_F(ChartViewTest, ZoomHoldsAcrossListChangesUntilUndone)
 
 TEST_F(ChartViewTest, TellsItsPricesToScreenReaders)
 {
-    EXPECT_EQ(view.accessibleName(), QStringLiteral("Price chart"));
-    EXPECT_EQ(view.accessibleDescription(), QStringLiteral("No prices drawn."));
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(reader, nullptr);
+    const auto description = [reader] { return reader->text(QAccessible::Description); };
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Price chart"));
+    EXPECT_EQ(description(), QStringLiteral("No prices drawn."));
     FillHistory(list, kFalling);
     list.AppendArrow(10, 1.2350, 11, 1.2361, {}, 0x0000FF00);
-    EXPECT_EQ(view.accessibleDescription(),
+    EXPECT_EQ(description(),
               QStringLiteral("Prices, oldest first: 1.23, 1.2315, 1.231, 1.2325, 1.232, 1.2335, 1.233, 1.2345, "
                              "1.234, 1.235. Prediction: 1.2361."));
     FillHistory(list, {0, 0, kNaN, 0, kInf, 0, 0, 0, 0, 0});
-    EXPECT_EQ(view.accessibleDescription(),
+    EXPECT_EQ(description(),
               QStringLiteral("Prices, oldest first: 0, 0, 0, 0, 0, infinity, 0, not a number, 0, 0."));
 }
 
@@ -557,6 +557,6 @@ TEST_F(ChartViewTest, ListChangesOnlyScheduleARepaint)
     FillHistory(list, kFalling);
     EXPECT_EQ(paints, 0);
     QApplication::processEvents();
-    EXPECT_EQ(paints, 1);  // ten changes, one repaint
+    EXPECT_EQ(paints, 1);
     view.removeEventFilter(&counter);
 }

@@ -36,6 +36,12 @@
 #include "widgets/IndicatorShape.h"
 #include "widgets/PriceCell.h"
 
+using vantrel::ApplicationIcon;
+using vantrel::PixelFont;
+using vantrel::kArial;
+using vantrel::kComicSans;
+using vantrel::kTahoma;
+
 namespace {
 
 #ifdef VANTREL_FONTCONFIG
@@ -541,7 +547,7 @@ struct TypedKeyCase {
     int key;
     Qt::KeyboardModifiers modifiers;
     QString text;
-    std::string seenByHook;
+    QString seenByHook;
     QString fieldText;
 };
 
@@ -551,16 +557,19 @@ protected:
     // shown.
     void InstallDigitsOnlyHook()
     {
-        field_->setKeyPressHandler([this](QObject*, char& key) {
-            seen_ += key;
-            if (key != '\b' && (key < '0' || key > '9'))
-                key = 0;
+        field_->setCharacterFilter([this](const QString& text, QChar typed) -> std::optional<QChar> {
+            seen_ += typed;
+            textsSeen_ << text;
+            if (typed != u'\b' && !typed.isDigit())
+                return std::nullopt;
+            return typed;
         });
         field_->setText(QStringLiteral("1"));
         field_->setFocus();
     }
 
-    std::string seen_;
+    QString seen_;
+    QStringList textsSeen_;
 };
 
 TEST_P(TypedKeyTest, PassesTheHook)
@@ -574,16 +583,19 @@ TEST_P(TypedKeyTest, PassesTheHook)
 }
 
 const TypedKeyCase kTypedKeys[] = {
-    {"Digit", Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), "5", QStringLiteral("15")},
-    {"Letter", Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), "x", QStringLiteral("1")},
-    {"AltLetter", Qt::Key_X, Qt::AltModifier, QStringLiteral("x"), "x", QStringLiteral("1")},
-    {"MetaLetter", Qt::Key_X, Qt::MetaModifier, QStringLiteral("x"), "x", QStringLiteral("1")},
-    {"AltGrDigit", Qt::Key_5, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("5"), "5", QStringLiteral("15")},
-    {"TwoCharactersAtOnce", Qt::Key_unknown, Qt::NoModifier, QStringLiteral("2x3"), "2x3", QStringLiteral("123")},
-    {"BeyondEightBits", Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20AC"), "", QStringLiteral("1")},
-    {"ZeroWidthJoiner", Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u200D"), "", QStringLiteral("1")},
-    {"CtrlAShortcut", Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"), "", QStringLiteral("1")},
-    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), "\b", QStringLiteral("")},
+    {"Digit", Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("15")},
+    {"Letter", Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("1")},
+    {"AltLetter", Qt::Key_X, Qt::AltModifier, QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("1")},
+    {"MetaLetter", Qt::Key_X, Qt::MetaModifier, QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("1")},
+    {"AltGrDigit", Qt::Key_5, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("5"), QStringLiteral("5"),
+     QStringLiteral("15")},
+    {"TwoCharactersAtOnce", Qt::Key_unknown, Qt::NoModifier, QStringLiteral("2x3"), QStringLiteral("2x3"),
+     QStringLiteral("123")},
+    {"BeyondEightBits", Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u20AC"), QStringLiteral("\u20AC"),
+     QStringLiteral("1")},
+    {"ZeroWidthJoiner", Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u200D"), QString(), QStringLiteral("1")},
+    {"CtrlAShortcut", Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"), QString(), QStringLiteral("1")},
+    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), QStringLiteral("\b"), QStringLiteral("")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, TypedKeyTest, testing::ValuesIn(kTypedKeys),
@@ -595,8 +607,11 @@ TEST_F(TypedKeyTest, WhatAnInputMethodCommitsPassesTheHookCharacterByCharacter)
     QInputMethodEvent compose;
     compose.setCommitString(QStringLiteral("\u00E95-2"));
     QApplication::sendEvent(field_, &compose);
-    EXPECT_EQ(seen_, "\xE9" "5-2");
+    EXPECT_EQ(seen_, QStringLiteral("\u00E95-2"));
     EXPECT_EQ(field_->text(), QStringLiteral("152"));
+    // Each character is shown the text as the ones before it left it.
+    EXPECT_EQ(textsSeen_, (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("15"),
+                                       QStringLiteral("15")}));
 }
 
 // ---- Bundled faces and icon --------------------------------------------------

@@ -24,6 +24,7 @@
 #include "fmHelp.h"
 #include "fmMain.h"
 #include "widgets/FramedLineEdit.h"
+#include "widgets/PriceCell.h"
 
 namespace {
 

@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
     // Whatever a window under test saves in the user's data folder stays out
     // of the real one.
     QStandardPaths::setTestModeEnabled(true);
-    LoadApplicationFonts();
+    vantrel::LoadApplicationFonts();
     QTimer watchdog;
     WatchForForgottenModalWindows(watchdog);
     return RUN_ALL_TESTS();

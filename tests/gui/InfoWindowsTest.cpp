@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +34,10 @@
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
 
+using vantrel::PixelFont;
+using vantrel::kComicSans;
+using vantrel::kTahoma;
+
 namespace {
 
 using namespace vantrel::links;
@@ -44,11 +49,11 @@ std::string WindowName(Window which)
     return which == Window::Help ? "Help" : "About";
 }
 
-std::unique_ptr<InfoWindow> MakeWindow(Window which, QWidget* parent = nullptr)
+std::unique_ptr<InfoWindow> MakeWindow(Window which, QWidget* owner = nullptr)
 {
     if (which == Window::Help)
-        return std::make_unique<TfmHelp>(parent);
-    return std::make_unique<TfmAbout>(parent);
+        return std::make_unique<TfmHelp>(owner);
+    return std::make_unique<TfmAbout>(owner);
 }
 
 QAbstractButton* OkButton(QWidget& window)
@@ -652,6 +657,8 @@ struct PlacementRow {
     const char* name;
 };
 
+// A window without an owner is centred on the screen, never over a window
+// that merely happens to be active.
 const PlacementRow kPlacements[] = {
     {Window::Help, true, "Help_Owned"},
     {Window::Help, false, "Help_Unowned"},
@@ -663,7 +670,7 @@ void PrintTo(const PlacementRow& row, std::ostream* out) { *out << row.name; }
 
 class InfoWindowPlacement : public testing::TestWithParam<PlacementRow> {};
 
-TEST_P(InfoWindowPlacement, IsCentredOverTheMainWindowWhichTakesNoInputMeanwhile)
+TEST_P(InfoWindowPlacement, IsCentredOverItsOwnerAndTheMainWindowTakesNoInputMeanwhile)
 {
     const PlacementRow& row = GetParam();
     QWidget mainWindow;
@@ -677,11 +684,17 @@ TEST_P(InfoWindowPlacement, IsCentredOverTheMainWindowWhichTakesNoInputMeanwhile
     const QPoint onMainButton = mainButton->geometry().center();
 
     auto window = MakeWindow(row.window, row.ownedByMainWindow ? &mainWindow : nullptr);
+    const auto centreBelow = [&] {
+        return row.ownedByMainWindow ? mainWindow.frameGeometry().center()
+                                     : QGuiApplication::primaryScreen()->availableGeometry().center();
+    };
     QPoint offCentre;
     bool modal = false;
+    QWindow* transientParent = nullptr;
     int clicksWhileShown = -1;
     ShowModalAndRun(*window, [&] {
-        offCentre = window->frameGeometry().center() - mainWindow.frameGeometry().center();
+        offCentre = window->frameGeometry().center() - centreBelow();
+        transientParent = window->windowHandle()->transientParent();
         modal = QApplication::activeModalWidget() == window.get()
             && window->windowModality() == Qt::ApplicationModal;
         QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {}, onMainButton);
@@ -691,16 +704,18 @@ TEST_P(InfoWindowPlacement, IsCentredOverTheMainWindowWhichTakesNoInputMeanwhile
     });
     EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
     EXPECT_TRUE(modal);
+    if (row.ownedByMainWindow)
+        EXPECT_EQ(transientParent, mainWindow.windowHandle()) << "the desktop keeps it above its owner";
     EXPECT_EQ(clicksWhileShown, 0);
 
     // The same click reaches the main window once the window is closed.
     QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {}, onMainButton);
     EXPECT_EQ(mainClicks.count(), 1);
 
-    // Moving the main window moves the next showing with it.
+    // Moving the main window moves the next showing of an owned one with it.
     mainWindow.move(40, 30);
     ShowModalAndRun(*window, [&] {
-        offCentre = window->frameGeometry().center() - mainWindow.frameGeometry().center();
+        offCentre = window->frameGeometry().center() - centreBelow();
         QTest::mouseClick(OkButton(*window), Qt::LeftButton);
     });
     EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();

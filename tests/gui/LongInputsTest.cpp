@@ -13,11 +13,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
-#include "ErrorGuard.h"
+#include "ArrowList.h"
+#include "ValuesFolderTest.h"
 #include "fmMain.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientButton.h"
+#include "widgets/IndicatorShape.h"
 #include "widgets/PriceCell.h"
 
 namespace {
@@ -33,21 +37,19 @@ QString Repeated(char c, int count)
     return QString(count, QLatin1Char(c));
 }
 
-class LongInputsTest : public testing::Test {
+class LongInputsTest : public ValuesFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root_.isValid());
-        previousReporter_ = vantrel::SetErrorReporter([this](const QString& text) { errors_ << text; });
-        form_ = std::make_unique<TForm1>(root_.filePath(QStringLiteral("vantrel")));
+        ValuesFolderTest::SetUp();
+        form_ = std::make_unique<TForm1>(executable());
         form_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     }
     void TearDown() override
     {
         form_.reset();
-        vantrel::SetErrorReporter(previousReporter_);
-        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).left(200).toStdString();
+        ValuesFolderTest::TearDown();
     }
 
     TForm1& form() { return *form_; }
@@ -76,10 +78,7 @@ protected:
         Step("Calculate", [&] { form_->JvNavPanelButton4Click(form_->JvNavPanelButton4); });
     }
 
-    QTemporaryDir root_;
     std::unique_ptr<TForm1> form_;
-    QStringList errors_;
-    vantrel::ErrorReporter previousReporter_;
 };
 
 // --- One long entry on top of nine short prices -------------------------------
@@ -112,7 +111,7 @@ TEST_P(LongEntryTest, TheCellHoldsTheTextAndThePricesFollowTheParse)
     EXPECT_EQ(form().Prices(), expected);
 
     Calculate();
-    EXPECT_EQ(form().Series1.size(), 10u) << "nine history arrows and the prediction";
+    EXPECT_EQ(form().Series1().size(), 10u) << "nine history arrows and the prediction";
     EXPECT_EQ(form().Prices(), expected);
 }
 
@@ -167,7 +166,7 @@ protected:
             if (!shape->isHidden())
                 signal = caption->text();
         return {form().Prices(), {form().Label5->text(), form().Label7->text()}, signal,
-                form().Series1.empty() ? 0.0 : form().Series1.arrows().back().EndY};
+                form().Series1().empty() ? 0.0 : form().Series1().arrows().back().EndY};
     }
 };
 

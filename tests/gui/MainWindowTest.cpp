@@ -15,10 +15,13 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,20 +32,35 @@
 #include <QTimer>
 
 #include "AddressOpener.h"
+#include "ArrowList.h"
 #include "ErrorGuard.h"
+#include "Errors.h"
 #include "FileRights.h"
 #include "Fonts.h"
+#include "Ladder.h"
 #include "Links.h"
+#include "Signal.h"
 #include "ValuesFile.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
+#include "ValuesFolderTest.h"
 #include "fmMain.h"
+#include "widgets/ChartView.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientBar.h"
+#include "widgets/GradientButton.h"
+#include "widgets/IndicatorShape.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PriceCell.h"
 
 using testing_support::Bytes;
 using testing_support::OrdinaryUser;
 using testing_support::ReadAll;
 using testing_support::SetRights;
 using testing_support::WriteAll;
+using vantrel::PixelFont;
+using vantrel::kArial;
+using vantrel::kTahoma;
 
 namespace {
 
@@ -55,28 +73,21 @@ double FromBits(std::uint64_t bits)
     return value;
 }
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public ValuesFolderTest {
 protected:
+    MainWindowTest() : ValuesFolderTest(0777) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(testing_support::MakePassable(root_.path()));
-        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("app")));
-        ASSERT_TRUE(SetRights(folder(), 0777));
-        previousReporter_ = vantrel::SetErrorReporter([this](const QString& text) { errors_ << text; });
+        ValuesFolderTest::SetUp();
         previousOpener_ = vantrel::SetAddressOpener([this](const QUrl& address) { opened_ << address; });
     }
     void TearDown() override
     {
         form_.reset();
-        vantrel::SetErrorReporter(previousReporter_);
         vantrel::SetAddressOpener(previousOpener_);
-        SetRights(folder(), 0755);
+        ValuesFolderTest::TearDown();
     }
-
-    QString folder() const { return root_.filePath(QStringLiteral("app")); }
-    QString executable() const { return folder() + QStringLiteral("/vantrel"); }
-    QString valuesFile() const { return folder() + QStringLiteral("/vantrel.dat"); }
 
     // Creates and shows the window, as the program does at start.
     TForm1& Start()
@@ -135,11 +146,8 @@ protected:
     }
     QStringList Shares() const { return {form_->Label5->text(), form_->Label7->text()}; }
 
-    QTemporaryDir root_;
     std::unique_ptr<TForm1> form_;
-    QStringList errors_;
     QList<QUrl> opened_;
-    vantrel::ErrorReporter previousReporter_;
     vantrel::AddressOpener previousOpener_;
 };
 
@@ -155,7 +163,7 @@ TEST_F(MainWindowTest, FirstRunShowsTheLayoutsTextsAndSavesEightyBytes)
     Start();
     EXPECT_EQ(form().windowTitle(), QStringLiteral("Vantrel 1.0"));
     EXPECT_EQ(CellsLeftToRight(), kZeros);
-    EXPECT_TRUE(form().Series1.empty());
+    EXPECT_TRUE(form().Series1().empty());
     EXPECT_EQ(VisibleSignalControls(), 0);
     EXPECT_EQ(Shares(), (QStringList{QStringLiteral("0.00 % "), QStringLiteral(" 0.00 %")}));
     EXPECT_EQ(form().JvDotNetEdit1->text(), QString());
@@ -163,7 +171,6 @@ TEST_F(MainWindowTest, FirstRunShowsTheLayoutsTextsAndSavesEightyBytes)
     EXPECT_FALSE(QFileInfo::exists(valuesFile()));
     Stop();
     EXPECT_EQ(ReadAll(valuesFile()), QByteArray(80, '\0'));
-    EXPECT_TRUE(errors_.isEmpty());
 }
 
 TEST_F(MainWindowTest, SavesWhatTheCellsLastParsedToAndLoadsItAtTheNextStart)
@@ -177,7 +184,7 @@ TEST_F(MainWindowTest, SavesWhatTheCellsLastParsedToAndLoadsItAtTheNextStart)
     EXPECT_EQ(CellsLeftToRight(), (QStringList{QString(), QString(), QString(), QString(), QString(), QString(),
                                                QString(), QStringLiteral("1.5"), QStringLiteral("2"),
                                                QStringLiteral("1.2346")}));
-    EXPECT_EQ(form().Series1.size(), 9u);
+    EXPECT_EQ(form().Series1().size(), 9u);
     EXPECT_EQ(VisibleSignalControls(), 0);
     EXPECT_EQ(form().Prices()[0], 1.23456) << "the loaded value stays until the cells are parsed again";
 }
@@ -258,8 +265,7 @@ TEST_P(MainWindowLoadTest, ShowsAndDrawsTheStoredValuesAndWritesThemBackUnchange
     ASSERT_TRUE(WriteAll(valuesFile(), GetParam().bytes));
     Start();
     EXPECT_EQ(CellsLeftToRight(), GetParam().cells);
-    EXPECT_EQ(form().Series1.size(), 9u);
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+    EXPECT_EQ(form().Series1().size(), 9u);
     Stop();
     QByteArray expected = GetParam().bytes.left(80);
     expected.append(80 - expected.size(), '\0');
@@ -275,12 +281,12 @@ TEST_F(MainWindowTest, ASignallingNanStopsTheLoadAtItsCellAndReachesTheErrorHand
     const QByteArray stored = Bytes({1, 2, 3, 4, 5, FromBits(0x7FF0'0000'0000'0001ull), 7, 8, 9, 10});
     ASSERT_TRUE(WriteAll(valuesFile(), stored));
     Start();
-    EXPECT_EQ(errors_, QStringList{QStringLiteral("Invalid floating point operation.")});
+    EXPECT_EQ(TakeErrors(), QStringList{QStringLiteral("Invalid floating point operation.")});
     EXPECT_EQ(CellsLeftToRight(), (QStringList{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("8"),
                                                QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("0"),
                                                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                                QStringLiteral("0")}));
-    EXPECT_TRUE(form().Series1.empty()) << "the history is not drawn after the error";
+    EXPECT_TRUE(form().Series1().empty()) << "the history is not drawn after the error";
     EXPECT_TRUE(form().isVisible());
     Stop();
     EXPECT_EQ(ReadAll(valuesFile()), stored);
@@ -295,13 +301,12 @@ TEST_F(MainWindowTest, AReadOnlyValuesFileIsNeitherLoadedNorOverwritten)
         OrdinaryUser user;
         Start();
         EXPECT_EQ(CellsLeftToRight(), QStringList(10, QString()));
-        EXPECT_EQ(form().Series1.size(), 9u);
-        EXPECT_EQ(form().Series1.MaxY(), 0);
+        EXPECT_EQ(form().Series1().size(), 9u);
+        EXPECT_EQ(form().Series1().MaxY(), 0);
         Enter({QStringLiteral("5")});
         Stop();
     }
     EXPECT_EQ(ReadAll(valuesFile()), stored);
-    EXPECT_TRUE(errors_.isEmpty());
 }
 
 TEST_F(MainWindowTest, AFolderOfThatNameIsLeftAlone)
@@ -309,10 +314,9 @@ TEST_F(MainWindowTest, AFolderOfThatNameIsLeftAlone)
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("vantrel.dat")));
     Start();
     EXPECT_EQ(CellsLeftToRight(), kZeros);
-    EXPECT_TRUE(form().Series1.empty());
+    EXPECT_TRUE(form().Series1().empty());
     Stop();
     EXPECT_TRUE(QFileInfo(valuesFile()).isDir());
-    EXPECT_TRUE(errors_.isEmpty());
 }
 
 // --- The ladder's events -------------------------------------------------------
@@ -332,8 +336,8 @@ TEST_F(MainWindowTest, TenEntriesFillTheRowOldestOnTheLeft)
     EXPECT_EQ(form().StaticText1->text(), QStringLiteral("10"));
     EXPECT_EQ(form().StaticText10->text(), QStringLiteral("1"));
     EXPECT_EQ(form().StaticText10->x(), 8);
-    ASSERT_EQ(form().Series1.size(), 9u);
-    EXPECT_EQ(form().Series1[8].EndY, 10);
+    ASSERT_EQ(form().Series1().size(), 9u);
+    EXPECT_EQ(form().Series1()[8].EndY, 10);
     EXPECT_EQ(form().JvDotNetEdit1->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), form().JvDotNetEdit1) << "a click leaves the focus in the field";
 }
@@ -346,7 +350,7 @@ TEST_F(MainWindowTest, EnterOnAnEmptyFieldAddsAnEmptyEntry)
     EXPECT_EQ(form().StaticText1->text(), QString());
     EXPECT_EQ(form().StaticText2->text(), QStringLiteral("4"));
     EXPECT_EQ(form().Prices(), vantrel::Prices{}) << "an empty newest cell ends the parse at once";
-    EXPECT_EQ(form().Series1.size(), 9u);
+    EXPECT_EQ(form().Series1().size(), 9u);
 }
 
 TEST_F(MainWindowTest, ADoubleClickOnAddAddsTwoEntriesTheSecondEmpty)
@@ -374,13 +378,13 @@ TEST_F(MainWindowTest, ClearEmptiesTheCellsButKeepsChartSignalAndShares)
     Calculate();
     const QString signal = ShownSignal();
     const QStringList shares = Shares();
-    ASSERT_EQ(form().Series1.size(), 10u);
+    ASSERT_EQ(form().Series1().size(), 10u);
     Type(QStringLiteral("12"));
     Clear();
     EXPECT_EQ(CellsLeftToRight(), QStringList(10, QString()));
     EXPECT_EQ(form().Prices(), vantrel::Prices{});
-    EXPECT_EQ(form().Series1.size(), 10u);
-    EXPECT_EQ(form().Series1[9].colour, vantrel::SignalColour(vantrel::SignalKind::NoTrade));
+    EXPECT_EQ(form().Series1().size(), 10u);
+    EXPECT_EQ(form().Series1()[9].colour, vantrel::SignalColour(vantrel::SignalKind::NoTrade));
     EXPECT_EQ(ShownSignal(), signal);
     EXPECT_EQ(Shares(), shares);
     EXPECT_EQ(form().JvDotNetEdit1->text(), QStringLiteral("12"));
@@ -391,19 +395,18 @@ TEST_F(MainWindowTest, CalculateShowsTheSignalTheSharesAndThePrediction)
     Start();
     Enter(kMixed);
     Calculate();
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
     EXPECT_EQ(ShownSignal(), QStringLiteral("No Trade"));
     EXPECT_EQ(VisibleSignalControls(), 2);
     EXPECT_EQ(Shares(), (QStringList{QStringLiteral("67.57 % "), QStringLiteral(" 32.43 %")}));
-    ASSERT_EQ(form().Series1.size(), 10u);
-    const vantrel::Arrow& prediction = form().Series1[9];
+    ASSERT_EQ(form().Series1().size(), 10u);
+    const vantrel::Arrow& prediction = form().Series1()[9];
     EXPECT_EQ(prediction.X, 10);
     EXPECT_EQ(prediction.Y, 105);
     EXPECT_EQ(prediction.EndX, 11);
     EXPECT_NEAR(prediction.EndY, 107.28, 0.01);
 
     Calculate();
-    EXPECT_EQ(form().Series1.size(), 10u) << "a second Calculate replaces the prediction";
+    EXPECT_EQ(form().Series1().size(), 10u) << "a second Calculate replaces the prediction";
     EXPECT_EQ(Shares(), (QStringList{QStringLiteral("67.57 % "), QStringLiteral(" 32.43 %")}));
 }
 
@@ -414,7 +417,7 @@ TEST_F(MainWindowTest, AddAfterCalculateDropsThePredictionButKeepsTheSignal)
     Calculate();
     Type(QStringLiteral("104"));
     Add();
-    EXPECT_EQ(form().Series1.size(), 9u);
+    EXPECT_EQ(form().Series1().size(), 9u);
     EXPECT_EQ(ShownSignal(), QStringLiteral("No Trade"));
     EXPECT_EQ(Shares(), (QStringList{QStringLiteral("67.57 % "), QStringLiteral(" 32.43 %")}));
 }
@@ -427,16 +430,14 @@ TEST_F(MainWindowTest, OverflowReachesTheErrorHandlerAndTheProgramStaysUsable)
     for (int i = 0; i < 5; ++i)
         Enter({largest, QStringLiteral(".")});
     Calculate();
-    EXPECT_EQ(errors_, QStringList{QStringLiteral("Floating point overflow.")});
+    EXPECT_EQ(TakeErrors(), QStringList{QStringLiteral("Floating point overflow.")});
     EXPECT_EQ(VisibleSignalControls(), 0) << "the signal of a failed run is not shown";
-    EXPECT_EQ(form().Series1.size(), 9u) << "the history was redrawn before the failure";
+    EXPECT_EQ(form().Series1().size(), 9u) << "the history was redrawn before the failure";
 
-    errors_.clear();
     Clear();
     Enter({QStringLiteral("2")});
     Calculate();
-    EXPECT_TRUE(errors_.isEmpty());
-    EXPECT_EQ(form().Series1.size(), 10u);
+    EXPECT_EQ(form().Series1().size(), 10u);
     EXPECT_FALSE(ShownSignal().isEmpty());
 }
 
@@ -455,10 +456,10 @@ TEST_F(MainWindowTest, OverflowOfThePredictionKeepsTheNewSignalAndAddsNoArrow)
     }
     ASSERT_EQ(form().Prices()[0], std::numeric_limits<double>::max());
     Calculate();
-    EXPECT_EQ(errors_, QStringList{QStringLiteral("Floating point overflow.")});
+    EXPECT_EQ(TakeErrors(), QStringList{QStringLiteral("Floating point overflow.")});
     EXPECT_EQ(ShownSignal(), QStringLiteral("Buy"));
     EXPECT_EQ(Shares(), (QStringList{QStringLiteral("100.00 % "), QStringLiteral(" 0.00 %")}));
-    EXPECT_EQ(form().Series1.size(), 9u);
+    EXPECT_EQ(form().Series1().size(), 9u);
 }
 
 // --- Input waiting when Calculate lets the events run -------------------------------
@@ -473,38 +474,110 @@ void PostClick(QWidget* widget)
                                                         Qt::NoButton, Qt::NoModifier));
 }
 
-TEST_F(MainWindowTest, AQueuedSecondCalculateRunsInsideTheFirstAndAddsItsOwnPrediction)
-{
-    Start();
-    Enter(kMixed);
-    PostClick(form().JvNavPanelButton4);
-    Calculate();
-    ASSERT_EQ(form().Series1.size(), 11u);
-    EXPECT_EQ(form().Series1[9].X, 10);
-    EXPECT_EQ(form().Series1[10].X, 10);
-    // The outer run measures its range over all ten arrows, the nested
-    // prediction included, so its arrow points further.
-    EXPECT_NEAR(form().Series1[9].EndY, 107.28, 0.01);
-    EXPECT_LT(form().Series1[9].EndY, form().Series1[10].EndY);
-    EXPECT_EQ(ShownSignal(), QStringLiteral("No Trade"));
-}
+// Each input waits in the queue when Calculate is clicked, runs inside it
+// where it lets the events run, and then the interrupted run goes on: with
+// the averages of the ladder as it was, from the newest price and over the
+// arrows as the input left them.
+enum class QueuedInput { Add, Enter, Clear, Key, SecondCalculate, Help, CloseRequest };
 
-TEST_F(MainWindowTest, AQueuedAddRunsInsideCalculateWhichThenStartsFromTheNewPrice)
+struct NestedCase {
+    const char* name;
+    QueuedInput input;
+    QString newestCell;     // StaticText1 afterwards
+    QString field;          // the entry field afterwards
+    std::size_t arrows;     // in the list afterwards
+    double predictionFrom;  // the outer run's arrow starts at (10, this)
+    bool windowShown;
+};
+
+void PrintTo(const NestedCase& row, std::ostream* out) { *out << row.name; }
+
+const NestedCase kNestedCases[] = {
+    {"Add", QueuedInput::Add, QStringLiteral("50"), QString(), 10, 50, true},
+    {"Enter", QueuedInput::Enter, QStringLiteral("50"), QString(), 10, 50, true},
+    // Clear leaves the arrows: the prediction starts from the new zero.
+    {"Clear", QueuedInput::Clear, QString(), QStringLiteral("50"), 10, 0, true},
+    {"KeyThroughTheFilter", QueuedInput::Key, QStringLiteral("105"), QStringLiteral("50."), 10, 105, true},
+    // The nested run adds its own prediction; the outer one adds a second.
+    {"SecondCalculate", QueuedInput::SecondCalculate, QStringLiteral("105"), QStringLiteral("50"), 11, 105, true},
+    {"HelpWithItsModalLoop", QueuedInput::Help, QStringLiteral("105"), QStringLiteral("50"), 10, 105, true},
+    {"CloseRequest", QueuedInput::CloseRequest, QStringLiteral("105"), QStringLiteral("50"), 10, 105, false},
+};
+
+class NestedInCalculateTest : public MainWindowTest, public testing::WithParamInterface<NestedCase> {};
+
+TEST_P(NestedInCalculateTest, RunsInsideItAndTheRestFollowsWhatItLeft)
 {
+    const NestedCase& row = GetParam();
     Start();
+    TfmHelp help(&form());
+    form().setInformationWindows(nullptr, &help);
     Enter(kMixed);
     Type(QStringLiteral("50"));
-    PostClick(form().JvNavPanelButton3);
+    const vantrel::Prices before = form().Prices();
+
+    const auto postKey = [&](Qt::Key key, const QString& text) {
+        QCoreApplication::postEvent(form().JvDotNetEdit1, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(form().JvDotNetEdit1,
+                                    new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    };
+    // Closes the Help window by its Ok button from inside its own modal loop.
+    struct OkOnShow : QObject {
+        TfmHelp* help = nullptr;
+        bool shownModally = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                QTimer::singleShot(0, help, [this] {
+                    shownModally = QApplication::activeModalWidget() == help;
+                    QTest::mouseClick(help->JvNavPanelButton4, Qt::LeftButton);
+                });
+            return false;
+        }
+    } okOnShow;
+    okOnShow.help = &help;
+    help.installEventFilter(&okOnShow);
+
+    switch (row.input) {
+    case QueuedInput::Add: PostClick(form().JvNavPanelButton3); break;
+    case QueuedInput::Enter: postKey(Qt::Key_Return, QStringLiteral("\r")); break;
+    case QueuedInput::Clear: PostClick(form().JvNavPanelButton5); break;
+    case QueuedInput::Key: postKey(Qt::Key_Comma, QStringLiteral(",")); break;
+    case QueuedInput::SecondCalculate: PostClick(form().JvNavPanelButton4); break;
+    case QueuedInput::Help: PostClick(form().JvNavPanelButton2); break;
+    case QueuedInput::CloseRequest: QCoreApplication::postEvent(form().windowHandle(), new QCloseEvent); break;
+    }
     Calculate();
-    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("50"));
-    ASSERT_EQ(form().Series1.size(), 10u);
-    const vantrel::Arrow& prediction = form().Series1[9];
-    EXPECT_EQ(prediction.Y, 50) << "the prediction starts from the newest price as the Add left it";
-    // The averages were formed before the Add: the signal is the old ladder's.
+
+    EXPECT_EQ(form().StaticText1->text(), row.newestCell);
+    EXPECT_EQ(form().JvDotNetEdit1->text(), row.field);
+    EXPECT_EQ(form().isVisible(), row.windowShown);
+    EXPECT_EQ(okOnShow.shownModally, row.input == QueuedInput::Help);
+    EXPECT_FALSE(help.isVisible());
+    // The signal and the shares are those of the ladder before the input.
+    EXPECT_EQ(ShownSignal(), QStringLiteral("No Trade"));
     EXPECT_EQ(Shares(), (QStringList{QStringLiteral("67.57 % "), QStringLiteral(" 32.43 %")}));
-    const double range = 105 - 50;
-    EXPECT_NEAR(prediction.EndY, 50 + range * (50 - 32.432432432432435) / 100, 1e-9);
+    const vantrel::ArrowList& arrows = form().Series1();
+    ASSERT_EQ(arrows.size(), row.arrows);
+    const vantrel::Arrow& outer = arrows[arrows.size() - 1];
+    EXPECT_EQ(outer.X, 10);
+    EXPECT_EQ(outer.Y, row.predictionFrom);
+    EXPECT_EQ(outer.colour, vantrel::SignalColour(vantrel::SignalKind::NoTrade));
+    // Over the range of every arrow present before it, a nested prediction included.
+    vantrel::ArrowList beforeOuter;
+    for (std::size_t i = 0; i + 1 < arrows.size(); ++i)
+        beforeOuter.AppendArrow(arrows[i].X, arrows[i].Y, arrows[i].EndX, arrows[i].EndY, {}, arrows[i].colour);
+    const double sellShare = vantrel::ComputeSignal(vantrel::ComputeAverages(before)).SellShare;
+    EXPECT_EQ(outer.EndY,
+              vantrel::PredictedPrice(beforeOuter.MaxY(), beforeOuter.MinY(), sellShare, row.predictionFrom));
+    if (row.input == QueuedInput::SecondCalculate) {
+        EXPECT_NEAR(arrows[9].EndY, 107.28, 0.01) << "the nested run's own prediction";
+        EXPECT_LT(arrows[9].EndY, outer.EndY) << "the outer run's range includes it, so it points further";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, NestedInCalculateTest, testing::ValuesIn(kNestedCases),
+                         [](const testing::TestParamInfo<NestedCase>& info) { return std::string(info.param.name); });
 
 // --- The entry field ---------------------------------------------------------------
 
@@ -630,20 +703,23 @@ TEST_F(MainWindowTest, TheFooterLinkOpensTheProductSite)
 
 TEST_F(MainWindowTest, HelpShowsTheHelpWindowModally)
 {
-    TfmHelp help;
     Start();
+    TfmHelp help(&form());
     form().setInformationWindows(nullptr, &help);
     QWidget* seenModal = nullptr;
+    QPoint offCentre;
     QTimer closer;
     closer.setSingleShot(true);
     QObject::connect(&closer, &QTimer::timeout, [&] {
         seenModal = QApplication::activeModalWidget();
+        offCentre = help.frameGeometry().center() - form().frameGeometry().center();
         if (seenModal)
             seenModal->close();
     });
     closer.start(0);
     Click(form().JvNavPanelButton2);
     EXPECT_EQ(seenModal, &help);
+    EXPECT_LE(offCentre.manhattanLength(), 1) << "centred over the main window";
     EXPECT_TRUE(form().JvNavPanelButton1->isHidden()) << "About can never be reached";
 }
 
@@ -671,8 +747,8 @@ class MainWindowModalHoverTest : public MainWindowTest, public testing::WithPara
 TEST_P(MainWindowModalHoverTest, NoButtonLooksHotWhileAModalWindowHasTheInput)
 {
     const ModalHoverCase& c = GetParam();
-    TfmHelp help;
     Start();
+    TfmHelp help(&form());
     form().setInformationWindows(nullptr, &help);
     GradientButton* button = c.modal == ModalWindow::Help ? form().JvNavPanelButton2 : form().JvNavPanelButton4;
     QTest::mouseMove(button, QPoint(20, 10));
@@ -692,7 +768,7 @@ TEST_P(MainWindowModalHoverTest, NoButtonLooksHotWhileAModalWindowHasTheInput)
         Click(button);
     } else {
         const vantrel::ErrorReporter recorder = vantrel::SetErrorReporter({});
-        vantrel::RunGuarded([] { throw std::runtime_error("Stopped"); });
+        vantrel::RunGuarded(&form(), [] { throw std::runtime_error("Stopped"); });
         vantrel::SetErrorReporter(recorder);
     }
     ASSERT_TRUE(whileModal.has_value()) << "no modal window";
@@ -703,9 +779,26 @@ TEST_P(MainWindowModalHoverTest, NoButtonLooksHotWhileAModalWindowHasTheInput)
 INSTANTIATE_TEST_SUITE_P(Modals, MainWindowModalHoverTest, testing::ValuesIn(kModalHoverCases),
                          [](const testing::TestParamInfo<ModalHoverCase>& info) { return std::string(info.param.name); });
 
+// The program creates the information windows before it shows the main
+// window; they belong to it, but showing it must not prepare them.
+TEST_F(MainWindowTest, ShowingTheMainWindowReadsNoPictureOfTheHiddenWindows)
+{
+    form_ = std::make_unique<TForm1>(executable());
+    TfmAbout about(form_.get());
+    TfmHelp help(form_.get());
+    form().setInformationWindows(&about, &help);
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    QApplication::processEvents();
+    for (const LinkLabel* picture : {about.Image1, about.Image2, help.Image2})
+        EXPECT_TRUE(picture->pixmap().isNull()) << picture->objectName().toStdString();
+}
+
 // --- The general error handler ---------------------------------------------------------
 
-TEST(ErrorBox, ShowsTheStopIconOneOkButtonAndTheTitle)
+// The box belongs to the window whose handler failed while that window is on
+// screen; a window still being created or already closed cannot hold it.
+TEST(ErrorBox, ShowsTheStopIconOneOkButtonAndTheTitleOverTheFailedWindow)
 {
     const vantrel::ErrorReporter previous = vantrel::SetErrorReporter({});
     struct Seen {
@@ -713,29 +806,40 @@ TEST(ErrorBox, ShowsTheStopIconOneOkButtonAndTheTitle)
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
         Qt::TextFormat format = Qt::AutoText;
-    } seen;
-    int boxes = 0;
-    QTimer presser;
-    presser.setSingleShot(true);
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (!box || !box->isVisible())
-                continue;
-            ++boxes;
-            seen = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), box->textFormat()};
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        }
-    });
-    presser.start(0);
-    vantrel::RunGuarded([] { throw vantrel::FloatingPointError(vantrel::FloatingPointError::Kind::Overflow); });
+        QWidget* owner = nullptr;
+    };
+    QWidget window;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "window shown" : "window hidden");
+        window.setVisible(shown);
+        Seen seen;
+        int boxes = 0;
+        QTimer presser;
+        presser.setSingleShot(true);
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (!box || !box->isVisible())
+                    continue;
+                ++boxes;
+                seen = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), box->textFormat(),
+                        box->parentWidget()};
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+        });
+        presser.start(0);
+        vantrel::RunGuarded(&window, [] {
+            throw vantrel::FloatingPointError(vantrel::FloatingPointError::Kind::Overflow);
+        });
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(seen.title, QStringLiteral("Vantrel"));
+        EXPECT_EQ(seen.text, QStringLiteral("Floating point overflow."));
+        EXPECT_EQ(seen.icon, QMessageBox::Critical);
+        EXPECT_EQ(seen.buttons, 1);
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(seen.owner, shown ? &window : nullptr);
+    }
     vantrel::SetErrorReporter(previous);
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(seen.title, QStringLiteral("Vantrel"));
-    EXPECT_EQ(seen.text, QStringLiteral("Floating point overflow."));
-    EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(seen.buttons, 1);
-    EXPECT_EQ(seen.format, Qt::PlainText);
 }
 
 TEST(ErrorGuard, SkipsTheRestOfTheHandlerAndKeepsTheFullStopRule)
@@ -743,12 +847,12 @@ TEST(ErrorGuard, SkipsTheRestOfTheHandlerAndKeepsTheFullStopRule)
     QStringList reported;
     const vantrel::ErrorReporter previous = vantrel::SetErrorReporter([&](const QString& t) { reported << t; });
     bool rest = false;
-    vantrel::RunGuarded([&] {
+    vantrel::RunGuarded(nullptr, [&] {
         throw vantrel::ConversionError("abc");
         rest = true;
     });
-    vantrel::RunGuarded([] { throw std::runtime_error("Stopped!"); });
-    vantrel::RunGuarded([] { throw 42; });
+    vantrel::RunGuarded(nullptr, [] { throw std::runtime_error("Stopped!"); });
+    vantrel::RunGuarded(nullptr, [] { throw 42; });
     vantrel::SetErrorReporter(previous);
     EXPECT_FALSE(rest);
     EXPECT_EQ(reported, (QStringList{QStringLiteral("'abc' is not a valid floating point value."),
@@ -779,7 +883,7 @@ TEST_F(MainWindowTest, ScreenReadersSeeEveryControlsRoleAndText)
     // The chart's description follows the arrows: the ten prices, then the prediction.
     const QString description =
         QAccessible::queryAccessibleInterface(form().Chart1)->text(QAccessible::Description);
-    EXPECT_EQ(description, ChartView::Describe(form().Series1));
+    EXPECT_EQ(description, ChartView::describe(form().Series1()));
     EXPECT_TRUE(description.contains(QStringLiteral("92, 97, 94, 99, 96, 101, 98, 103, 100, 105")))
         << description.toStdString();
     EXPECT_TRUE(description.contains(QStringLiteral("107.28"))) << description.toStdString();
@@ -1042,7 +1146,7 @@ TEST_F(MainWindowTest, AValuesFileWithNanAndInfinityDrawsTheFiniteArrowsSilverIn
     ASSERT_NE(damaged, nullptr);
     ASSERT_TRUE(WriteAll(valuesFile(), damaged->bytes));
     Start();
-    ASSERT_EQ(form().Series1.size(), 9u);
+    ASSERT_EQ(form().Series1().size(), 9u);
     const QImage chart = GrabChart(form());
 
     for (int y = 0; y < chart.height(); ++y)
@@ -1065,7 +1169,6 @@ TEST_F(MainWindowTest, AValuesFileWithNanAndInfinityDrawsTheFiniteArrowsSilverIn
             arrowPixelsRight += seen == kChartSilver || seen == kChartGray || seen == kChartLime;
         }
     EXPECT_EQ(arrowPixelsRight, 0);
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
 TEST_F(MainWindowTest, AZoomOnTheChartHoldsThroughAddAndCalculateUntilDraggedBack)
@@ -1080,7 +1183,7 @@ TEST_F(MainWindowTest, AZoomOnTheChartHoldsThroughAddAndCalculateUntilDraggedBac
     // The values under the dragged rectangle of the data's ranges, x 1 to 10
     // over columns 34 to 656 and y 92 to 105 over rows 389 to 29, each to
     // within one pixel's worth.
-    const vantrel::ChartRanges zoomed = chart->zoom().shown(vantrel::FiniteRanges(form().Series1));
+    const vantrel::ChartRanges zoomed = chart->zoom().shown(vantrel::FiniteRanges(form().Series1()));
     EXPECT_NEAR(zoomed.minX, 1 + (200 - 34) * 9.0 / 622, 9.0 / 622);
     EXPECT_NEAR(zoomed.maxX, 1 + (400 - 34) * 9.0 / 622, 9.0 / 622);
     EXPECT_NEAR(zoomed.minY, 92 + (389 - 300) * 13.0 / 360, 13.0 / 360);
@@ -1091,16 +1194,17 @@ TEST_F(MainWindowTest, AZoomOnTheChartHoldsThroughAddAndCalculateUntilDraggedBac
     Add();
     ASSERT_EQ(form().Prices()[0], 130);
     EXPECT_FALSE(chart->zoom().followsData());
-    EXPECT_EQ(chart->zoom().shown(vantrel::FiniteRanges(form().Series1)), zoomed);
+    EXPECT_EQ(chart->zoom().shown(vantrel::FiniteRanges(form().Series1())), zoomed);
     Calculate();
-    ASSERT_EQ(form().Series1.size(), 10u);
+    ASSERT_EQ(form().Series1().size(), 10u);
     EXPECT_FALSE(chart->zoom().followsData());
-    EXPECT_EQ(chart->zoom().shown(vantrel::FiniteRanges(form().Series1)), zoomed);
+    EXPECT_EQ(chart->zoom().shown(vantrel::FiniteRanges(form().Series1())), zoomed);
 
     DragOnChart(chart, {400, 300}, {200, 150});
     EXPECT_TRUE(chart->zoom().followsData());
     // Drawn as a chart that never zoomed draws the same arrows.
-    ChartView fresh(form().Series1);
+    ChartView fresh;
+    fresh.series() = form().Series1();
     fresh.resize(chart->size());
     EXPECT_EQ(GrabChart(form()), fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
@@ -1111,7 +1215,7 @@ TEST_F(MainWindowTest, TenEqualPricesGiveAPredictionThatContinuesTheMiddleRow)
     Enter(QStringList(10, QStringLiteral("1.25")));
     Calculate();
     ASSERT_EQ(ShownSignal(), QStringLiteral("Buy"));
-    ASSERT_EQ(form().Series1.size(), 10u);
+    ASSERT_EQ(form().Series1().size(), 10u);
     const QImage chart = GrabChart(form());
     // x runs 1 to 11 now: the prediction from column 594 to 656, the ninth
     // history arrow from 532 to 594, all on row 209, drawn four right and up.
@@ -1145,7 +1249,7 @@ TEST_F(MainWindowTest, CalculatePaintsTheRedrawnHistoryBeforeThePrediction)
             return false;
         }
     } recorder;
-    recorder.arrows = &form().Series1;
+    recorder.arrows = &form().Series1();
     form().Chart1->installEventFilter(&recorder);
     // pressed() comes before the click; clicked(), connected after the
     // window's own handler, comes after Calculate has run.
@@ -1182,8 +1286,8 @@ class MainWindowFocusTest : public MainWindowTest, public testing::WithParamInte
 
 TEST_P(MainWindowFocusTest, TheEntryFieldKeepsTheKeyboardFocus)
 {
-    TfmHelp help;
     Start();
+    TfmHelp help(&form());
     form().setInformationWindows(nullptr, &help);
     Enter(kMixed);
     Type(QStringLiteral("12"));
@@ -1207,11 +1311,9 @@ TEST_P(MainWindowFocusTest, TheEntryFieldKeepsTheKeyboardFocus)
         ASSERT_TRUE(shown);
         ASSERT_FALSE(help.isVisible());
         // The window keeps the field as its focus control while the dialog
-        // is active; giving activation back is the desktop's part, which
-        // the offscreen platform leaves out.
+        // is active, and the closed dialog gives the activation back.
         EXPECT_EQ(form().focusWidget(), form().JvDotNetEdit1);
-        form().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form(); }));
         break;
     }
     case FocusAction::RightPressOnAButton:
@@ -1229,7 +1331,6 @@ TEST_P(MainWindowFocusTest, TheEntryFieldKeepsTheKeyboardFocus)
     // A key typed into the window, not aimed at any control, lands in the field.
     QTest::keyClick(form().windowHandle(), Qt::Key_7);
     EXPECT_EQ(form().JvDotNetEdit1->text(), QStringLiteral("127"));
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, MainWindowFocusTest, testing::ValuesIn(kFocusCases),
@@ -1237,9 +1338,9 @@ INSTANTIATE_TEST_SUITE_P(Actions, MainWindowFocusTest, testing::ValuesIn(kFocusC
 
 TEST_F(MainWindowTest, TheAboutButtonMadeVisibleShowsTheAboutWindowModallyCentredAndOnTop)
 {
-    TfmAbout about;
-    TfmHelp help;
     Start();
+    TfmAbout about(&form());
+    TfmHelp help(&form());
     form().setInformationWindows(&about, &help);
     form().JvNavPanelButton1->show();
 
@@ -1270,5 +1371,4 @@ TEST_F(MainWindowTest, TheAboutButtonMadeVisibleShowsTheAboutWindowModallyCentre
     EXPECT_EQ(about.result(), 1) << "Ok closes with result 1";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(opened_.isEmpty());
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }

@@ -20,14 +20,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
-#include "ErrorGuard.h"
 #include "FileRights.h"
 #include "ValuesFile.h"
+#include "ValuesFolderTest.h"
 #include "ValuesStore.h"
 #include "fmMain.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientButton.h"
 
 using testing_support::Bytes;
 using testing_support::OrdinaryUser;
@@ -41,26 +42,8 @@ const vantrel::Prices kOld = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5}
 // What one Add of "7" makes of the old prices.
 const vantrel::Prices kAfterAddingSeven = {7, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5};
 
-class ValuesFileFaultsTest : public testing::Test {
+class ValuesFileFaultsTest : public ValuesFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(testing_support::MakePassable(root_.path()));
-        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("app")));
-        ASSERT_TRUE(SetRights(folder(), 0755));
-        previousReporter_ = vantrel::SetErrorReporter([this](const QString& text) { errors_ << text; });
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
-        vantrel::SetErrorReporter(previousReporter_);
-        SetRights(folder(), 0755);
-    }
-
-    QString folder() const { return root_.filePath(QStringLiteral("app")); }
-    QString executable() const { return folder() + QStringLiteral("/vantrel"); }
-    QString valuesFile() const { return folder() + QStringLiteral("/vantrel.dat"); }
     QStringList entries() const
     {
         return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -90,10 +73,6 @@ protected:
         OrdinaryUser user;
         form.reset();
     }
-
-    QTemporaryDir root_;
-    QStringList errors_;
-    vantrel::ErrorReporter previousReporter_;
 };
 
 // --- Disturbed between the load and the save ---------------------------------
@@ -294,7 +273,7 @@ TEST_P(KilledProgramTest, LeavesTheOldFileAsItWas)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(root_.path());
+    program.setWorkingDirectory(rootFolder());
     program.start(executable(), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     const bool loaded = WaitForCloseAfterWrite(watch, 20000);

@@ -17,11 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
-#include "ErrorGuard.h"
 #include "FileRights.h"
+#include "ValuesFolderTest.h"
 #include "fmMain.h"
+#include "widgets/FramedLineEdit.h"
+#include "widgets/GradientButton.h"
 
 using testing_support::Bytes;
 using testing_support::OrdinaryUser;
@@ -81,32 +82,21 @@ struct LocationCase {
 
 void PrintTo(const LocationCase& row, std::ostream* out) { *out << row.name; }
 
-class ValuesFileLocationTest : public testing::TestWithParam<LocationCase> {
+class ValuesFileLocationTest : public ValuesFolderTest, public testing::WithParamInterface<LocationCase> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(testing_support::MakePassable(root_.path()));
-        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("app")));
-        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("data")));
-        ASSERT_TRUE(SetRights(folder(), 0755));
-        ASSERT_TRUE(SetRights(root_.filePath(QStringLiteral("data")), 0755));
-        previousReporter_ = vantrel::SetErrorReporter([this](const QString& text) { errors_ << text; });
-    }
-    void TearDown() override
-    {
-        vantrel::SetErrorReporter(previousReporter_);
-        SetRights(folder(), 0755);
+        ValuesFolderTest::SetUp();
+        ASSERT_TRUE(QDir(rootFolder()).mkdir(QStringLiteral("data")));
+        ASSERT_TRUE(SetRights(QDir(rootFolder()).filePath(QStringLiteral("data")), 0755));
     }
 
-    QString folder() const { return root_.filePath(QStringLiteral("app")); }
-    QString valuesFile() const { return folder() + QStringLiteral("/vantrel.dat"); }
     QString executable() const
     {
         return GetParam().executableIsTheValuesFile ? valuesFile() : folder() + QStringLiteral("/vantrel");
     }
     // Not there before the first save.
-    QString dataFolder() const { return root_.filePath(QStringLiteral("data/Vantrel")); }
+    QString dataFolder() const { return QDir(rootFolder()).filePath(QStringLiteral("data/Vantrel")); }
     QString dataFile() const { return dataFolder() + QStringLiteral("/vantrel.dat"); }
 
     // One run with an ordinary user's rights: start, Add "7", close.
@@ -121,10 +111,6 @@ protected:
         form.reset();
         return loaded;
     }
-
-    QTemporaryDir root_;
-    QStringList errors_;
-    vantrel::ErrorReporter previousReporter_;
 };
 
 TEST_P(ValuesFileLocationTest, LoadAndSaveUseTheSameFile)
@@ -140,7 +126,6 @@ TEST_P(ValuesFileLocationTest, LoadAndSaveUseTheSameFile)
     const vantrel::Prices firstLoad = Run();
     const vantrel::Prices secondLoad = Run();
 
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
     switch (row.kept) {
     case Kept::Beside: {
         const vantrel::Prices stored = beside == "nothing" ? vantrel::Prices{} : kOld;

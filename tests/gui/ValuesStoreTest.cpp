@@ -14,10 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "FileRights.h"
 #include "ValuesFile.h"
+#include "ValuesFolderTest.h"
 #include "ValuesStore.h"
 
 using testing_support::Bytes;
@@ -32,23 +32,9 @@ const vantrel::Prices kOld = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5}
 const vantrel::Prices kNew = {1.25, -0.0, 1e300, 4.75, 0.0, 6, std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::denorm_min(), 9, 10};
 
-class ValuesStoreTest : public testing::Test {
+class ValuesStoreTest : public ValuesFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(testing_support::MakePassable(root_.path()));
-        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("app")));
-        ASSERT_TRUE(SetRights(folder(), 0755));
-    }
-    void TearDown() override
-    {
-        // Let the temporary folder clean itself up whatever a test did to it.
-        SetRights(folder(), 0755);
-    }
-
-    QString folder() const { return root_.filePath(QStringLiteral("app")); }
-    QString path() const { return folder() + QStringLiteral("/vantrel.dat"); }
+    QString path() const { return valuesFile(); }
     QStringList entries() const { return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
 
     // An existing values file holding the old prices.
@@ -64,8 +50,6 @@ protected:
         OrdinaryUser user;
         return vantrel::WriteValuesFile(vantrel::NativePath(path()), prices);
     }
-
-    QTemporaryDir root_;
 };
 
 TEST_F(ValuesStoreTest, SaveThenLoadGivesTheValuesBackBitForBit)

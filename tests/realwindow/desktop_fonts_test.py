@@ -31,11 +31,10 @@ import tempfile
 
 from Xlib import X
 
-from xwindow import PRICES_NEWEST_FIRST, Failure, Program, Screen, check, click_at, painted_cells, poll, write_values_file, xdotool
+from xwindow import (CALCULATE, HELP, HELP_TITLE, PRICES_NEWEST_FIRST, Failure, MainWindow, Program, ProgramFolder,
+                     Screen, check, poll, xdotool)
 
 PRODUCT_SITE = "https://vantrel.com/"
-CALCULATE = (8 + 38, 479 + 12)
-HELP = (632 + 38, 479 + 12)
 FOOTER_LINK = (498 + 20, 510 + 3 + 9)
 ENTRY_FIELD = (8, 37, 70, 21)
 
@@ -129,54 +128,45 @@ def save(screen, window, path):
     subprocess.run(["import", "-window", str(window.id), path], check=True, timeout=20)
 
 
-def vantrel_pictures(screen, executable, folder, environment, artefacts, tag):
+def vantrel_pictures(screen, executable, environment, artefacts, tag):
     """The main window after Calculate and the Help window of one run;
     checks the address the footer link hands to the desktop on the way."""
-    os.makedirs(folder)
-    path = os.path.join(folder, "vantrel")
-    shutil.copy2(executable, path)
-    write_values_file(path + ".dat", PRICES_NEWEST_FIRST)
-    opener_folder = os.path.join(folder, "bin")
-    os.makedirs(opener_folder)
-    opened = os.path.join(folder, "opened.json")
-    with open(os.path.join(opener_folder, "xdg-open"), "w") as opener:
-        opener.write(OPENER % opened)
-    os.chmod(os.path.join(opener_folder, "xdg-open"), 0o755)
-    environment = dict(environment, PATH=opener_folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"))
+    with ProgramFolder(executable, "vantrel-desktop-fonts-") as folder:
+        folder.write_values(PRICES_NEWEST_FIRST)
+        opener_folder = os.path.join(folder.root, "bin")
+        os.makedirs(opener_folder)
+        opened = os.path.join(folder.root, "opened.json")
+        with open(os.path.join(opener_folder, "xdg-open"), "w") as opener:
+            opener.write(OPENER % opened)
+        os.chmod(os.path.join(opener_folder, "xdg-open"), 0o755)
+        environment = dict(environment, PATH=opener_folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"))
 
-    pictures = {}
-    program = Program(path, folder, output=open(os.path.join(folder, "output"), "wb"), environment=environment)
-    try:
-        window = screen.main_window(program.pid, "Vantrel 1.0")
-        painted_cells(screen, window, lambda v: v)
-        left, top = screen.origin(window)
+        pictures = {}
+        with open(os.path.join(folder.root, "output"), "wb") as output:
+            main = MainWindow(screen, folder.start(output=output, environment=environment))
+        main.painted_cells()
 
-        click_at(left + CALCULATE[0], top + CALCULATE[1])
+        main.click(CALCULATE)
         park_pointer(screen)
-        pictures["main window"] = steady_picture(screen, window, "the main window", masked=ENTRY_FIELD)
+        pictures["main window"] = steady_picture(screen, main.window, "the main window", masked=ENTRY_FIELD)
 
-        click_at(left + HELP[0], top + HELP[1])
+        main.click(HELP)
         park_pointer(screen)
-        help_window = screen.main_window(program.pid, "Vantrel Help")
+        help_window = screen.main_window(main.program.pid, HELP_TITLE)
         pictures["Help window"] = steady_picture(screen, help_window, "the Help window")
         save(screen, help_window, os.path.join(artefacts, "desktop-fonts-help-%s.png" % tag))
         screen.close(help_window)
-        poll("the Help window to close", lambda: screen.find_window(program.pid, "Vantrel Help") is None)
-        save(screen, window, os.path.join(artefacts, "desktop-fonts-main-%s.png" % tag))
+        poll("the Help window to close", lambda: screen.find_window(main.program.pid, HELP_TITLE) is None)
+        save(screen, main.window, os.path.join(artefacts, "desktop-fonts-main-%s.png" % tag))
 
-        click_at(left + FOOTER_LINK[0], top + FOOTER_LINK[1])
+        main.click(FOOTER_LINK)
         park_pointer(screen)
         poll("the footer link's address at the desktop's opener", lambda: os.path.exists(opened))
         record = poll("the opener's record", lambda: read_record(opened))
         check(record["arguments"] == [PRODUCT_SITE], "the opener was given %r" % record["arguments"])
-        check_same_environment(record["environment"], program.environment)
+        check_same_environment(record["environment"], main.program.environment)
 
-        screen.close(window)
-        check(program.wait() == 0, "the program did not end cleanly")
-        program = None
-    finally:
-        if program:
-            program.kill()
+        check(main.close() == 0, "the program did not end cleanly")
     return pictures
 
 
@@ -219,7 +209,7 @@ def run(vantrel, empty_window, artefacts):
     screen = Screen()
     try:
         set_x_resources(screen, b"")
-        plain = vantrel_pictures(screen, vantrel, os.path.join(work, "plain"), {}, artefacts, "plain")
+        plain = vantrel_pictures(screen, vantrel, {}, artefacts, "plain")
         plain_text = empty_window_picture(screen, empty_window, work, {})
         for number, (name, (settings, place, resources)) in enumerate(DESKTOPS.items()):
             desktop = os.path.join(work, "desktop-%d" % number)
@@ -230,8 +220,7 @@ def run(vantrel, empty_window, artefacts):
                 check(empty_window_picture(screen, empty_window, work, environment) != plain_text,
                       "on the desktop with %s, the empty window's text looks as on the plain one: "
                       "that desktop proves nothing" % name)
-                pictures = vantrel_pictures(screen, vantrel, os.path.join(desktop, "run"), environment, artefacts,
-                                            "desktop-%d" % number)
+                pictures = vantrel_pictures(screen, vantrel, environment, artefacts, "desktop-%d" % number)
             finally:
                 set_x_resources(screen, b"")
             for what, seen in pictures.items():

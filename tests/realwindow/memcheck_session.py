@@ -18,21 +18,14 @@ import os
 import re
 import shutil
 import sys
-import tempfile
 import time
 
 import xwindow
-from xwindow import (PRICES_NEWEST_FIRST, Failure, Program, Screen, check, painted_cells, poll,
-                     values_file_bytes, xdotool, type_prices)
+from xwindow import PRICES_NEWEST_FIRST, TYPED, Failure, MainWindow, ProgramFolder, Screen, check
 
 SKIPPED = 77
 VALGRIND_ERRORS = 99
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vantrel.supp")
-
-# The indicator stands here once Calculate has run; the Help window's Ok button.
-INDICATOR = (570, 55)
-SIGNAL_COLOURS = {(0, 255, 0), (255, 255, 0), (0, 0, 255)}
-OK_BUTTON_CENTRE = (148 + 38, 303 + 12)
 
 
 def valgrind_command(log_path):
@@ -65,48 +58,25 @@ def unsuppressed_reports(log):
     return reports
 
 
-def session(screen, window, pid):
-    left, top = screen.origin(window)
-    painted_cells(screen, window, lambda v: v)
-
-    xdotool("mousemove", "--sync", left + 300, top + 250)
-    type_prices(window)
-    xdotool("mousemove", "--sync", left + 8 + 38, top + 479 + 12)
-    xdotool("click", 1)
-    poll("the signal after Calculate", lambda: screen.pixel(window, *INDICATOR) in SIGNAL_COLOURS)
-
+def session(main):
+    main.painted_cells()
+    main.move_to((300, 250))
+    main.enter_prices(TYPED)
+    main.calculate()
     # Help opens modally; its Ok button closes it.
-    xdotool("mousemove", "--sync", left + 632 + 38, top + 479 + 12)
-    xdotool("click", 1)
-    help_window = screen.main_window(pid, "Vantrel Help")
-    help_left, help_top = screen.origin(help_window)
-    painted = lambda: screen.pixel(help_window, OK_BUTTON_CENTRE[0], 303 + 24) != (0, 0, 0)
-    poll("the Help window's Ok button", painted)
-    xdotool("mousemove", "--sync", help_left + OK_BUTTON_CENTRE[0], help_top + OK_BUTTON_CENTRE[1])
-    xdotool("click", 1)
-    poll("the Help window to close",
-         lambda: screen.find_window(pid, "Vantrel Help") is None)
-
-    screen.close(window)
+    main.press_help_ok(main.open_help())
+    return main.close()
 
 
 def run(executable, artefacts):
     os.makedirs(artefacts, exist_ok=True)
     log_path = os.path.join(artefacts, "memcheck.log")
-    work = tempfile.mkdtemp(prefix="vantrel-memcheck-")
-    program = None
-    try:
-        program_path = os.path.join(work, "vantrel")
-        shutil.copy2(executable, program_path)
-        with open(os.path.join(work, "vantrel.dat"), "wb") as values:
-            values.write(values_file_bytes(PRICES_NEWEST_FIRST))
-        screen = Screen()
+    with ProgramFolder(executable, "vantrel-memcheck-") as folder:
+        folder.write_values(PRICES_NEWEST_FIRST)
         started = time.monotonic()
         with open(os.path.join(artefacts, "memcheck-output.txt"), "wb") as output:
-            program = Program(program_path, work, prefix=valgrind_command(log_path), output=output)
-            window = screen.main_window(program.pid, "Vantrel 1.0")
-            session(screen, window, program.pid)
-            code = program.wait()
+            program = folder.start(prefix=valgrind_command(log_path), output=output)
+            code = session(MainWindow(Screen(), program))
         with open(log_path, errors="replace") as log_file:
             log = log_file.read()
         summary = re.search(r"ERROR SUMMARY: (\d+) errors", log)
@@ -117,10 +87,6 @@ def run(executable, artefacts):
                           % (summary.group(1), log_path, "\n\n".join(reports)))
         check(code == 0, "the program ended with %s" % code)
         print("memcheck: no errors in a session of %.1f s" % (time.monotonic() - started))
-    finally:
-        if program:
-            program.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():

@@ -21,33 +21,28 @@ scale by dpi / 96.
 
 import argparse
 import os
-import shutil
 import struct
 import sys
-import tempfile
 import time
 
-from xwindow import (CLIENT_SIZE, PRICES_NEWEST_FIRST, TYPED, Failure, Program, Screen, check, click_at,
-                     painted_cells, poll, screenshot, values_file_bytes, write_values_file, xdotool)
+from xwindow import (CALCULATE, CELLS, CLIENT_SIZE, HELP_OK_BUTTON, INDICATOR, MAIN_TITLE,
+                     PRICES_NEWEST_FIRST, SIGNAL_COLOURS, TYPED, Failure, MainWindow, ProgramFolder, Screen, check,
+                     poll, screenshot, type_prices, values_file_bytes, xdotool)
 
 WHITE = (255, 255, 255)
 SILVER = (192, 192, 192)
 GRAY = (128, 128, 128)
 LIME = (0, 255, 0)
 BLUE = (0, 0, 255)
-SIGNAL_COLOURS = {LIME: "Buy", (255, 255, 0): "No Trade", BLUE: "Sell"}
 
-# Places in the main window: the buttons' centres, the indicator, the share
-# labels' panel and the chart.
-CALCULATE = (8 + 38, 479 + 12)
-HELP = (632 + 38, 479 + 12)
-INDICATOR = (570, 55)
+# The share labels' panel and the chart in the main window; the Help
+# window's client size.
 SHARES = (192, 479, 274, 25)
 CHART_ORIGIN = (8, 64)
 CHART_SIZE = (699, 409)
-# The Help window's client size and its Ok button.
 HELP_SIZE = (377, 335)
-OK_BUTTON = (148, 303, 76, 25)
+# Where the pointer rests, on the chart, away from every button.
+RESTING = (300, 250)
 
 # Newest first. Only rises, also with 110 added: Buy. Falls of 1: Sell.
 RISING = [109, 108, 107, 106, 105, 104, 103, 102, 101, 100]
@@ -92,23 +87,18 @@ def prediction_middle(newest_first):
     return CHART_ORIGIN[0] + (x0 + x1) / 2 + z, CHART_ORIGIN[1] + (y0 + y1) / 2 - z
 
 
-def region(screen, window, at, place):
-    x, y, width, height = place
-    return screen.pixels(window, at(x), at(y), at(width), at(height))
-
-
-def check_help(screen, program, window, at, artefacts, suffix):
+def check_help(screen, main, artefacts, suffix):
     """Help opens a second window centred over the main window, which takes
     no click until the Help window's Ok button closes it."""
-    left, top = screen.origin(window)
-    main_size = screen.size(window)
-    indicator_before = screen.pixel(window, at(INDICATOR[0]), at(INDICATOR[1]))
+    at = main.at
+    left, top = main.origin()
+    main_size = screen.size(main.window)
+    indicator_before = main.pixel(INDICATOR)
     check(indicator_before == WHITE, "a signal is shown before Calculate: %s" % (indicator_before,))
-    shares_before = region(screen, window, at, SHARES)
+    shares_before = main.region(SHARES)
 
-    click_at(left + at(HELP[0]), top + at(HELP[1]))
-    help_window = screen.main_window(program.pid, "Vantrel Help")
-    check(screen.find_window(program.pid, "Vantrel 1.0") is not None, "the main window went away")
+    help_window = main.open_help()
+    check(screen.find_window(main.program.pid, MAIN_TITLE) is not None, "the main window went away")
     help_size = screen.size(help_window)
     check(help_size == (at(HELP_SIZE[0]), at(HELP_SIZE[1])),
           "the Help window is %s, not %s" % (help_size, (at(HELP_SIZE[0]), at(HELP_SIZE[1]))))
@@ -118,117 +108,84 @@ def check_help(screen, program, window, at, artefacts, suffix):
                   2 * help_top + help_size[1] - 2 * top - main_size[1])
     check(abs(off_centre[0]) <= 2 and abs(off_centre[1]) <= 2,
           "the Help window at %s is not centred over the main window at %s" % ((help_left, help_top), (left, top)))
-    ok_x, ok_y, ok_width, ok_height = OK_BUTTON
-    poll("the Help window to paint its Ok button",
-         lambda: screen.pixel(help_window, at(ok_x + ok_width // 2), at(ok_y + ok_height - 1)) != (0, 0, 0))
     screenshot(os.path.join(artefacts, "real-window-help%s.png" % suffix))
 
     # A click on Calculate meanwhile. The pointer then goes on to the Ok
     # button; once that shows its hot look, the click before it has been
     # dealt with too.
-    click_at(left + at(CALCULATE[0]), top + at(CALCULATE[1]))
-    ok_normal = region(screen, help_window, at, OK_BUTTON)
+    main.click(CALCULATE)
+    ok_x, ok_y, ok_width, ok_height = HELP_OK_BUTTON
+    ok_region = lambda: screen.pixels(help_window, at(ok_x), at(ok_y), at(ok_width), at(ok_height))
+    ok_normal = ok_region()
     xdotool("mousemove", "--sync", help_left + at(ok_x + ok_width // 2), help_top + at(ok_y + ok_height // 2))
-    poll("the Ok button's hot look", lambda: region(screen, help_window, at, OK_BUTTON) != ok_normal)
-    indicator = screen.pixel(window, at(INDICATOR[0]), at(INDICATOR[1]))
+    poll("the Ok button's hot look", lambda: ok_region() != ok_normal)
+    indicator = main.pixel(INDICATOR)
     check(indicator == WHITE, "a click on Calculate behind the Help window showed %s" % (indicator,))
-    check(region(screen, window, at, SHARES) == shares_before,
-          "a click on Calculate behind the Help window changed the shares")
+    check(main.region(SHARES) == shares_before, "a click on Calculate behind the Help window changed the shares")
 
-    xdotool("click", 1)
-    poll("the Help window to close", lambda: screen.find_window(program.pid, "Vantrel Help") is None)
-    check(screen.pixel(window, at(INDICATOR[0]), at(INDICATOR[1])) == WHITE,
-          "the click on Calculate ran once the Help window had closed")
+    main.press_help_ok(help_window)
+    check(main.pixel(INDICATOR) == WHITE, "the click on Calculate ran once the Help window had closed")
 
 
-def run_signal(screen, program_path, cwd, values_path, stored, expected, at, artefacts, name, suffix,
-               help_then_typed=None):
+def run_signal(screen, folder, stored, expected, scale, artefacts, name, suffix, help_then_typed=None):
     """A run from a values file: Calculate shows the expected signal and draws
     the prediction arrow in its colour. With help_then_typed, Help is opened
     and closed first, and then that price is typed and added."""
-    write_values_file(values_path, stored)
-    program = Program(program_path, cwd)
-    try:
-        window = screen.main_window(program.pid, "Vantrel 1.0")
-        cells = painted_cells(screen, window, at)
-        prices = stored
-        if help_then_typed is not None:
-            check_help(screen, program, window, at, artefacts, suffix)
-            # Keys reach the entry field again once the Help window is gone.
-            xdotool("type", "--delay", 15, str(help_then_typed))
-            xdotool("key", "Return")
-            poll("the price typed after Help to reach the cells",
-                 lambda: screen.pixels(window, at(8), at(8), at(700), at(23)) != cells)
-            prices = [help_then_typed] + stored[:-1]
-        left, top = screen.origin(window)
-        click_at(left + at(CALCULATE[0]), top + at(CALCULATE[1]))
-        signal = poll("the signal after Calculate",
-                      lambda: SIGNAL_COLOURS.get(screen.pixel(window, at(INDICATOR[0]), at(INDICATOR[1]))))
-        check(signal == SIGNAL_COLOURS[expected], "the prices %s gave %s" % (prices, signal))
-        x, y = prediction_middle(prices)
-        arrow = screen.pixel(window, at(x), at(y))
-        check(arrow == expected, "the prediction arrow at %s is %s, not %s" % ((x, y), arrow, expected))
-        xdotool("mousemove", "--sync", left + at(300), top + at(250))
-        time.sleep(0.3)
-        screenshot(os.path.join(artefacts, "real-window-%s%s.png" % (name, suffix)))
-        screen.close(window)
-        code = program.wait()
-        check(code == 0, "the %s run ended with %s:\n%s" % (name, code, program.output()))
-        return signal
-    finally:
-        program.kill()
+    folder.write_values(stored)
+    main = MainWindow(screen, folder.start(cwd=folder.elsewhere), scale)
+    cells = main.painted_cells()
+    prices = stored
+    if help_then_typed is not None:
+        check_help(screen, main, artefacts, suffix)
+        # Keys reach the entry field again once the Help window is gone.
+        type_prices([str(help_then_typed)])
+        poll("the price typed after Help to reach the cells", lambda: main.region(CELLS) != cells)
+        prices = [help_then_typed] + stored[:-1]
+    signal = main.calculate()
+    check(signal == SIGNAL_COLOURS[expected], "the prices %s gave %s" % (prices, signal))
+    arrow = main.pixel(prediction_middle(prices))
+    check(arrow == expected, "the prediction arrow at %s is %s, not %s" % (prediction_middle(prices), arrow, expected))
+    main.move_to(RESTING)
+    time.sleep(0.3)
+    screenshot(os.path.join(artefacts, "real-window-%s%s.png" % (name, suffix)))
+    code = main.close()
+    check(code == 0, "the %s run ended with %s:\n%s" % (name, code, main.program.output()))
+    return signal
 
 
 def run(executable, artefacts, dpi):
     os.makedirs(artefacts, exist_ok=True)
     scale = dpi / 96.0
     suffix = "" if dpi == 96 else "-%ddpi" % dpi
-    work = tempfile.mkdtemp(prefix="vantrel-real-window-")
-    app = os.path.join(work, "app")
-    elsewhere = os.path.join(work, "elsewhere")
-    os.makedirs(app)
-    os.makedirs(elsewhere)
-    program_path = os.path.join(app, "vantrel")
-    shutil.copy2(executable, program_path)
-    values_path = os.path.join(app, "vantrel.dat")
     screen = Screen()
     if dpi != 96:
         screen.announce_dpi(dpi)
-    at = lambda v: int(round(v * scale))
-    program = None
-    try:
+    with ProgramFolder(executable, "vantrel-real-window-") as folder:
         # First run: no values file yet.
-        program = Program(program_path, elsewhere)
-        window = screen.main_window(program.process.pid)
+        main = MainWindow(screen, folder.start(cwd=folder.elsewhere), scale)
+        at = main.at
 
-        title, legacy_title = screen.title(window)
-        check(title == "Vantrel 1.0", "the window's _NET_WM_NAME is %r" % title)
-        check(legacy_title == "Vantrel 1.0", "the window's WM_NAME is %r" % legacy_title)
+        title, legacy_title = screen.title(main.window)
+        check(title == MAIN_TITLE, "the window's _NET_WM_NAME is %r" % title)
+        check(legacy_title == MAIN_TITLE, "the window's WM_NAME is %r" % legacy_title)
         expected_size = (at(CLIENT_SIZE[0]), at(CLIENT_SIZE[1]))
-        check(screen.size(window) == expected_size,
-              "the window is %s, not %s" % (screen.size(window), expected_size))
+        check(screen.size(main.window) == expected_size,
+              "the window is %s, not %s" % (screen.size(main.window), expected_size))
         root_size = (screen.root.get_geometry().width, screen.root.get_geometry().height)
-        left, top = screen.origin(window)
+        left, top = main.origin()
         centred = ((root_size[0] - expected_size[0]) // 2, (root_size[1] - expected_size[1]) // 2)
         check(abs(left - centred[0]) <= 1 and abs(top - centred[1]) <= 1,
               "the window stands at %s, not centred at %s" % ((left, top), centred))
 
-        cells_before = painted_cells(screen, window, at)
+        cells_before = main.painted_cells()
 
         # Keys go to the focus window; the pointer rests on the chart.
-        xdotool("mousemove", "--sync", left + at(300), top + at(250))
-        xdotool("windowfocus", "--sync", window.id)
-        for price in TYPED:
-            xdotool("type", "--delay", 15, price)
-            xdotool("key", "Return")
+        main.move_to(RESTING)
+        main.enter_prices(TYPED)
 
-        xdotool("mousemove", "--sync", left + at(8 + 38), top + at(479 + 12))
-        xdotool("click", 1)
         # The indicator's colour shows that Calculate has run.
-        indicator = (at(570), at(55))
-        signal = poll("the signal after Calculate",
-                      lambda: SIGNAL_COLOURS.get(screen.pixel(window, *indicator)))
-        xdotool("mousemove", "--sync", left + at(300), top + at(250))
+        signal = main.calculate()
+        main.move_to(RESTING)
         time.sleep(0.3)
         screenshot(os.path.join(artefacts, "real-window%s.png" % suffix))
 
@@ -236,54 +193,43 @@ def run(executable, artefacts, dpi):
         # texts): the Help button's gradient and bottom line, the footer
         # bar's gradient, a cell's etched frame on a white cell.
         samples = {
-            "Help button, top row": ((at(632 + 70), at(479)), WHITE),
-            "Help button, bottom line": ((at(632 + 70), at(479 + 24)), GRAY),
-            "footer bar, top row": ((at(100), at(510)), WHITE),
-            "footer bar, bottom row": ((at(100), at(534)), SILVER),
-            "cell inside": ((at(8 + 5), at(8 + 19)), WHITE),
+            "Help button, top row": ((632 + 70, 479), WHITE),
+            "Help button, bottom line": ((632 + 70, 479 + 24), GRAY),
+            "footer bar, top row": ((100, 510), WHITE),
+            "footer bar, bottom row": ((100, 534), SILVER),
+            "cell inside": ((8 + 5, 8 + 19), WHITE),
         }
-        for name, ((x, y), colour) in samples.items():
-            seen = screen.pixel(window, x, y)
-            check(seen == colour, "%s at %s is %s, not %s" % (name, (x, y), seen, colour))
-        frame = screen.pixel(window, at(8), at(8 + 10))
+        for name, (place, colour) in samples.items():
+            seen = main.pixel(place)
+            check(seen == colour, "%s at %s is %s, not %s" % (name, place, seen, colour))
+        frame = main.pixel((8, 8 + 10))
         check(frame != WHITE, "the cell frame at %s is white" % ((at(8), at(18)),))
 
-        cells_typed = screen.pixels(window, at(8), at(8), at(700), at(23))
+        cells_typed = main.region(CELLS)
         check(cells_typed != cells_before, "the cells did not change after typing ten prices")
 
-        screen.close(window)
-        code = program.wait()
-        check(code == 0, "the program ended with %s:\n%s" % (code, program.output()))
+        code = main.close()
+        check(code == 0, "the program ended with %s:\n%s" % (code, main.program.output()))
 
-        with open(values_path, "rb") as stored:
-            data = stored.read()
+        data = folder.read_values()
         check(data == values_file_bytes(PRICES_NEWEST_FIRST),
               "the values file holds %r" % (struct.unpack("<%dd" % (len(data) // 8), data[:len(data) // 8 * 8]),))
-        check(sorted(os.listdir(app)) == ["vantrel", "vantrel.dat"], "the program's folder holds %s" % os.listdir(app))
-        check(os.listdir(elsewhere) == [], "the current directory got %s" % os.listdir(elsewhere))
+        check(sorted(os.listdir(folder.folder)) == ["vantrel", "vantrel.dat"],
+              "the program's folder holds %s" % os.listdir(folder.folder))
+        check(os.listdir(folder.elsewhere) == [], "the current directory got %s" % os.listdir(folder.elsewhere))
 
         # Second run: the cells show the stored prices from the start.
-        program = Program(program_path, elsewhere)
-        window = screen.main_window(program.process.pid)
-        poll("the restarted window's cells to show the typed prices",
-             lambda: screen.pixels(window, at(8), at(8), at(700), at(23)) == cells_typed)
+        main = MainWindow(screen, folder.start(cwd=folder.elsewhere), scale)
+        poll("the restarted window's cells to show the typed prices", lambda: main.region(CELLS) == cells_typed)
         screenshot(os.path.join(artefacts, "real-window-restarted%s.png" % suffix))
-        screen.close(window)
-        code = program.wait()
+        code = main.close()
         check(code == 0, "the restarted program ended with %s" % code)
-        with open(values_path, "rb") as stored:
-            check(stored.read() == values_file_bytes(PRICES_NEWEST_FIRST), "the second run changed the values file")
-        program = None
+        check(folder.read_values() == values_file_bytes(PRICES_NEWEST_FIRST), "the second run changed the values file")
 
         # Runs that give the other two signals; the first opens Help before Calculate.
-        run_signal(screen, program_path, elsewhere, values_path, RISING, LIME, at, artefacts, "buy", suffix,
-                   help_then_typed=110)
-        run_signal(screen, program_path, elsewhere, values_path, FALLING, BLUE, at, artefacts, "sell", suffix)
+        run_signal(screen, folder, RISING, LIME, scale, artefacts, "buy", suffix, help_then_typed=110)
+        run_signal(screen, folder, FALLING, BLUE, scale, artefacts, "sell", suffix)
         print("real window: signal %s, title %r, size %s at %s" % (signal, title, expected_size, (left, top)))
-    finally:
-        if program:
-            program.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():

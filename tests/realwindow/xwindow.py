@@ -1,13 +1,16 @@
-"""Driving the built program in a real X window: start it, find its window,
-read its pixels, type and click, close it the way a close box does.
+"""Driving the built program in a real X window: run a copy of it in a
+folder of its own, find its window, read its pixels, type and click, open
+and close Help, close it the way a close box does.
 
 Shared by the real-window test, the memcheck session and tools/perf. Needs
 Debian's python3-xlib and xdotool, and a display (xvfb-run).
 """
 
 import os
+import shutil
 import struct
 import subprocess
+import tempfile
 import time
 
 from Xlib import X, Xatom, display
@@ -17,6 +20,18 @@ from Xlib.protocol import event as xevent
 TYPED = ["92", "97", "94", "99", "96", "101", "98", "103", "100,5", "105"]
 PRICES_NEWEST_FIRST = [105, 100.5, 103, 98, 101, 96, 99, 94, 97, 92]
 CLIENT_SIZE = (715, 535)
+
+MAIN_TITLE = "Vantrel 1.0"
+HELP_TITLE = "Vantrel Help"
+# Places in the main window at 96 dpi: the buttons' centres, the indicator
+# (white until the first Calculate), the row of cells.
+CALCULATE = (8 + 38, 479 + 12)
+HELP = (632 + 38, 479 + 12)
+INDICATOR = (570, 55)
+CELLS = (8, 8, 700, 23)
+SIGNAL_COLOURS = {(0, 255, 0): "Buy", (255, 255, 0): "No Trade", (0, 0, 255): "Sell"}
+# The Help window's Ok button.
+HELP_OK_BUTTON = (148, 303, 76, 25)
 
 # Seconds that any one wait may take; a slow run (valgrind) raises it.
 TIMEOUT = 20.0
@@ -150,27 +165,12 @@ class Screen:
         self.display.flush()
 
 
-def painted_cells(screen, window, at, timeout=None):
-    """The row of cells once the window has painted it and it holds still."""
-    last = [None]
-
-    def steady():
-        rows = screen.pixels(window, at(8), at(8), at(700), at(23))
-        colours = {pixel for row in rows for pixel in row}
-        stable = rows == last[0] and len(colours) > 2
-        last[0] = rows
-        return rows if stable else None
-
-    return poll("the painted window", steady, timeout)
-
-
 def xdotool(*arguments):
     subprocess.run(["xdotool"] + [str(a) for a in arguments], check=True, timeout=TIMEOUT)
 
 
-def type_prices(window, prices=TYPED):
-    """Types each price into the focused entry field and presses Enter."""
-    xdotool("windowfocus", "--sync", window.id)
+def type_prices(prices):
+    """Types each price into the entry field, which has the keyboard, and presses Enter."""
     for price in prices:
         xdotool("type", "--delay", 15, price)
         xdotool("key", "Return")
@@ -184,12 +184,130 @@ def values_file_bytes(prices):
     return struct.pack("<10d", *prices)
 
 
-def write_values_file(path, prices):
-    with open(path, "wb") as values:
-        values.write(values_file_bytes(prices))
-
-
 def click_at(x, y):
     """A real left click at a point of the screen."""
     xdotool("mousemove", "--sync", x, y)
     xdotool("click", 1)
+
+
+class ProgramFolder:
+    """A fresh temporary folder with a copy of the executable alone in its
+    subfolder "app" and an empty sibling "elsewhere" to start it from; every
+    copy started from it is killed and the folder removed on leaving."""
+
+    def __init__(self, executable, prefix="vantrel-"):
+        self.root = tempfile.mkdtemp(prefix=prefix)
+        self.folder = os.path.join(self.root, "app")
+        self.elsewhere = os.path.join(self.root, "elsewhere")
+        os.makedirs(self.folder)
+        os.makedirs(self.elsewhere)
+        self.path = os.path.join(self.folder, os.path.basename(executable))
+        shutil.copy2(executable, self.path)
+        # Beside the executable, named after it.
+        self.values_path = os.path.splitext(self.path)[0] + ".dat"
+        self.started = []
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        for program in self.started:
+            program.kill()
+        shutil.rmtree(self.root, ignore_errors=True)
+        return False
+
+    def write_values(self, prices):
+        with open(self.values_path, "wb") as values:
+            values.write(values_file_bytes(prices))
+
+    def read_values(self):
+        with open(self.values_path, "rb") as values:
+            return values.read()
+
+    def start(self, cwd=None, **options):
+        """Starts the copy (from its own folder unless told otherwise); options as Program's."""
+        program = Program(self.path, cwd or self.folder, **options)
+        self.started.append(program)
+        return program
+
+
+class MainWindow:
+    """The program's main window on screen, driven as a user drives it.
+    Places are given at 96 dpi; `scale` turns them into the window's pixels."""
+
+    def __init__(self, screen, program, scale=1.0, timeout=None):
+        self.screen = screen
+        self.program = program
+        self.scale = scale
+        self.window = screen.main_window(program.pid, MAIN_TITLE, timeout)
+
+    def at(self, value):
+        return int(round(value * self.scale))
+
+    def origin(self):
+        return self.screen.origin(self.window)
+
+    def pixel(self, place):
+        return self.screen.pixel(self.window, self.at(place[0]), self.at(place[1]))
+
+    def region(self, place):
+        x, y, width, height = place
+        return self.screen.pixels(self.window, self.at(x), self.at(y), self.at(width), self.at(height))
+
+    def move_to(self, place):
+        left, top = self.origin()
+        xdotool("mousemove", "--sync", left + self.at(place[0]), top + self.at(place[1]))
+
+    def click(self, place):
+        """A real left click at a place of the window."""
+        self.move_to(place)
+        xdotool("click", 1)
+
+    def painted_cells(self, timeout=None):
+        """The row of cells once the window has painted it and it holds still."""
+        last = [None]
+
+        def steady():
+            rows = self.region(CELLS)
+            colours = {pixel for row in rows for pixel in row}
+            stable = rows == last[0] and len(colours) > 2
+            last[0] = rows
+            return rows if stable else None
+
+        return poll("the painted window", steady, timeout)
+
+    def enter_prices(self, prices):
+        """Gives the window the keyboard and types each price with Enter."""
+        xdotool("windowfocus", "--sync", self.window.id)
+        type_prices(prices)
+
+    def signal(self):
+        """The signal the indicator shows, or None."""
+        return SIGNAL_COLOURS.get(self.pixel(INDICATOR))
+
+    def calculate(self):
+        """Clicks Calculate and waits for the signal it shows."""
+        self.click(CALCULATE)
+        return poll("the signal after Calculate", self.signal)
+
+    def open_help(self):
+        """Clicks Help and waits for the Help window to show its painted Ok button."""
+        self.click(HELP)
+        help_window = self.screen.main_window(self.program.pid, HELP_TITLE)
+        x, y, width, height = HELP_OK_BUTTON
+        poll("the Help window to paint its Ok button",
+             lambda: self.screen.pixel(help_window, self.at(x + width // 2), self.at(y + height - 1)) != (0, 0, 0))
+        return help_window
+
+    def press_help_ok(self, help_window):
+        """Moves to the Help window's Ok button, clicks it and waits for the window to go."""
+        left, top = self.screen.origin(help_window)
+        x, y, width, height = HELP_OK_BUTTON
+        xdotool("mousemove", "--sync", left + self.at(x + width // 2), top + self.at(y + height // 2))
+        xdotool("click", 1)
+        poll("the Help window to close", lambda: self.screen.find_window(self.program.pid, HELP_TITLE) is None)
+
+    def close(self):
+        """Asks the window to close, as its close box does, and returns the program's exit code."""
+        self.screen.close(self.window)
+        return self.program.wait()

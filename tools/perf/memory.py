@@ -17,14 +17,13 @@ import argparse
 import collections
 import os
 import re
-import shutil
+import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "realwindow"))
 
-from xwindow import Program, Screen, check  # noqa: E402
+from xwindow import ProgramFolder, Screen, check  # noqa: E402
 
 from startup import SILVER, WHITE, Variant, painted_window  # noqa: E402
 
@@ -54,22 +53,14 @@ def resident_by_mapping(pid, executable):
 
 
 def snapshot(screen, variant):
-    work = tempfile.mkdtemp(prefix="vantrel-memory-")
-    program = None
-    try:
-        path = os.path.join(work, os.path.basename(variant.executable))
-        shutil.copy2(variant.executable, path)
-        program = Program(path, work, output=open(os.devnull, "wb"), arguments=variant.arguments)
+    with ProgramFolder(variant.executable, "vantrel-memory-") as folder:
+        program = folder.start(output=subprocess.DEVNULL, arguments=variant.arguments)
         window = painted_window(screen, variant, program.pid)
         time.sleep(0.5)
-        sizes = resident_by_mapping(program.pid, path)
+        sizes = resident_by_mapping(program.pid, folder.path)
         screen.close(window)
         check(program.wait() == 0, variant.name + " did not end cleanly")
         return sizes
-    finally:
-        if program:
-            program.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():

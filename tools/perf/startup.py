@@ -38,7 +38,6 @@ import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "realwindow"))
@@ -47,15 +46,12 @@ from Xlib import X  # noqa: E402
 from Xlib.ext import damage, xtest  # noqa: E402
 
 import xwindow  # noqa: E402
-from xwindow import (PRICES_NEWEST_FIRST, Failure, Program, Screen, check, poll,  # noqa: E402
-                     values_file_bytes)
+from xwindow import (CALCULATE, INDICATOR, PRICES_NEWEST_FIRST, SIGNAL_COLOURS, Failure,  # noqa: E402
+                     ProgramFolder, Screen, check, poll)
 
 WHITE = (255, 255, 255)
 SILVER = (192, 192, 192)
 FOOTER_BOTTOM = (100, 534)
-INDICATOR = (570, 55)
-SIGNAL_COLOURS = {(0, 255, 0), (255, 255, 0), (0, 0, 255)}
-CALCULATE_CENTRE = (8 + 38, 479 + 12)
 POLL_INTERVAL = 0.0005
 IDLE_BEFORE_CLOSE = 0.5
 WHOLE_RUN_IDLE = 3.0
@@ -165,7 +161,7 @@ def click_calculate(screen, watch, window):
     """A real button press and release on Calculate; seconds until the signal shows."""
     left, top = screen.origin(window)
     check(screen.pixel(window, *INDICATOR) not in SIGNAL_COLOURS, "a signal shows before Calculate")
-    xtest.fake_input(screen.display, X.MotionNotify, x=left + CALCULATE_CENTRE[0], y=top + CALCULATE_CENTRE[1])
+    xtest.fake_input(screen.display, X.MotionNotify, x=left + CALCULATE[0], y=top + CALCULATE[1])
     screen.display.sync()
     time.sleep(0.1)
     started = time.perf_counter()
@@ -198,38 +194,32 @@ def count_instructions(screen, variant, keep=None):
     """Instructions from the start to the first painted frame, and of the
     whole run, under callgrind; with keep, the profiles are copied there for
     callgrind_annotate."""
-    work = tempfile.mkdtemp(prefix="vantrel-perf-")
-    program = None
     timeout = xwindow.TIMEOUT
     xwindow.TIMEOUT = 120.0
     try:
-        path = os.path.join(work, os.path.basename(variant.executable))
-        shutil.copy2(variant.executable, path)
-        out = os.path.join(work, "callgrind.out")
-        program = Program(path, work, output=open(os.devnull, "wb"), arguments=variant.arguments,
-                          prefix=["valgrind", "--tool=callgrind", "--child-silent-after-fork=yes",
-                                  "--callgrind-out-file=" + out])
-        window = painted_window(screen, variant, program.pid, interval=0.01)
-        subprocess.run(["callgrind_control", "--dump=first-frame", str(program.pid)], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-        dump = out + ".1"
-        poll("callgrind's dump", lambda: os.path.exists(dump) and "totals:" in open(dump).read())
-        time.sleep(WHOLE_RUN_IDLE)
-        screen.close(window)
-        check(program.wait() == 0, variant.name + " did not end cleanly under callgrind")
-        # The rest of the run, counted from the first frame on, is in the dump written at the end.
-        if keep:
-            os.makedirs(keep, exist_ok=True)
-            name = re.sub(r"\W+", "-", variant.name)
-            shutil.copy(dump, os.path.join(keep, name + ".callgrind"))
-            shutil.copy(out, os.path.join(keep, name + "-after-first-frame.callgrind"))
-        variant.instructions = callgrind_total(dump)
-        variant.whole_run = variant.instructions + callgrind_total(out)
+        with ProgramFolder(variant.executable, "vantrel-perf-") as folder:
+            out = os.path.join(folder.root, "callgrind.out")
+            program = folder.start(output=subprocess.DEVNULL, arguments=variant.arguments,
+                                   prefix=["valgrind", "--tool=callgrind", "--child-silent-after-fork=yes",
+                                           "--callgrind-out-file=" + out])
+            window = painted_window(screen, variant, program.pid, interval=0.01)
+            subprocess.run(["callgrind_control", "--dump=first-frame", str(program.pid)], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+            dump = out + ".1"
+            poll("callgrind's dump", lambda: os.path.exists(dump) and "totals:" in open(dump).read())
+            time.sleep(WHOLE_RUN_IDLE)
+            screen.close(window)
+            check(program.wait() == 0, variant.name + " did not end cleanly under callgrind")
+            # The rest of the run, counted from the first frame on, is in the dump written at the end.
+            if keep:
+                os.makedirs(keep, exist_ok=True)
+                name = re.sub(r"\W+", "-", variant.name)
+                shutil.copy(dump, os.path.join(keep, name + ".callgrind"))
+                shutil.copy(out, os.path.join(keep, name + "-after-first-frame.callgrind"))
+            variant.instructions = callgrind_total(dump)
+            variant.whole_run = variant.instructions + callgrind_total(out)
     finally:
         xwindow.TIMEOUT = timeout
-        if program:
-            program.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def callgrind_total(profile):
@@ -238,16 +228,11 @@ def callgrind_total(profile):
 
 
 def measure(screen, watch, variant, clicks):
-    work = tempfile.mkdtemp(prefix="vantrel-perf-")
-    program = None
-    try:
-        path = os.path.join(work, os.path.basename(variant.executable))
-        shutil.copy2(variant.executable, path)
+    with ProgramFolder(variant.executable, "vantrel-perf-") as folder:
         if variant.values_file:
-            with open(os.path.splitext(path)[0] + ".dat", "wb") as values:
-                values.write(values_file_bytes(PRICES_NEWEST_FIRST))
+            folder.write_values(PRICES_NEWEST_FIRST)
         started = time.perf_counter()
-        program = Program(path, work, output=open(os.devnull, "wb"), arguments=variant.arguments)
+        program = folder.start(output=subprocess.DEVNULL, arguments=variant.arguments)
         window = painted_window(screen, variant, program.pid, watch=watch)
         variant.startup.append(time.perf_counter() - started)
         variant.cpu.append(cpu_seconds(program.pid))
@@ -258,10 +243,6 @@ def measure(screen, watch, variant, clicks):
         variant.peak.append(peak_resident_kib(program.pid))
         screen.close(window)
         check(program.wait() == 0, variant.name + " did not end cleanly")
-    finally:
-        if program:
-            program.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def spread(values):
