@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
-	deps-run deps-test deps-check deps-bench deps-package
+	deps-run deps-test deps-check deps-bench deps-package cross-check
 
 deps-run deps-test deps-check deps-bench deps-package:
 	@tools/install-deps.sh $(@:deps-%=%)
@@ -65,10 +65,10 @@ perf: deps-bench
 	  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 # The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer,
-# a short run of each fuzzer, and the Debian package checked and installed.
-# Leak reports are off: the toolkit and the font libraries keep caches until
-# exit by design.
-check: sanitized-test fuzz-smoke package-check
+# a short run of each fuzzer, the Debian package checked and installed, and
+# the engine's suites on other platforms. Leak reports are off: the toolkit
+# and the font libraries keep caches until exit by design.
+check: sanitized-test fuzz-smoke package-check cross-check
 
 sanitized-test: deps-check
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
@@ -113,5 +113,18 @@ package-check: deps-check package
 	 echo "lintian $$deb"; lintian --fail-on error,warning --display-info "$$deb" && \
 	 /usr/bin/python3 tests/install/package_install.py "$$deb"
 
+# The engine and its test programs cross-built for 64-bit Arm Linux (run
+# under qemu, on the software extended type) and for 64-bit Windows (MinGW-w64,
+# run under Wine, on the native one), linked statically; CTest starts each
+# program once through the emulator. Build folders $(BUILD)-<target>.
+CROSS_TARGETS := aarch64-linux-gnu x86_64-w64-mingw32
+cross-check: $(CROSS_TARGETS:%=cross-check-%)
+
+cross-check-%: deps-check
+	cmake -S . -B $(BUILD)-$* -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/$*.cmake \
+	  -DVANTREL_CORE_ONLY=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-$* -j $(JOBS)
+	cd $(BUILD)-$* && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(CROSS_TARGETS:%=$(BUILD)-%)

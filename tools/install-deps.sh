@@ -6,7 +6,8 @@
 #
 # run      building and starting the program (make run)
 # test     adds what the tests need (make test)
-# check    adds the sanitizer and fuzzer builds and the package checks (make check)
+# check    adds the sanitizer and fuzzer builds, the package checks and the
+#          cross-platform runs (make check)
 # bench    adds Google Benchmark to the test tier (make bench, make perf)
 # package  adds what builds the Debian package (make package)
 #
@@ -38,6 +39,11 @@ tier_test=(
 tier_check=(
   clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
   lintian                         # checks the Debian package
+  # the engine's suites on other platforms: 64-bit Arm under qemu, 64-bit
+  # Windows under Wine, GoogleTest built for each from its sources
+  g++-aarch64-linux-gnu qemu-user-static
+  g++-mingw-w64-x86-64-posix wine64
+  googletest
 )
 tier_bench=(
   libbenchmark-dev
@@ -46,7 +52,7 @@ declare -A builds_on=([run]="" [package]=run [test]=run [check]=test [bench]=tes
 
 tier=${1:-}
 if [ -z "$tier" ] || [ -z "${builds_on[$tier]+set}" ]; then
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 

@@ -19,7 +19,8 @@
 // (50 - SellShare) percent of the arrow list's MaxY - MinY. Everything is
 // formed in the 80-bit Extended type (Extended.h) and rounded to double only
 // at fixed points; a result a double cannot hold raises FloatingPointError
-// (Errors.h).
+// (Errors.h). Each entry point that does so holds an ExtendedPrecisionScope,
+// whatever x87 control word its caller has.
 //
 // The chart: DrawHistory turns Prices into the nine arrows of an ArrowList
 // (ArrowList.h), the prediction arrow is appended in the signal's colour;

@@ -31,6 +31,37 @@ Extended FromSoftExtended(SoftExtended value)
 
 }  // namespace
 
+#if VANTREL_X87_CONTROL_WORD
+void ExtendedPrecisionScope::Enter() noexcept
+{
+    const std::uint16_t engineWord = static_cast<std::uint16_t>((callerWord_ & ~kEngineFields) | kEngineSettings);
+    __asm__ volatile("fldcw %0" : : "m"(engineWord) : "memory");
+}
+
+void ExtendedPrecisionScope::Leave() noexcept
+{
+    // The layout fnstenv stores outside 16-bit mode; the x87 stack is empty
+    // here, between calls, so loading it back changes nothing but the two
+    // words set below.
+    struct Environment {
+        std::uint16_t control, unused0;
+        std::uint16_t status, unused1;
+        std::uint32_t rest[5];
+    } environment;
+    __asm__ volatile("fnstenv %0" : "=m"(environment) : : "memory");
+    // A flag raised here under a mask that the caller does not have would
+    // trap at the caller's next x87 instruction: the engine has dealt with
+    // it, so it goes, and with it the summary and busy bits. The caller's
+    // own flags stay.
+    constexpr std::uint16_t kExceptionFlags = 0x003F;
+    constexpr std::uint16_t kSummaryAndBusy = 0x8080;
+    const auto trapping = static_cast<std::uint16_t>(environment.status & ~callerWord_ & kExceptionFlags);
+    environment.status = static_cast<std::uint16_t>(environment.status & ~(trapping | kSummaryAndBusy));
+    environment.control = callerWord_;
+    __asm__ volatile("fldenv %0" : : "m"(environment) : "memory");
+}
+#endif
+
 double RoundToDouble(Extended value)
 {
     const double rounded = static_cast<double>(value);

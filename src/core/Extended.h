@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -25,6 +26,14 @@
 #define VANTREL_NATIVE_EXTENDED 1
 #else
 #define VANTREL_NATIVE_EXTENDED 0
+#endif
+
+// On x86 the native type's precision and rounding come from the x87 control
+// word, which the engine sets for itself (ExtendedPrecisionScope below).
+#if VANTREL_NATIVE_EXTENDED && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define VANTREL_X87_CONTROL_WORD 1
+#else
+#define VANTREL_X87_CONTROL_WORD 0
 #endif
 
 namespace vantrel {
@@ -51,8 +60,53 @@ using Extended = SoftExtended;
 // Whether Extended is the compiler's own long double.
 inline constexpr bool kNativeExtended = VANTREL_NATIVE_EXTENDED != 0;
 
+// The x87 unit rounds every operation to the precision its control word
+// holds, and code loaded into the process may have lowered it (a graphics
+// runtime sets 24 bits; Windows starts threads that the C runtime did not
+// create at 53). Every entry point of the engine that computes in Extended
+// or rounds it to double holds one of these while it works: 64-bit precision,
+// round to nearest, exceptions masked, since the engine tests its results
+// itself. The caller's control word comes back at the end, without the
+// exceptions raised here that it would trap. Nothing to do where Extended is
+// not the x87 long double, and little where the word is already right, so
+// nested scopes cost next to nothing.
+class ExtendedPrecisionScope {
+public:
+#if VANTREL_X87_CONTROL_WORD
+    // Exception masks, precision control and rounding control.
+    static constexpr std::uint16_t kEngineFields = 0x0F3F;
+    // All six exceptions masked, 64-bit precision, round to nearest.
+    static constexpr std::uint16_t kEngineSettings = 0x033F;
+
+    ExtendedPrecisionScope() noexcept
+    {
+        __asm__ volatile("fnstcw %0" : "=m"(callerWord_));
+        if ((callerWord_ & kEngineFields) != kEngineSettings)
+            Enter();
+    }
+    ~ExtendedPrecisionScope()
+    {
+        if ((callerWord_ & kEngineFields) != kEngineSettings)
+            Leave();
+    }
+#else
+    ExtendedPrecisionScope() noexcept {}
+    ~ExtendedPrecisionScope() {}
+#endif
+    ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
+    ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
+
+private:
+#if VANTREL_X87_CONTROL_WORD
+    void Enter() noexcept;
+    void Leave() noexcept;
+    std::uint16_t callerWord_;
+#endif
+};
+
 // Rounds to the nearest double; a finite value too large for a double raises
-// FloatingPointError(Overflow) instead of becoming an infinity.
+// FloatingPointError(Overflow) instead of becoming an infinity. Rounds as
+// the control word says: called inside an ExtendedPrecisionScope.
 double RoundToDouble(Extended value);
 
 // The nearest whole number, ties to even, in the format itself, so that a

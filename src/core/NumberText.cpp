@@ -184,6 +184,7 @@ Extended ParseNumber(std::string_view text)
 
 std::optional<double> TryStoreAsDouble(Extended value)
 {
+    const ExtendedPrecisionScope precision;
     try {
         return RoundToDouble(value);
     } catch (const FloatingPointError&) {

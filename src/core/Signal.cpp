@@ -26,6 +26,7 @@ PackedColour SignalColour(SignalKind kind)
 
 Averages ComputeAverages(const Prices& prices)
 {
+    const ExtendedPrecisionScope precision;
     double fallSum = 0;
     double riseSum = 0;
     for (std::size_t i = 0; i + 1 < prices.size(); ++i) {
@@ -44,6 +45,7 @@ Averages ComputeAverages(const Prices& prices)
 
 Signal ComputeSignal(const Averages& averages)
 {
+    const ExtendedPrecisionScope precision;
     Signal signal{};
     signal.FallRiseRatio = RoundToDouble(Extended(averages.AverageFall) / Extended(averages.AverageRise));
     signal.SellShare = RoundToDouble(Extended(100) - Extended(100) / (Extended(signal.FallRiseRatio) + 1));
@@ -58,6 +60,7 @@ Signal ComputeSignal(const Averages& averages)
 
 double PredictedPrice(double maxY, double minY, double sellShare, double newestPrice)
 {
+    const ExtendedPrecisionScope precision;
     return RoundToDouble((Extended(maxY) - Extended(minY)) * (Extended(sellShare) - 50) / Extended(-100)
                          + Extended(newestPrice));
 }

@@ -1,6 +1,6 @@
 // SoftExtended against the x87 long double, bit for bit: millions of operand
 // pairs from a fixed seed through every operation the engine uses, and the
-// two decimal conversions against the C library's strtold and printf.
+// two decimal conversions against glibc's strtold and printf.
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,22 @@
 
 #include "SoftExtended.h"
 
-#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && defined(__x86_64__)
+// The arithmetic and the conversions to and from binary types are compared
+// with the x87 unit wherever long double is its format and g++'s built-ins
+// reach it.
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && defined(__x86_64__) && defined(__GNUC__)
 #define HAVE_X87_LONG_DOUBLE 1
 #else
 #define HAVE_X87_LONG_DOUBLE 0
+#endif
+
+// The decimal conversions are compared with glibc's strtold and printf, which
+// convert that format correctly rounded, on texts made exact by its printing
+// of the quad type; other C libraries (MinGW's among them) are not trusted to.
+#if HAVE_X87_LONG_DOUBLE && defined(__GLIBC__) && defined(__SIZEOF_FLOAT128__)
+#define HAVE_GLIBC_DECIMAL_CONVERSIONS 1
+#else
+#define HAVE_GLIBC_DECIMAL_CONVERSIONS 0
 #endif
 
 namespace vantrel {
@@ -358,6 +370,8 @@ TEST(ConversionDifferential, LimitsAndLongDoubleConversionMatch)
 
 // ---- decimal conversions ------------------------------------------------
 
+#if HAVE_GLIBC_DECIMAL_CONVERSIONS
+
 struct DecimalText {
     bool negative;
     std::string digits;
@@ -578,6 +592,15 @@ TEST(DecimalDifferential, EighteenDigitsMatchPrintfOverTheWholeRange)
 {
     CheckToDecimal(kSeed + 8, 8'000, true, "ToDecimal18 (whole range)");
 }
+
+#else
+
+TEST(DecimalDifferential, NeedsGlibcConversions)
+{
+    GTEST_SKIP() << "no C library here that converts the x87 format correctly rounded";
+}
+
+#endif
 
 #else
 
