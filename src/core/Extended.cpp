@@ -40,7 +40,20 @@ void ExtendedPrecisionScope::Enter() noexcept
 
 void ExtendedPrecisionScope::Leave() noexcept
 {
-    // The layout fnstenv stores outside 16-bit mode; the x87 stack is empty
+    // A flag raised here under a mask that the caller does not have would
+    // trap at the caller's next x87 instruction. The engine has dealt with
+    // it, so it goes, and with it the summary and busy bits; the caller's
+    // own flags stay. Only the status word in memory can be changed bit by
+    // bit, so that costs a store and load of the whole environment.
+    constexpr std::uint16_t kExceptionFlags = 0x003F;
+    constexpr std::uint16_t kSummaryAndBusy = 0x8080;
+    std::uint16_t status = 0;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    if ((status & ~callerWord_ & kExceptionFlags) == 0) {
+        __asm__ volatile("fldcw %0" : : "m"(callerWord_) : "memory");
+        return;
+    }
+    // The layout fnstenv stores outside 16-bit mode. The x87 stack is empty
     // here, between calls, so loading it back changes nothing but the two
     // words set below.
     struct Environment {
@@ -49,12 +62,6 @@ void ExtendedPrecisionScope::Leave() noexcept
         std::uint32_t rest[5];
     } environment;
     __asm__ volatile("fnstenv %0" : "=m"(environment) : : "memory");
-    // A flag raised here under a mask that the caller does not have would
-    // trap at the caller's next x87 instruction: the engine has dealt with
-    // it, so it goes, and with it the summary and busy bits. The caller's
-    // own flags stay.
-    constexpr std::uint16_t kExceptionFlags = 0x003F;
-    constexpr std::uint16_t kSummaryAndBusy = 0x8080;
     const auto trapping = static_cast<std::uint16_t>(environment.status & ~callerWord_ & kExceptionFlags);
     environment.status = static_cast<std::uint16_t>(environment.status & ~(trapping | kSummaryAndBusy));
     environment.control = callerWord_;
