@@ -44,23 +44,26 @@ double Middle(int low, int high) { return (low + high) / 2; }
 // formed, since an infinite factor would lose every arrow.
 Extended Factor(int extent, double minimum, double maximum)
 {
+    const ExtendedPrecisionScope precision;
     if (maximum == minimum)
         return 0;
-    const Extended quotient = Extended(extent) / (Extended(maximum) - Extended(minimum));
-    const double stored = static_cast<double>(quotient);
+    const Extended quotient = precision.Formed(Extended(extent) / (Extended(maximum) - Extended(minimum)));
+    const double stored = precision.Formed(static_cast<double>(quotient));
     return std::isfinite(stored) ? Extended(stored) : quotient;
 }
 
 // Pixels from the minimum to value, rounded half to even as formed.
 Extended PixelsFrom(double minimum, double value, Extended factor)
 {
+    const ExtendedPrecisionScope precision;
     return NearestInteger((Extended(value) - Extended(minimum)) * factor);
 }
 
 // The value that many pixels beyond the minimum.
 double ValueAt(double minimum, int pixels, Extended factor)
 {
-    return static_cast<double>(Extended(minimum) + Extended(pixels) / factor);
+    const ExtendedPrecisionScope precision;
+    return precision.Formed(static_cast<double>(Extended(minimum) + Extended(pixels) / factor));
 }
 
 // The outline in the arrow's own coordinates, u along it and v across it,
@@ -128,7 +131,11 @@ std::optional<Segment> ClipSegment(PointF from, PointF to, double left, double t
 
 }  // namespace
 
-double RoundHalfEven(double value) { return static_cast<double>(NearestInteger(Extended(value))); }
+double RoundHalfEven(double value)
+{
+    const ExtendedPrecisionScope precision;
+    return precision.Formed(static_cast<double>(NearestInteger(Extended(value))));
+}
 
 PixelRect ChartFrame::back() const
 {

@@ -96,6 +96,19 @@ public:
     ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
     ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
 
+    // The compiler knows nothing of the control word: arithmetic whose result
+    // stays in registers may be moved past the scope's end. A result that
+    // leaves the scope other than through a call passes through here, which
+    // makes it be formed first.
+    template <typename T>
+    static T Formed(T value)
+    {
+#if VANTREL_X87_CONTROL_WORD
+        __asm__ volatile("" : "+m"(value) : : "memory");
+#endif
+        return value;
+    }
+
 private:
 #if VANTREL_X87_CONTROL_WORD
     void Enter() noexcept;
@@ -111,7 +124,8 @@ double RoundToDouble(Extended value);
 
 // The nearest whole number, ties to even, in the format itself, so that a
 // product that lies close to a half is rounded as formed and not after a
-// rounding to double. NaN and infinities come back as they are.
+// rounding to double. NaN and infinities come back as they are. Called
+// inside an ExtendedPrecisionScope.
 Extended NearestInteger(Extended value);
 
 // The value of (negative ? -1 : 1) x digits x 10^exponent, correctly rounded.
