@@ -49,7 +49,7 @@ Signal ComputeSignal(const Averages& averages)
     Signal signal{};
     signal.FallRiseRatio = RoundToDouble(Extended(averages.AverageFall) / Extended(averages.AverageRise));
     signal.SellShare = RoundToDouble(Extended(100) - Extended(100) / (Extended(signal.FallRiseRatio) + 1));
-    signal.BuyShare = ExtendedPrecisionScope::Formed(Extended(100) - Extended(signal.SellShare));
+    signal.BuyShare = precision.Formed(Extended(100) - Extended(signal.SellShare));
     signal.kind = SignalKind::NoTrade;
     if (signal.SellShare > kSellAbove)
         signal.kind = SignalKind::Sell;
