@@ -14,10 +14,8 @@ import os
 import sys
 import tempfile
 
-from xwindow import (PRICES_NEWEST_FIRST, Failure, Program, Screen, check, painted_cells, poll,
-                     type_prices, values_file_bytes)
-
-CELLS = (8, 8, 700, 23)
+from xwindow import (CELLS, PRICES_NEWEST_FIRST, TYPED, Failure, MainWindow, Program, Screen, check, poll,
+                     values_file_bytes)
 
 
 def stored_prices(home):
@@ -36,22 +34,21 @@ def stored_prices(home):
 def session(screen, program_path, cwd, steps):
     program = Program(program_path, cwd)
     try:
-        window = screen.main_window(program.pid)
-        result = steps(window)
-        screen.close(window)
-        code = program.wait()
+        main = MainWindow(screen, program)
+        result = steps(main)
+        code = main.close()
         check(code == 0, "the program ended with %s:\n%s" % (code, program.output()))
         return result
     finally:
         program.kill()
 
 
-def steady_cells(screen, window, unlike=None):
-    """The row of cells once it holds still (and differs from `unlike`)."""
+def steady_cells(main, unlike):
+    """The row of cells once it holds still and differs from `unlike`."""
     last = [None]
 
     def probe():
-        now = screen.pixels(window, *CELLS)
+        now = main.region(CELLS)
         steady = now == last[0] and now != unlike
         last[0] = now
         return now if steady else None
@@ -65,14 +62,14 @@ def main():
     cwd = tempfile.mkdtemp(prefix="started-here-", dir=home)
     screen = Screen()
 
-    def first(window):
-        empty = painted_cells(screen, window, lambda v: v)
-        type_prices(window)
-        return steady_cells(screen, window, unlike=empty)
+    def first(main):
+        empty = main.painted_cells()
+        main.enter_prices(TYPED)
+        return steady_cells(main, unlike=empty)
 
-    def second(window):
+    def second(main):
         poll("the second run's cells to show the prices typed in the first",
-             lambda: screen.pixels(window, *CELLS) == typed)
+             lambda: main.region(CELLS) == typed)
 
     try:
         typed = session(screen, program_path, cwd, first)
