@@ -31,8 +31,8 @@ import tempfile
 
 from Xlib import X
 
-from xwindow import (CALCULATE, HELP, HELP_TITLE, PRICES_NEWEST_FIRST, Failure, MainWindow, Program, ProgramFolder,
-                     Screen, check, poll, xdotool)
+from xwindow import (CALCULATE, HELP, HELP_TITLE, PRICES_NEWEST_FIRST, MainWindow, Program, ProgramFolder,
+                     Screen, check, exit_code, poll, xdotool)
 
 PRODUCT_SITE = "https://vantrel.com/"
 FOOTER_LINK = (498 + 20, 510 + 3 + 9)
@@ -238,12 +238,8 @@ def main():
     parser.add_argument("empty_window")
     parser.add_argument("artefacts")
     arguments = parser.parse_args()
-    try:
-        run(os.path.abspath(arguments.vantrel), os.path.abspath(arguments.empty_window), arguments.artefacts)
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    return 0
+    return exit_code(run, os.path.abspath(arguments.vantrel), os.path.abspath(arguments.empty_window),
+                     arguments.artefacts)
 
 
 if __name__ == "__main__":

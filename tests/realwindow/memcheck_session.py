@@ -21,7 +21,7 @@ import sys
 import time
 
 import xwindow
-from xwindow import PRICES_NEWEST_FIRST, TYPED, Failure, MainWindow, ProgramFolder, Screen, check
+from xwindow import PRICES_NEWEST_FIRST, TYPED, Failure, MainWindow, ProgramFolder, Screen, check, exit_code
 
 SKIPPED = 77
 VALGRIND_ERRORS = 99
@@ -99,12 +99,7 @@ def main():
         return SKIPPED
     # Everything runs some twenty to fifty times slower under memcheck.
     xwindow.TIMEOUT = 120.0
-    try:
-        run(os.path.abspath(arguments.executable), arguments.artefacts)
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    return 0
+    return exit_code(run, os.path.abspath(arguments.executable), arguments.artefacts)
 
 
 if __name__ == "__main__":

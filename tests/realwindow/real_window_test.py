@@ -26,7 +26,7 @@ import sys
 import time
 
 from xwindow import (CALCULATE, CELLS, CLIENT_SIZE, HELP_OK_BUTTON, INDICATOR, MAIN_TITLE,
-                     PRICES_NEWEST_FIRST, SIGNAL_COLOURS, TYPED, Failure, MainWindow, ProgramFolder, Screen, check,
+                     PRICES_NEWEST_FIRST, SIGNAL_COLOURS, TYPED, MainWindow, ProgramFolder, Screen, check, exit_code,
                      poll, screenshot, type_prices, values_file_bytes, xdotool)
 
 WHITE = (255, 255, 255)
@@ -238,12 +238,7 @@ def main():
     parser.add_argument("artefacts")
     parser.add_argument("--dpi", type=int, default=96)
     arguments = parser.parse_args()
-    try:
-        run(os.path.abspath(arguments.executable), arguments.artefacts, arguments.dpi)
-    except Failure as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    return 0
+    return exit_code(run, os.path.abspath(arguments.executable), arguments.artefacts, arguments.dpi)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -44,6 +45,16 @@ class Failure(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def exit_code(run, *arguments):
+    """Runs a script's checks: 0 when they hold, 1 with the first failure on stderr."""
+    try:
+        run(*arguments)
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    return 0
 
 
 def poll(what, probe, timeout=None, interval=0.05):
