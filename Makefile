@@ -10,9 +10,9 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 deps-run deps-test deps-check deps-bench deps-package:
 	@tools/install-deps.sh $(@:deps-%=%)
 
-# One build folder for all goals. Made by `make run` or `make package` it
-# builds the program alone, without any test framework; `make test` turns the
-# tests on in the same folder, so the program is not compiled twice.
+# One build folder for all goals. Made by `make run` it builds the program
+# alone, without any test framework; `make test` turns the tests on in the
+# same folder, so the program is not compiled twice.
 configured = @[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DBUILD_TESTING=OFF
 # Turns one of the project's options on in the build folder, configuring it
 # first when needed.
@@ -26,17 +26,20 @@ program: deps-run
 # Starts the program; without a display it runs on a virtual one.
 run: program
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/src/vantrel; \
-	 else echo "No display: running under xvfb-run"; xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $(BUILD)/src/vantrel; fi
+	 else echo "No display: Vantrel runs on an invisible virtual display (xvfb-run) until you press Ctrl+C."; \
+	 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $(BUILD)/src/vantrel; fi
 
 test: deps-test
 	$(call switch_on,BUILD_TESTING)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The Debian package, $(BUILD)/vantrel_<version>_<arch>.deb.
+# The Debian packages, built by dpkg-buildpackage from debian/
+# (tools/debian-package.sh), in $(BUILD): vantrel_<version>-<revision>_<arch>.deb,
+# its debug symbols vantrel-dbgsym_..., the source package (.dsc,
+# .orig.tar.xz, .debian.tar.xz), the .changes and the build's log (.build).
 package: deps-package
-	$(configured)
-	cmake --build $(BUILD) -j $(JOBS) --target package
+	tools/debian-package.sh $(BUILD) $(JOBS)
 
 bench: deps-bench
 	$(call switch_on,VANTREL_BENCHMARKS)
@@ -105,13 +108,18 @@ fuzz: $(BUILD)-fuzz/CMakeCache.txt
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=30
 
-# lintian's verdict on the package, then the package installed with apt,
+# Debian's verdicts on the packages: lintian on the source and binary
+# packages (pedantic and informational tags shown, any warning or error
+# fails), the hardening of the build and of the program
+# (tests/install/check_hardening.sh); then the package installed with apt,
 # run by a user of its own and removed again. Installing needs root: elsewhere
 # that part says it is skipped (CI runs it as root on a throwaway machine).
 package-check: deps-check package
-	@deb=$(BUILD)/vantrel_$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)_$$(dpkg --print-architecture).deb; \
-	 echo "lintian $$deb"; lintian --fail-on error,warning --display-info "$$deb" && \
-	 /usr/bin/python3 tests/install/package_install.py "$$deb"
+	@packages=$(BUILD)/vantrel_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture); \
+	 echo "lintian $$packages.changes"; \
+	 lintian --pedantic --display-info --fail-on error,warning "$$packages.changes" && \
+	 tests/install/check_hardening.sh "$$packages.deb" "$$packages.build" && \
+	 /usr/bin/python3 tests/install/package_install.py "$$packages.deb"
 
 # The engine and its test programs cross-built for 64-bit Arm Linux (run
 # under qemu, on the software extended type) and for 64-bit Windows (MinGW-w64,

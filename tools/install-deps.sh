@@ -23,8 +23,11 @@ tier_run=(
 )
 # Without a display the program starts on a virtual one.
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then tier_run+=(xvfb xauth); fi
+# dpkg-buildpackage and debhelper build the packages from debian/; the
+# program's own build dependencies (debian/control) are those of the run tier.
 tier_package=(
-  dpkg-dev file                   # dpkg-shlibdeps works out the Depends; CPack runs file on it
+  dpkg-dev debhelper build-essential
+  git                             # the upstream tarball is made with git archive
 )
 tier_test=(
   libgtest-dev                    # the test programs
@@ -33,12 +36,13 @@ tier_test=(
   valgrind                        # the real-window memcheck test and make perf
   binutils-mingw-w64-x86-64       # windres: the test that compiles the Windows resources
   desktop-file-utils appstream    # the install test validates the desktop entry and AppStream record
-  "${tier_package[@]}"            # the package test builds the package
+  "${tier_package[@]}"            # the package test builds the packages
   locales                         # a German locale for the tests of regional settings
 )
 tier_check=(
   clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
-  lintian                         # checks the Debian package
+  lintian                         # checks the Debian packages
+  devscripts blhc                 # hardening-check on the program, blhc on the build's log
   # the engine's suites on other platforms: 64-bit Arm under qemu, 64-bit
   # Windows under Wine, GoogleTest built for each from its sources
   g++-aarch64-linux-gnu qemu-user-static
@@ -75,7 +79,7 @@ german_locale() {
     localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
   else
     echo "note: no German locale; the tests of regional settings run without it" \
-         "(sudo localedef -i de_DE -c -f UTF-8 de_DE.UTF-8)" >&2
+         "(as root, or with sudo: localedef -i de_DE -c -f UTF-8 de_DE.UTF-8)" >&2
   fi
 }
 
@@ -90,8 +94,8 @@ if [ ${#missing[@]} -eq 0 ]; then german_locale; exit 0; fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "These Debian packages of the '$tier' tier are missing: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  echo "Install them as root, or with sudo:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
 echo "Installing the '$tier' tier: ${missing[*]}"

@@ -1,15 +1,21 @@
-#!/usr/bin/env python3
-"""The Debian package as CPack builds it, read with dpkg-deb (nothing installed).
+#!/usr/bin/python3
+"""The Debian packages as dpkg-buildpackage builds them from debian/, read
+with dpkg-deb and dpkg-source (nothing installed).
 
-Usage: check_package.py CPACK_CONFIG SOURCE_DIR VERSION WORK_DIR
+Usage: check_package.py SOURCE_DIR PROJECT_VERSION WORK_DIR
 
-Builds the package into WORK_DIR, then checks its control fields (name,
-version, architecture, the libraries and the platform plugin it depends on,
-maintainer, section, a description in Debian's form) and its files: exactly
-the expected paths under /usr with root as owner and Debian's modes, a
-stripped program, a launcher that starts /usr/bin/vantrel, a machine-readable
-copyright file that covers every bundled face, and a changelog whose newest
-entry is this version.
+Builds the packages into WORK_DIR with tools/debian-package.sh, then checks:
+exactly the expected files there, with the version of debian/changelog,
+which is the project's version with a Debian revision; the binary package's
+control fields (name, version, architecture, the libraries and the platform
+plugin it depends on, maintainer, section, a description in Debian's form)
+and its files: exactly the expected paths under /usr with root as owner and
+Debian's modes, a stripped program, a launcher that starts /usr/bin/vantrel
+and that desktop-file-validate accepts, an AppStream record that appstreamcli
+validates at its most pedantic, a machine-readable copyright file that
+covers every bundled face, and a changelog whose newest entry is this
+version; the -dbgsym package, which holds the debug symbols of that very
+program (the same build id); and the source package, which unpacks.
 """
 
 import fnmatch
@@ -18,12 +24,15 @@ import gzip
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
 APP_ID = "com.vantrel.Vantrel"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
-FONT_DOCS = ("README.md", "COPYING-Tahoma.txt", "COPYING-LiberationSans.txt", "COPYING-ComicNeue.txt")
+# dh_compress gzips the documents larger than 4 kB.
+FONT_DOCS = ("README.md", "COPYING-Tahoma.txt.gz", "COPYING-LiberationSans.txt.gz", "COPYING-ComicNeue.txt.gz")
 
 EXPECTED_FILES = {
     "/usr/bin/vantrel": 0o755,
@@ -31,10 +40,17 @@ EXPECTED_FILES = {
     f"/usr/share/metainfo/{APP_ID}.metainfo.xml": 0o644,
     "/usr/share/man/man1/vantrel.1.gz": 0o644,
     "/usr/share/doc/vantrel/copyright": 0o644,
-    "/usr/share/doc/vantrel/changelog.gz": 0o644,
+    "/usr/share/doc/vantrel/changelog.Debian.gz": 0o644,
+    "/usr/share/lintian/overrides/vantrel": 0o644,
     **{f"/usr/share/doc/vantrel/fonts/{name}": 0o644 for name in FONT_DOCS},
     **{f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png": 0o644 for s in ICON_SIZES},
 }
+
+# What appstreamcli may still say of the record at its most pedantic. The id
+# keeps its capital: it names the installed launcher, icons and record, which
+# desktops' favourites and the record's pairing with its launcher go by, and
+# a new id would break them for every installed copy.
+APPSTREAM_NOTES_KEPT = {"cid-contains-uppercase-letter"}
 
 failures = []
 
@@ -45,22 +61,38 @@ def check(condition, message):
         print("FAIL " + message)
 
 
-def run(*command):
-    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+def run(*command, **options):
+    return subprocess.run(command, check=True, capture_output=True, text=True, **options).stdout
 
 
-def check_control(deb, version):
-    fields = {}
-    for name in ("Package", "Version", "Architecture", "Maintainer", "Section", "Priority",
-                 "Homepage", "Depends", "Description"):
-        fields[name] = subprocess.run(["dpkg-deb", "--field", deb, name],
-                                      capture_output=True, text=True).stdout.rstrip("\n")
-    arch = run("dpkg", "--print-architecture").strip()
+def fields_of(deb, *names):
+    return {name: subprocess.run(["dpkg-deb", "--field", deb, name], capture_output=True, text=True)
+            .stdout.rstrip("\n") for name in names}
+
+
+def build_id(elf):
+    found = re.search(r"Build ID: ([0-9a-f]+)", run("readelf", "--notes", elf))
+    return found.group(1) if found else None
+
+
+def check_outputs(work, version, arch):
+    """Exactly the source package, the two binary packages and the build's records."""
+    upstream = version.rsplit("-", 1)[0]
+    expected = {f"vantrel_{upstream}.orig.tar.xz", f"vantrel_{version}.debian.tar.xz", f"vantrel_{version}.dsc",
+                f"vantrel_{version}_{arch}.deb", f"vantrel-dbgsym_{version}_{arch}.deb",
+                f"vantrel_{version}_{arch}.buildinfo", f"vantrel_{version}_{arch}.changes",
+                f"vantrel_{version}_{arch}.build"}
+    made = set(os.listdir(work))
+    check(made == expected, f"the build made {sorted(made - expected)} beyond, and lacks {sorted(expected - made)}")
+
+
+def check_control(deb, version, arch):
+    fields = fields_of(deb, "Package", "Version", "Architecture", "Maintainer", "Section", "Priority",
+                       "Homepage", "Depends", "Description")
     expected = {"Package": "vantrel", "Version": version, "Architecture": arch,
                 "Section": "misc", "Priority": "optional", "Homepage": "https://vantrel.com/"}
     for name, value in expected.items():
         check(fields[name] == value, f"{name}: {fields[name]!r}, not {value!r}")
-    check(os.path.basename(deb) == f"vantrel_{version}_{arch}.deb", f"the package is named {os.path.basename(deb)}")
     check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+>", fields["Maintainer"]) is not None,
           f"Maintainer: {fields['Maintainer']!r} is not 'Name <address>'")
 
@@ -100,24 +132,20 @@ def check_files(deb):
         check(mode == want and owner == "root/root", f"{path}: {mode} {owner}, not {want} root/root")
 
 
-def check_contents(deb, root, source, version):
-    run("dpkg-deb", "--extract", deb, root)
-
-    sections = run("readelf", "--section-headers", "--wide", os.path.join(root, "usr/bin/vantrel"))
-    check(".symtab" not in sections and ".debug_info" not in sections, "/usr/bin/vantrel is not stripped")
-
-    with open(os.path.join(root, f"usr/share/applications/{APP_ID}.desktop"), encoding="utf-8") as f:
-        execs = [line for line in f.read().splitlines() if line.startswith("Exec=")]
-    check(execs == ["Exec=/usr/bin/vantrel"], f"the launcher has {execs}")
-
-    # Every face compiled into the program has a stanza of its own (beyond
-    # "Files: *", which is the program's), and the text of its licence.
-    with open(os.path.join(root, "usr/share/doc/vantrel/copyright"), encoding="utf-8") as f:
-        copyright_text = f.read()
-    check(copyright_text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"),
+def check_copyright(text, source):
+    """Machine-readable; every face compiled into the program named by one
+    stanza of its own, whose licence has its text; every pattern names a file
+    of the sources; no character lost to a wrong encoding."""
+    check(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"),
           "the copyright file is not in the machine-readable format")
-    stanzas = [s for s in copyright_text.split("\n\n") if s.startswith("Files:")]
-    licence_texts = {m.group(1) for m in re.finditer(r"^License: (\S+)\n ", copyright_text, re.M)}
+    check(re.search(r"\s\?\s", text) is None, "the copyright file has a \"?\" standing for a lost character")
+    stanzas = [s for s in text.split("\n\n") if s.startswith("Files:")]
+    licence_texts = {m.group(1) for m in re.finditer(r"^License: (\S+)\n ", text, re.M)}
+    tracked = run("git", "-C", source, "ls-files").split("\n")
+    for stanza in stanzas:
+        for pattern in stanza.split("\n", 1)[0].split()[1:]:
+            check(any(fnmatch.fnmatchcase(name, pattern) for name in tracked),
+                  f"the copyright file's pattern {pattern} names no file of the sources")
     for face in sorted(glob.glob(os.path.join(source, "resources/fonts/*.[ot]tf"))):
         name = "resources/fonts/" + os.path.basename(face)
         covering = [s for s in stanzas
@@ -127,31 +155,117 @@ def check_contents(deb, root, source, version):
             licence = re.search(r"^License: (\S+)", stanza, re.M).group(1)
             check(licence in licence_texts, f"{name}: no text for its licence {licence}")
 
-    with gzip.open(os.path.join(root, "usr/share/doc/vantrel/changelog.gz"), "rt", encoding="utf-8") as f:
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else None
+
+
+def check_desktop_files(root, source):
+    entry = os.path.join(root, f"usr/share/applications/{APP_ID}.desktop")
+    with open(entry, encoding="utf-8") as f:
+        execs = [line for line in f.read().splitlines() if line.startswith("Exec=")]
+    check(execs == ["Exec=/usr/bin/vantrel"], f"the launcher has {execs}")
+    validated = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+    check(validated.returncode == 0 and not validated.stdout.strip(),
+          f"desktop-file-validate: {validated.stdout}{validated.stderr}")
+
+    record = os.path.join(root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
+    validated = subprocess.run(["appstreamcli", "validate", "--pedantic", "--no-net", "--format=yaml", record],
+                               capture_output=True, text=True)
+    notes = set(re.findall(r"^[\s-]*tag: (\S+)", validated.stdout, re.M))
+    check(validated.returncode == 0 and notes <= APPSTREAM_NOTES_KEPT,
+          f"appstreamcli validate --pedantic ({validated.returncode}): {validated.stdout}{validated.stderr}")
+
+    # Each screenshot is a file of the sources, of the size the record gives.
+    for image in ElementTree.parse(record).getroot().iter("image"):
+        shot = os.path.join(source, "resources/desktop", os.path.basename(image.text))
+        size = (int(image.get("width")), int(image.get("height")))
+        check(os.path.isfile(shot) and png_size(shot) == size,
+              f"the screenshot {image.text} is not a {size} PNG in resources/desktop: {png_size(shot) if os.path.isfile(shot) else 'no file'}")
+
+
+def check_contents(deb, root, source, version):
+    run("dpkg-deb", "--extract", deb, root)
+    sections = run("readelf", "--section-headers", "--wide", os.path.join(root, "usr/bin/vantrel"))
+    check(".symtab" not in sections and ".debug_info" not in sections, "/usr/bin/vantrel is not stripped")
+    check_desktop_files(root, source)
+    with open(os.path.join(root, "usr/share/doc/vantrel/copyright"), encoding="utf-8") as f:
+        check_copyright(f.read(), source)
+    with gzip.open(os.path.join(root, "usr/share/doc/vantrel/changelog.Debian.gz"), "rt", encoding="utf-8") as f:
         newest = f.readline()
     check(newest.startswith(f"vantrel ({version}) "), f"the changelog's newest entry is {newest.strip()!r}")
 
 
+def check_debug_symbols(dbgsym, program, root, version):
+    """The -dbgsym package belongs to this build of the program: the build id
+    it declares, the name of its file and the note in that file are the
+    program's own, and the file holds the debugging information."""
+    fields = fields_of(dbgsym, "Package", "Version", "Depends", "Build-Ids")
+    check(fields["Package"] == "vantrel-dbgsym" and fields["Depends"] == f"vantrel (= {version})",
+          f"the debug package is {fields}")
+    program_id = build_id(program)
+    check(program_id is not None and fields["Build-Ids"] == program_id,
+          f"the debug package declares build id {fields['Build-Ids']!r}, the program has {program_id!r}")
+    if program_id is None:
+        return
+    run("dpkg-deb", "--extract", dbgsym, root)
+    symbols = os.path.join(root, f"usr/lib/debug/.build-id/{program_id[:2]}/{program_id[2:]}.debug")
+    if not os.path.isfile(symbols):
+        check(False, f"the debug package has no {symbols[len(root):]}")
+        return
+    check(build_id(symbols) == program_id, f"{symbols[len(root):]} has build id {build_id(symbols)}")
+    check(".debug_info" in run("readelf", "--section-headers", "--wide", symbols),
+          f"{symbols[len(root):]} holds no debugging information")
+
+
+def check_source(dsc, root):
+    """The source package unpacks, with debian/ from its own tarball beside the upstream one."""
+    with open(dsc, encoding="utf-8") as f:
+        fields = dict(re.findall(r"^(Format|Source): (.*)$", f.read(), re.M))
+    check(fields == {"Format": "3.0 (quilt)", "Source": "vantrel"}, f"the .dsc has {fields}")
+    unpacked = os.path.join(root, "unpacked")
+    extracted = subprocess.run(["dpkg-source", "--extract", dsc, unpacked], capture_output=True, text=True)
+    check(extracted.returncode == 0, f"dpkg-source --extract failed:\n{extracted.stdout}{extracted.stderr}")
+    for path in ("debian/rules", "CMakeLists.txt", "src/Vantrel.cpp"):
+        check(os.path.isfile(os.path.join(unpacked, path)), f"the unpacked source lacks {path}")
+
+
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    config, source, version, work = sys.argv[1:]
+    source, project_version, work = sys.argv[1:]
+    changelog = os.path.join(source, "debian/changelog")
+    version = run("dpkg-parsechangelog", "-l", changelog, "-S", "Version").strip()
+    check(re.fullmatch(re.escape(project_version) + r"-[0-9][0-9a-z.+~]*", version) is not None,
+          f"debian/changelog's version {version} is not the project's {project_version} with a Debian revision")
+    arch = run("dpkg", "--print-architecture").strip()
+
     shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    build = subprocess.run(["cpack", "--config", config, "-B", work], capture_output=True, text=True)
-    debs = glob.glob(os.path.join(work, "*.deb"))
-    if build.returncode != 0 or len(debs) != 1:
-        print(f"cpack failed ({build.returncode}), made {debs}:\n{build.stdout}{build.stderr}")
+    build = subprocess.run([os.path.join(source, "tools/debian-package.sh"), work], capture_output=True, text=True)
+    if build.returncode != 0:
+        print(f"tools/debian-package.sh failed ({build.returncode}):\n{build.stdout[-20000:]}{build.stderr}")
         return 1
-    deb = debs[0]
-    check_control(deb, version)
-    check_files(deb)
-    check_contents(deb, os.path.join(work, "root"), source, version)
+    deb = os.path.join(work, f"vantrel_{version}_{arch}.deb")
+    check_outputs(work, version, arch)
+    if os.path.isfile(deb):
+        root = os.path.join(work, "root")
+        check_control(deb, version, arch)
+        check_files(deb)
+        check_contents(deb, root, source, version)
+        dbgsym = os.path.join(work, f"vantrel-dbgsym_{version}_{arch}.deb")
+        if os.path.isfile(dbgsym):
+            check_debug_symbols(dbgsym, os.path.join(root, "usr/bin/vantrel"), os.path.join(work, "dbgsym"), version)
+    dsc = os.path.join(work, f"vantrel_{version}.dsc")
+    if os.path.isfile(dsc):
+        check_source(dsc, work)
     if failures:
         print(f"{len(failures)} failure(s)")
         return 1
-    print(f"{os.path.basename(deb)}: {len(EXPECTED_FILES)} files, control fields and contents as expected")
+    print(f"{os.path.basename(deb)}: {len(EXPECTED_FILES)} files, control fields and contents as expected, "
+          "with its debug symbols and its source package")
     shutil.rmtree(work, ignore_errors=True)
     return 0
 
