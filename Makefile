@@ -26,8 +26,8 @@ program: deps-run
 # Starts the program; without a display it runs on a virtual one.
 run: program
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/src/vantrel; \
-	 else echo "No display: Vantrel runs on an invisible virtual display (xvfb-run) until you press Ctrl+C."; \
-	 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" $(BUILD)/src/vantrel; fi
+	 else echo "No display: Vantrel runs on an invisible virtual display (Xvfb) until you press Ctrl+C."; \
+	 tools/virtual-display.sh $(BUILD)/src/vantrel; fi
 
 test: deps-test
 	$(call switch_on,BUILD_TESTING)
