@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "AddressOpener.h"
+#include "DesignPalette.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "WindowPlacement.h"
@@ -52,9 +53,7 @@ InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags
     setWindowTitle(caption);
     setFixedSize(clientSize);
     setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
+    setPalette(vantrel::DesignPalette());
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
     setWindowModality(Qt::ApplicationModal);
@@ -63,13 +62,11 @@ InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags
 int InfoWindow::ShowModal()
 {
     QWidget* owner = owner_ ? owner_->window() : nullptr;
-    QRect over;
-    if (owner)
-        over = owner->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        over = screen->availableGeometry();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect freeArea = screen ? screen->availableGeometry() : QRect();
+    const QRect over = owner ? owner->frameGeometry() : freeArea;
     if (over.isValid())
-        vantrel::CentreWindowOver(*this, over);
+        vantrel::PlaceWindow(*this, over, freeArea);
     // The desktop keeps the window above its owner and shares their task
     // bar entry.
     if (owner && owner->windowHandle()) {
