@@ -1,5 +1,8 @@
 #include "InfoWindow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QImage>
@@ -138,17 +141,33 @@ bool InfoWindow::event(QEvent* event)
         return true;
     if (event->type() == QEvent::Polish) {
         for (const PendingPicture& picture : pendingPictures_)
-            picture.label->setPixmap(LoadPicture(picture.path, picture.bottomLeftTransparent));
+            picture.label->setPixmap(
+                LoadPicture(picture.path, picture.bottomLeftTransparent, picture.label->devicePixelRatioF()));
         pendingPictures_.clear();
     }
     return QDialog::event(event);
 }
 
-QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent)
+QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent, qreal devicePixelRatio)
 {
-    const QImage image(path);
+    // Each picture is drawn at one, two and three times its size: the
+    // screen's density picks the one to show; a density in between shows
+    // the next larger one, made smaller.
+    const int drawnAt = std::clamp(int(std::ceil(devicePixelRatio - 0.01)), 1, 3);
+    QString file = path;
+    if (drawnAt > 1)
+        file.insert(file.lastIndexOf(u'.'), QStringLiteral("@%1x").arg(drawnAt));
+    QImage image(file);
+    if (image.isNull())
+        return QPixmap();
+    const qreal ratio = std::max(devicePixelRatio, qreal(1));
+    if (!qFuzzyCompare(ratio, qreal(drawnAt))) {
+        const QSize shown = (QSizeF(image.size()) * (ratio / drawnAt)).toSize();
+        image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    image.setDevicePixelRatio(ratio);
     QPixmap picture = QPixmap::fromImage(image);
-    if (bottomLeftTransparent && !image.isNull()) {
+    if (bottomLeftTransparent) {
         const QRgb key = image.pixel(0, image.height() - 1);
         picture.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
     }

@@ -60,6 +60,9 @@ private:
     std::vector<PendingPicture> pendingPictures_;
 };
 
-// Loads a picture from the program's resources; a picture whose bottom-left
-// pixel colour is to be see-through gets a mask for that colour.
-QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent = false);
+// Loads a picture from the program's resources for a screen of that device
+// pixel ratio, sharp at every ratio: PATH at 1, NAME@2x.EXT and NAME@3x.EXT
+// (drawn at that size) at 2 and 3, the next larger one made smaller between
+// them. A picture whose bottom-left pixel colour is to be see-through gets a
+// mask for that colour.
+QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent = false, qreal devicePixelRatio = 1);

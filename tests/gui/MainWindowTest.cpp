@@ -51,7 +51,9 @@
 #include "widgets/GradientButton.h"
 #include "widgets/IndicatorShape.h"
 #include "widgets/LinkLabel.h"
+#include "widgets/LabelRow.h"
 #include "widgets/PriceCell.h"
+#include "widgets/SignalCaption.h"
 
 using testing_support::Bytes;
 using testing_support::OrdinaryUser;
