@@ -68,8 +68,10 @@ int InfoWindow::ShowModal()
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect freeArea = screen ? screen->availableGeometry() : QRect();
     const QRect over = owner ? owner->frameGeometry() : freeArea;
+    // Until it has been shown once, its frame is taken to be the owner's.
+    const QMargins ownersFrame = owner && owner->windowHandle() ? owner->windowHandle()->frameMargins() : QMargins();
     if (over.isValid())
-        vantrel::PlaceWindow(*this, over, freeArea);
+        vantrel::PlaceWindow(*this, over, freeArea, ownersFrame);
     // The desktop keeps the window above its owner and shares their task
     // bar entry.
     if (owner && owner->windowHandle()) {

@@ -14,7 +14,8 @@ class QPixmap;
 // The frame the Help and About windows share: a fixed-size white dialog with
 // a close box only, in which no control takes the keyboard focus and no key
 // acts. It is shown modally, centred over its owner, the main window; one
-// without an owner is centred on the screen.
+// without an owner is centred on the screen. Either stays inside the area
+// that the desktop's panels leave free, its title bar always on screen.
 //
 // The owner is not the dialog's parent: a parent would polish the hidden
 // windows with itself, decoding their pictures at start-up, and share its

@@ -22,15 +22,23 @@ int Centred(int start, int room, int length, int freeStart, int freeRoom)
 
 }  // namespace
 
-void PlaceWindow(QWidget& window, const QRect& over, const QRect& freeArea)
+void PlaceWindow(QWidget& window, const QRect& over, const QRect& freeArea, const QMargins& likelyFrame)
 {
     // The native window is made first, so that its frame is known where the
     // platform can tell it before the window is mapped.
     (void)window.winId();
-    const QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    QWindow* handle = window.windowHandle();
+    QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = likelyFrame;
     const QSize outer = window.size().grownBy(frame);
-    window.move(Centred(over.left(), over.width(), outer.width(), freeArea.left(), freeArea.width()),
-                Centred(over.top(), over.height(), outer.height(), freeArea.top(), freeArea.height()));
+    const QPoint at(Centred(over.left(), over.width(), outer.width(), freeArea.left(), freeArea.width()),
+                    Centred(over.top(), over.height(), outer.height(), freeArea.top(), freeArea.height()));
+    window.move(at);
+    // The frame's corner, not the window's: a window manager then puts the
+    // frame there, however tall the title bar it adds.
+    if (handle)
+        handle->setFramePosition(at);
 }
 
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -12,6 +13,11 @@ namespace vantrel {
 // taller than the free area has its top at the area's top, one wider its left
 // edge at the area's left. The program places its windows itself rather than
 // leaving it to a window manager, which there may not be.
-void PlaceWindow(QWidget& window, const QRect& over, const QRect& freeArea);
+//
+// Before a window manager has framed the window once, its frame is not known;
+// `likelyFrame` stands in for it then (another window's of the program), or
+// the window is centred without it.
+void PlaceWindow(QWidget& window, const QRect& over, const QRect& freeArea,
+                 const QMargins& likelyFrame = QMargins());
 
 }  // namespace vantrel

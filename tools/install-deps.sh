@@ -36,6 +36,7 @@ tier_test=(
   desktop-file-utils appstream    # the install test validates the desktop entry and AppStream record
   "${tier_package[@]}"            # the package test builds the package
   locales                         # a German locale for the tests of regional settings
+  openbox                         # a window manager for the test on small and dense screens
 )
 tier_check=(
   clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
