@@ -37,6 +37,7 @@ tier_test=(
   "${tier_package[@]}"            # the package test builds the package
   locales                         # a German locale for the tests of regional settings
   openbox                         # a window manager for the test on small and dense screens
+  orca dbus gir1.2-atspi-2.0 python3-gi  # a screen reader and the accessibility bus it listens on
 )
 tier_check=(
   clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
