@@ -38,6 +38,7 @@ tier_test=(
   locales                         # a German locale for the tests of regional settings
   openbox                         # a window manager for the test on small and dense screens
   orca dbus gir1.2-atspi-2.0 python3-gi  # a screen reader and the accessibility bus it listens on
+  qt6ct                           # dark and high-contrast desktop themes for Qt programs
 )
 tier_check=(
   clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
