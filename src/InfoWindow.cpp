@@ -1,7 +1,6 @@
 #include "InfoWindow.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -17,6 +16,7 @@
 #include "DesignPalette.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
+#include "ShippedDensity.h"
 #include "WindowPlacement.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
@@ -152,10 +152,7 @@ bool InfoWindow::event(QEvent* event)
 
 QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent, qreal devicePixelRatio)
 {
-    // Each picture is drawn at one, two and three times its size: the
-    // screen's density picks the one to show; a density in between shows
-    // the next larger one, made smaller.
-    const int drawnAt = std::clamp(int(std::ceil(devicePixelRatio - 0.01)), 1, 3);
+    const int drawnAt = vantrel::ShippedDensity(devicePixelRatio);
     QString file = path;
     if (drawnAt > 1)
         file.insert(file.lastIndexOf(u'.'), QStringLiteral("@%1x").arg(drawnAt));

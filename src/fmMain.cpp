@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -12,8 +13,8 @@
 #include <QUrl>
 
 #include "AddressOpener.h"
-#include "DesignPalette.h"
 #include "ArrowList.h"
+#include "DesignPalette.h"
 #include "EntryFilter.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"

@@ -984,6 +984,18 @@ TEST_F(MainWindowTest, ScreenReadersSeeEveryControlsRoleAndText)
     EXPECT_TRUE(description.contains(QStringLiteral("92, 97, 94, 99, 96, 101, 98, 103, 100, 105")))
         << description.toStdString();
     EXPECT_TRUE(description.contains(QStringLiteral("107.28"))) << description.toStdString();
+
+    // The window is a frame; the signal appears as a notification that
+    // carries the shares, which are one line of text.
+    EXPECT_EQ(role(&form()), QAccessible::Window);
+    EXPECT_EQ(role(form().Label3), QAccessible::Notification);
+    EXPECT_EQ(name(form().Panel1), QStringLiteral("Buy / Sell : 67.57 % / 32.43 %"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form().Label3)->text(QAccessible::Description),
+              name(form().Panel1));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form().Panel1)->childCount(), 0);
+    // An empty cell is called so.
+    Clear();
+    EXPECT_EQ(name(form().StaticText1), QStringLiteral("empty"));
 }
 
 // The captions' leading blanks place the words on the buttons; screen readers
