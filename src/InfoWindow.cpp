@@ -1,5 +1,7 @@
 #include "InfoWindow.h"
 
+#include <algorithm>
+
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,8 +13,10 @@
 #include <QWindow>
 
 #include "AddressOpener.h"
+#include "DesignPalette.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
+#include "ShippedDensity.h"
 #include "WindowPlacement.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
@@ -52,9 +56,7 @@ InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags
     setWindowTitle(caption);
     setFixedSize(clientSize);
     setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
+    setPalette(vantrel::DesignPalette());
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
     setWindowModality(Qt::ApplicationModal);
@@ -63,13 +65,13 @@ InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags
 int InfoWindow::ShowModal()
 {
     QWidget* owner = owner_ ? owner_->window() : nullptr;
-    QRect over;
-    if (owner)
-        over = owner->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        over = screen->availableGeometry();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect freeArea = screen ? screen->availableGeometry() : QRect();
+    const QRect over = owner ? owner->frameGeometry() : freeArea;
+    // Until it has been shown once, its frame is taken to be the owner's.
+    const QMargins ownersFrame = owner && owner->windowHandle() ? owner->windowHandle()->frameMargins() : QMargins();
     if (over.isValid())
-        vantrel::CentreWindowOver(*this, over);
+        vantrel::PlaceWindow(*this, over, freeArea, ownersFrame);
     // The desktop keeps the window above its owner and shares their task
     // bar entry.
     if (owner && owner->windowHandle()) {
@@ -141,17 +143,30 @@ bool InfoWindow::event(QEvent* event)
         return true;
     if (event->type() == QEvent::Polish) {
         for (const PendingPicture& picture : pendingPictures_)
-            picture.label->setPixmap(LoadPicture(picture.path, picture.bottomLeftTransparent));
+            picture.label->setPixmap(
+                LoadPicture(picture.path, picture.bottomLeftTransparent, picture.label->devicePixelRatioF()));
         pendingPictures_.clear();
     }
     return QDialog::event(event);
 }
 
-QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent)
+QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent, qreal devicePixelRatio)
 {
-    const QImage image(path);
+    const int drawnAt = vantrel::ShippedDensity(devicePixelRatio);
+    QString file = path;
+    if (drawnAt > 1)
+        file.insert(file.lastIndexOf(u'.'), QStringLiteral("@%1x").arg(drawnAt));
+    QImage image(file);
+    if (image.isNull())
+        return QPixmap();
+    const qreal ratio = std::max(devicePixelRatio, qreal(1));
+    if (!qFuzzyCompare(ratio, qreal(drawnAt))) {
+        const QSize shown = (QSizeF(image.size()) * (ratio / drawnAt)).toSize();
+        image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    image.setDevicePixelRatio(ratio);
     QPixmap picture = QPixmap::fromImage(image);
-    if (bottomLeftTransparent && !image.isNull()) {
+    if (bottomLeftTransparent) {
         const QRgb key = image.pixel(0, image.height() - 1);
         picture.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
     }

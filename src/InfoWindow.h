@@ -14,7 +14,8 @@ class QPixmap;
 // The frame the Help and About windows share: a fixed-size white dialog with
 // a close box only, in which no control takes the keyboard focus and no key
 // acts. It is shown modally, centred over its owner, the main window; one
-// without an owner is centred on the screen.
+// without an owner is centred on the screen. Either stays inside the area
+// that the desktop's panels leave free, its title bar always on screen.
 //
 // The owner is not the dialog's parent: a parent would polish the hidden
 // windows with itself, decoding their pictures at start-up, and share its
@@ -60,6 +61,9 @@ private:
     std::vector<PendingPicture> pendingPictures_;
 };
 
-// Loads a picture from the program's resources; a picture whose bottom-left
-// pixel colour is to be see-through gets a mask for that colour.
-QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent = false);
+// Loads a picture from the program's resources for a screen of that device
+// pixel ratio, sharp at every ratio: PATH at 1, NAME@2x.EXT and NAME@3x.EXT
+// (drawn at that size) at 2 and 3, the next larger one made smaller between
+// them. A picture whose bottom-left pixel colour is to be see-through gets a
+// mask for that colour.
+QPixmap LoadPicture(const QString& path, bool bottomLeftTransparent = false, qreal devicePixelRatio = 1);

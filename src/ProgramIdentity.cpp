@@ -12,7 +12,7 @@ void ApplyProgramIdentity()
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setApplicationVersion(kFileVersion);
     QApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
-    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setWindowIcon(ApplicationIcon(qApp->devicePixelRatio()));
 }
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "ProcessSignals.h"
 #include "ProgramIdentity.h"
+#include "ToolkitTranslations.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "fmMain.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     QObject::connect(&processSignals, &vantrel::ProcessSignals::endRequested, &QApplication::closeAllWindows);
     vantrel::ApplyProgramIdentity();
     vantrel::LoadApplicationFonts();
+    vantrel::LoadToolkitTranslations();
 
     // The main window comes first and loads the stored prices while it is
     // being created; the information windows follow, hidden, and are shown

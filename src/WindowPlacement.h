@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -7,8 +8,16 @@ class QWidget;
 namespace vantrel {
 
 // Moves a top-level window so that it stands, frame included, in the middle
-// of `area`. The program places its windows itself rather than leaving it to
-// a window manager, which there may not be.
-void CentreWindowOver(QWidget& window, const QRect& area);
+// of `over`, then into `freeArea` (a screen's area that panels leave free) as
+// far as it fits there. The title bar is never pushed out of it: a window
+// taller than the free area has its top at the area's top, one wider its left
+// edge at the area's left. The program places its windows itself rather than
+// leaving it to a window manager, which there may not be.
+//
+// Before a window manager has framed the window once, its frame is not known;
+// `likelyFrame` stands in for it then (another window's of the program), or
+// the window is centred without it.
+void PlaceWindow(QWidget& window, const QRect& over, const QRect& freeArea,
+                 const QMargins& likelyFrame = QMargins());
 
 }  // namespace vantrel

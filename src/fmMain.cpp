@@ -1,8 +1,11 @@
 #include "fmMain.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
@@ -11,6 +14,7 @@
 
 #include "AddressOpener.h"
 #include "ArrowList.h"
+#include "DesignPalette.h"
 #include "EntryFilter.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
@@ -19,14 +23,17 @@
 #include "WindowPlacement.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
+#include "widgets/AccessibleFactory.h"
 #include "widgets/ChartView.h"
 #include "widgets/FlatPainting.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientBar.h"
 #include "widgets/GradientButton.h"
 #include "widgets/IndicatorShape.h"
+#include "widgets/LabelRow.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PriceCell.h"
+#include "widgets/SignalCaption.h"
 
 namespace {
 
@@ -37,7 +44,6 @@ const QString kInitialSellShare = QStringLiteral(" 0.00 %");
 
 constexpr int kClientWidth = 715;
 constexpr int kClientHeight = 535;
-constexpr int kShareLabelHeight = 25;
 
 const QColor kBlue(0, 0, 255);
 const QColor kLime(0, 255, 0);
@@ -88,15 +94,64 @@ IndicatorShape* MakeShape(vantrel::SignalKind kind, int width, QWidget* parent)
     return shape;
 }
 
-QLabel* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
+SignalCaption* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
 {
-    QLabel* caption = MakeLabel(FromCore(std::string(vantrel::SignalCaption(kind))),
-                                vantrel::PixelFont(vantrel::kTahoma, 16, true), parent);
-    caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* caption = new SignalCaption(FromCore(std::string(vantrel::SignalCaption(kind))),
+                                      vantrel::PixelFont(vantrel::kTahoma, 16, true), parent);
     caption->setGeometry(568, 36, 139, 20);
     caption->hide();
     return caption;
 }
+
+// What a screen reader says of the cell that shows Prices()[index].
+QString CellDescription(int index)
+{
+    if (index == 0)
+        return QStringLiteral("Newest price");
+    return index == 1 ? QStringLiteral("Price 1 period back") : QStringLiteral("Price %1 periods back").arg(index);
+}
+
+// Screen readers see the main window as a frame whose controls come in the
+// order they are read on screen, top to bottom and left to right: the cells
+// oldest first, the entry row, the signal, the chart, the bottom row. The
+// indicator shapes are left out; the caption over them says the signal.
+class AccessibleMainWindow : public QAccessibleWidget {
+public:
+    explicit AccessibleMainWindow(TForm1* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return int(readingOrder().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<QWidget*> controls = readingOrder();
+        if (index < 0 || index >= int(controls.size()))
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(controls[std::size_t(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        const std::vector<QWidget*> controls = readingOrder();
+        const auto found = std::find(controls.begin(), controls.end(), child->object());
+        return found == controls.end() ? -1 : int(found - controls.begin());
+    }
+
+private:
+    std::vector<QWidget*> readingOrder() const
+    {
+        const auto* form = static_cast<const TForm1*>(widget());
+        std::vector<QWidget*> controls;
+        for (int index = vantrel::kLadderSize - 1; index >= 0; --index)
+            controls.push_back(form->cell(index));
+        controls.insert(controls.end(), {form->JvDotNetEdit1, form->JvNavPanelButton3, form->JvNavPanelButton5,
+                                         form->Label2, form->Label3, form->Label4, form->Chart1,
+                                         form->JvNavPanelButton4, form->Panel1, form->JvNavPanelButton1,
+                                         form->JvNavPanelButton2, form->JvNavPanelHeader1});
+        // Asked while the window is still making its controls.
+        controls.erase(std::remove(controls.begin(), controls.end(), nullptr), controls.end());
+        return controls;
+    }
+};
 
 // Decided once, before the load, and kept for the save at the end.
 vantrel::ValuesFileLocation LocateValues(const QString& executablePath, const QString& userDataFolder)
@@ -117,13 +172,11 @@ TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, QWi
                           | Qt::MSWindowsFixedSizeDialogHint),
       valuesFile_(LocateValues(executablePath, userDataFolder))
 {
+    InstallAccessibleInterface<TForm1, AccessibleMainWindow>();
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    setPalette(vantrel::DesignPalette());
     setAutoFillBackground(true);
 
     createControls();
@@ -192,8 +245,7 @@ void TForm1::createControls()
         cell->setFont(vantrel::PixelFont(vantrel::kTahoma, 16, true));
         // Oldest on the left: the newest cell is the rightmost.
         cell->setGeometry(8 + 70 * (vantrel::kLadderSize - 1 - index), 8, 70, 23);
-        cell->setAccessibleDescription(index == 0 ? QStringLiteral("Newest price")
-                                                  : QStringLiteral("Price %1 periods back").arg(index));
+        cell->setAccessibleDescription(CellDescription(index));
         *fields[index] = cell;
         cells_[std::size_t(index)] = cell;
     }
@@ -202,7 +254,7 @@ void TForm1::createControls()
     Chart1 = new ChartView(this);
     Chart1->setGeometry(8, 64, 699, 409);
 
-    Panel1 = new QWidget(this);
+    Panel1 = new LabelRow(this);
     Panel1->setGeometry(192, 479, 274, 25);
     SetWhiteBackground(Panel1);
     const QFont shareFont = vantrel::PixelFont(vantrel::kTahoma, 19);
@@ -213,11 +265,12 @@ void TForm1::createControls()
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     };
+    // Made in the order they stand from left to right.
     Label8 = makeShareLabel(QStringLiteral("Buy / Sell : "), Qt::black);
     Label5 = makeShareLabel(kInitialBuyShare, kLime);
     Label6 = makeShareLabel(QStringLiteral("/"), Qt::black);
     Label7 = makeShareLabel(kInitialSellShare, kBlue);
-    dockShareLabels();
+    Panel1->arrange();
 
     // Each control is known by its field's name.
     const std::pair<QObject*, const char*> names[] = {
@@ -262,8 +315,10 @@ const vantrel::ArrowList& TForm1::Series1() const
 
 void TForm1::centreOnScreen()
 {
+    // Centred on what the desktop's panels leave free, so that the title bar
+    // and the buttons at the bottom are not hidden under a panel.
     if (const QScreen* screen = this->screen())
-        vantrel::CentreWindowOver(*this, screen->geometry());
+        vantrel::PlaceWindow(*this, screen->availableGeometry(), screen->availableGeometry());
 }
 
 // --- Event handlers --------------------------------------------------------
@@ -372,18 +427,6 @@ void TForm1::DrawHistory()
     vantrel::DrawHistory(Prices(), Series1());
 }
 
-void TForm1::dockShareLabels()
-{
-    // Each share label is as wide as its text and docked left after the one
-    // before it, so a wider share pushes the labels to its right along.
-    int x = 0;
-    for (QLabel* label : {Label8, Label5, Label6, Label7}) {
-        const int width = label->fontMetrics().horizontalAdvance(label->text());
-        label->setGeometry(x, 0, width, kShareLabelHeight);
-        x += width;
-    }
-}
-
 void TForm1::showCellTexts()
 {
     for (int index = 0; index < vantrel::kLadderSize; ++index)
@@ -420,15 +463,19 @@ void TForm1::HideSignal()
 
 void TForm1::showResult(const vantrel::CalculateResult& result)
 {
+    // The shares first: a screen reader announces the caption as it appears,
+    // with the share line as its description.
+    Label5->setText(FromCore(result.buyShareText));
+    Label7->setText(FromCore(result.sellShareText));
+    Panel1->arrange();
     HideSignal();
+    for (QLabel* caption : {Label2, Label3, Label4})
+        caption->setAccessibleDescription(Panel1->text());
     switch (result.signal.kind) {
     case vantrel::SignalKind::Buy: ShowBuy(); break;
     case vantrel::SignalKind::NoTrade: ShowNoTrade(); break;
     case vantrel::SignalKind::Sell: ShowSell(); break;
     }
-    Label5->setText(FromCore(result.buyShareText));
-    Label7->setText(FromCore(result.sellShareText));
-    dockShareLabels();
 }
 
 void TForm1::ShowBuy()

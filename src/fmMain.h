@@ -13,9 +13,11 @@ class FramedLineEdit;
 class GradientBar;
 class GradientButton;
 class IndicatorShape;
+class LabelRow;
 class LinkLabel;
 class PriceCell;
 class QLabel;
+class SignalCaption;
 class TfmAbout;
 class TfmHelp;
 
@@ -101,12 +103,12 @@ public:
     PriceCell* StaticText10 = nullptr;
     ChartView* Chart1 = nullptr;
     IndicatorShape* Shape1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
+    SignalCaption* Label2 = nullptr;
+    SignalCaption* Label3 = nullptr;
     IndicatorShape* Shape2 = nullptr;
-    QLabel* Label4 = nullptr;
+    SignalCaption* Label4 = nullptr;
     IndicatorShape* Shape3 = nullptr;
-    QWidget* Panel1 = nullptr;
+    LabelRow* Panel1 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
@@ -119,7 +121,6 @@ private:
     void createControls();
     void centreOnScreen();
     void showCellTexts();
-    void dockShareLabels();
     void showResult(const vantrel::CalculateResult& result);
 
     vantrel::ValuesFileLocation valuesFile_;

@@ -20,6 +20,7 @@ tier_run=(
   cmake make g++ pkg-config
   qt6-base-dev libgl-dev          # Qt Widgets; Qt's CMake files look for OpenGL headers
   libfontconfig-dev               # the program configures fontconfig for Qt
+  qt6-translations-l10n           # the toolkit's own texts (the entry field's menu) in the desktop's language
 )
 # Without a display the program starts on a virtual one.
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then tier_run+=(xvfb xauth); fi
@@ -38,6 +39,9 @@ tier_test=(
   desktop-file-utils appstream    # the install test validates the desktop entry and AppStream record
   "${tier_package[@]}"            # the package test builds the packages
   locales                         # a German locale for the tests of regional settings
+  openbox                         # a window manager for the test on small and dense screens
+  orca dbus gir1.2-atspi-2.0 python3-gi  # a screen reader and the accessibility bus it listens on
+  qt6ct                           # dark and high-contrast desktop themes for Qt programs
 )
 tier_check=(
   clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes

@@ -1,6 +1,5 @@
 #include "widgets/ChartView.h"
 
-#include <cmath>
 #include <exception>
 
 #include <QAccessible>
@@ -35,24 +34,23 @@ QPolygon Outline(const vantrel::PixelRect& r)
                      QPoint(r.left, r.bottom)});
 }
 
+// A price as the cells show it; zero, which a cell shows as nothing, is
+// read as "0".
 QString PriceText(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("not a number");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("infinity") : QStringLiteral("minus infinity");
     try {
         const std::string text = vantrel::FormatPrice(value);
         return text.empty() ? QStringLiteral("0") : QString::fromStdString(text);
     } catch (const std::exception&) {
-        return QStringLiteral("not a number");
+        // Only a signalling NaN cannot be shown.
+        return QStringLiteral("NAN");
     }
 }
 
 // Screen readers hear the chart's prices; the words are made when they ask.
 class AccessibleChartView : public QAccessibleWidget {
 public:
-    explicit AccessibleChartView(ChartView* view) : QAccessibleWidget(view) {}
+    explicit AccessibleChartView(ChartView* view) : QAccessibleWidget(view, QAccessible::Chart) {}
 
     QString text(QAccessible::Text kind) const override
     {

@@ -1,11 +1,29 @@
 #include "widgets/PriceCell.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyle>
 
 #include "Fonts.h"
+#include "widgets/AccessibleFactory.h"
 
 namespace {
+
+// Screen readers read a cell's text as its name; an empty cell, which shows
+// nothing, is named so, rather than left without a name.
+class AccessiblePriceCell : public QAccessibleWidget {
+public:
+    explicit AccessiblePriceCell(PriceCell* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            const QString shown = static_cast<const QLabel*>(widget())->text();
+            return shown.isEmpty() ? QStringLiteral("empty") : shown;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
 
 // Far more characters than the narrowest glyphs can put into a cell; a
 // longer text is drawn from its middle part only.
@@ -37,6 +55,7 @@ QString MiddlePart(const QString& text)
 
 PriceCell::PriceCell(QWidget* parent) : QLabel(parent)
 {
+    InstallAccessibleInterface<PriceCell, AccessiblePriceCell>();
     // A cell shows whatever text it holds, markup included, never rich text.
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);

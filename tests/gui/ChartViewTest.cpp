@@ -534,9 +534,10 @@ TEST_F(ChartViewTest, TellsItsPricesToScreenReaders)
     EXPECT_EQ(description(),
               QStringLiteral("Prices, oldest first: 1.23, 1.2315, 1.231, 1.2325, 1.232, 1.2335, 1.233, 1.2345, "
                              "1.234, 1.235. Prediction: 1.2361."));
-    FillHistory(list, {0, 0, kNaN, 0, kInf, 0, 0, 0, 0, 0});
+    // Each price as the cells show it (FormatPrice); zero, an empty cell, as "0".
+    FillHistory(list, {0.5, 0, kNaN, 0, kInf, 0, -kInf, 0, 1.23456, 1.5e19});
     EXPECT_EQ(description(),
-              QStringLiteral("Prices, oldest first: 0, 0, 0, 0, 0, infinity, 0, not a number, 0, 0."));
+              QStringLiteral("Prices, oldest first: 1.5E19, 1.2346, 0, -INF, 0, INF, 0, NAN, 0, .5."));
 }
 
 TEST_F(ChartViewTest, ListChangesOnlyScheduleARepaint)

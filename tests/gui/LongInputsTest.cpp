@@ -23,6 +23,7 @@
 #include "widgets/GradientButton.h"
 #include "widgets/IndicatorShape.h"
 #include "widgets/PriceCell.h"
+#include "widgets/SignalCaption.h"
 
 namespace {
 

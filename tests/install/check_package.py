@@ -88,7 +88,7 @@ def check_outputs(work, version, arch):
 
 def check_control(deb, version, arch):
     fields = fields_of(deb, "Package", "Version", "Architecture", "Maintainer", "Section", "Priority",
-                       "Homepage", "Depends", "Description")
+                       "Homepage", "Depends", "Recommends", "Description")
     expected = {"Package": "vantrel", "Version": version, "Architecture": arch,
                 "Section": "misc", "Priority": "optional", "Homepage": "https://vantrel.com/"}
     for name, value in expected.items():
@@ -103,6 +103,8 @@ def check_control(deb, version, arch):
         check(package in depends and "(>=" in depends[package],
               f"Depends lacks a versioned {package}: {fields['Depends']!r}")
     check("qt6-qpa-plugins" in depends, f"Depends lacks qt6-qpa-plugins: {fields['Depends']!r}")
+    # The toolkit's own texts (the entry field's menu) in the desktop's language.
+    check(fields["Recommends"] == "qt6-translations-l10n", f"Recommends: {fields['Recommends']!r}")
 
     # A synopsis line, then the long description, each line within 80 columns.
     lines = fields["Description"].split("\n")

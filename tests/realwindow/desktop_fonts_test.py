@@ -128,9 +128,10 @@ def save(screen, window, path):
     subprocess.run(["import", "-window", str(window.id), path], check=True, timeout=20)
 
 
-def vantrel_pictures(screen, executable, environment, artefacts, tag):
-    """The main window after Calculate and the Help window of one run;
-    checks the address the footer link hands to the desktop on the way."""
+def vantrel_pictures(screen, executable, environment, artefacts, tag, masked=ENTRY_FIELD):
+    """The main window after Calculate, with the `masked` part of it blanked,
+    and the Help window of one run; checks the address the footer link hands
+    to the desktop on the way."""
     with ProgramFolder(executable, "vantrel-desktop-fonts-") as folder:
         folder.write_values(PRICES_NEWEST_FIRST)
         opener_folder = os.path.join(folder.root, "bin")
@@ -148,7 +149,7 @@ def vantrel_pictures(screen, executable, environment, artefacts, tag):
 
         main.click(CALCULATE)
         park_pointer(screen)
-        pictures["main window"] = steady_picture(screen, main.window, "the main window", masked=ENTRY_FIELD)
+        pictures["main window"] = steady_picture(screen, main.window, "the main window", masked=masked)
 
         main.click(HELP)
         park_pointer(screen)

@@ -116,10 +116,18 @@ class Screen:
         self.root.change_property(Xatom.RESOURCE_MANAGER, Xatom.STRING, 8, b"Xft.dpi:\t%d\n" % dpi)
         self.display.sync()
 
+    def top_level_windows(self):
+        """The root's children, and where a window manager frames them, its clients."""
+        windows = list(self.root.query_tree().children)
+        clients = self.root.get_full_property(self.atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
+        if clients:
+            windows += [self.display.create_resource_object("window", client) for client in clients.value]
+        return windows
+
     def find_window(self, pid, title=None):
         """The visible top-level window of that process (with that title), or None."""
         net_wm_pid = self.atom("_NET_WM_PID")
-        for window in self.root.query_tree().children:
+        for window in self.top_level_windows():
             try:
                 if window.get_attributes().map_state != X.IsViewable:
                     continue

@@ -154,7 +154,9 @@ int main(int argc, char* argv[])
     const QDir resources(QString::fromLocal8Bit(argv[1]));
     if (!resources.mkpath(QStringLiteral("icons")) || !resources.mkpath(QStringLiteral("windows")))
         return 1;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    // The window sizes (16 to 64) also at twice and three times their size,
+    // for screens of that density; the larger ones for the desktop's launcher.
+    for (int size : {16, 24, 32, 48, 64, 72, 96, 128, 144, 192, 256}) {
         const QString name = resources.filePath(QStringLiteral("icons/vantrel-%1.png").arg(size));
         if (!DrawIcon(size).save(name)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(name));

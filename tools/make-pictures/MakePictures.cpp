@@ -1,7 +1,9 @@
 // Draws the product picture (150 x 150 JPEG: a price line over a dollar sign
 // and a heap of banknotes) and the developer's logo (200 x 85, 24-bit, on a
 // white background whose bottom-left pixel is the see-through colour) into
-// the folder given as the only argument.
+// the folder given as the only argument, each also at twice and three times
+// the size for screens of that density (NAME@2x, NAME@3x): the same drawing,
+// scaled before it is drawn, never an enlarged copy.
 
 #include <QDir>
 #include <QFont>
@@ -41,11 +43,12 @@ void drawBanknote(QPainter& p, QPointF centre, qreal angle, QColor paper)
     p.restore();
 }
 
-QImage productPicture()
+QImage productPicture(int scale)
 {
-    QImage image(150, 150, QImage::Format_RGB32);
+    QImage image(150 * scale, 150 * scale, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
 
     QLinearGradient sky(0, 0, 0, 150);
     sky.setColorAt(0, QColor(250, 252, 255));
@@ -103,12 +106,13 @@ QImage productPicture()
     return image;
 }
 
-QImage developerLogo()
+QImage developerLogo(int scale)
 {
-    QImage image(200, 85, QImage::Format_RGB888);
+    QImage image(200 * scale, 85 * scale, QImage::Format_RGB888);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
 
     // The mark: three rising bars in a rounded square.
     const QColor navy(20, 45, 110);
@@ -139,11 +143,10 @@ QImage developerLogo()
     p.setPen(QColor(110, 110, 110));
     p.drawText(QRectF(8, 68, 190, 12), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("tools for currency traders"));
-    p.end();
 
     // A rule under the lettering in rows the window's control leaves out.
-    for (int x = 8; x < 192; ++x)
-        image.setPixelColor(x, 83, orange);
+    p.fillRect(QRectF(8, 83, 184, 1), orange);
+    p.end();
     return image;
 }
 
@@ -157,8 +160,13 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool ok = productPicture().save(out.filePath(QStringLiteral("ProductPicture.jpg")), "JPG", 92)
-        && developerLogo().save(out.filePath(QStringLiteral("DeveloperLogo.png")), "PNG");
+    bool ok = true;
+    for (int scale : {1, 2, 3}) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        ok = ok
+            && productPicture(scale).save(out.filePath(QStringLiteral("ProductPicture%1.jpg").arg(suffix)), "JPG", 92)
+            && developerLogo(scale).save(out.filePath(QStringLiteral("DeveloperLogo%1.png").arg(suffix)), "PNG");
+    }
     if (!ok)
         std::fprintf(stderr, "make-pictures: could not write into %s\n", argv[1]);
     return ok ? 0 : 1;

@@ -1,0 +1,273 @@
+"""What a screen reader finds in the windows and what it says, over AT-SPI.
+
+Run under Xvfb on a session bus of its own, with Debian's orca,
+python3-pyatspi (GObject's Atspi), python3-xlib and xdotool:
+
+    xvfb-run -a dbus-run-session -- screen_reader_test.py VANTREL ARTEFACT_DIR
+
+The screen reader Orca runs headless on the session's accessibility bus and
+writes what it would speak into its debug file ("SPEECH OUTPUT: ..."). The
+program starts on a German desktop. The accessible tree of the main window
+(role, name, description, whether it shows, in reading order) must be the
+table below at the start and again after ten prices are typed and Calculate
+is pressed through its accessible action, found by its name, as a screen
+reader user presses it; Orca must then say the signal and the shares. Help,
+pressed the same way, must show the Help window's tree; its Ok closes it.
+The entry field's menu must be in German, and Orca must read it so. Orca's
+debug output is kept in ARTEFACT_DIR.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+
+import gi
+from Xlib import X, Xatom
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+from xwindow import MAIN_TITLE, TYPED, MainWindow, ProgramFolder, Screen, check, exit_code, poll, xdotool  # noqa: E402
+
+HELP_TEXT = ("Input the data (for example 1.1231) for last 10 time periods (hours, days or weeks) and press "
+             "\"Calculate\" to make predictions for next signal. If you get \"No trade\" do not open new orders "
+             "and wait for the next signal.")
+
+
+def cells(names):
+    """The ten cells oldest first, as they stand from left to right."""
+    places = ["Price %d periods back" % back for back in range(9, 1, -1)] + ["Price 1 period back", "Newest price"]
+    return [("label", name, place, True) for name, place in zip(names, places)]
+
+
+def main_window(cell_names, signal, shares, chart):
+    """The main window's controls in reading order: (role, name, description, showing)."""
+    return cells(cell_names) + [
+        ("text", "Price", "", True),
+        ("push button", "Add", "", True),
+        ("push button", "Clear", "", True),
+        ("notification", "Buy", shares if signal else "", signal == "Buy"),
+        ("notification", "No Trade", shares if signal else "", signal == "No Trade"),
+        ("notification", "Sell", shares if signal else "", signal == "Sell"),
+        ("chart", "Price chart", chart, True),
+        ("push button", "Calculate", "", True),
+        ("label", shares, "", True),
+        ("push button", "About", "", False),
+        ("push button", "Help", "", True),
+        ("filler", "", "", True),
+    ]
+
+
+HELP_WINDOW = [
+    ("link", "Vantrel Inc.", "", True),
+    ("label", "\"Vantrel\"", "", True),
+    ("label", "version 1.00", "", True),
+    ("link", "vantrel.com", "", True),
+    ("link", "Support", "", True),
+    ("label", HELP_TEXT, "", True),
+    ("push button", "Ok", "", True),
+]
+
+
+def row(accessible):
+    return (accessible.get_role_name(), accessible.get_name(), accessible.get_description(),
+            accessible.get_state_set().contains(Atspi.StateType.SHOWING))
+
+
+def children(accessible):
+    return [accessible.get_child_at_index(index) for index in range(accessible.get_child_count())]
+
+
+def application(pid):
+    desktop = Atspi.get_desktop(0)
+    for candidate in children(desktop):
+        if candidate is not None and candidate.get_process_id() == pid:
+            return candidate
+    return None
+
+
+def window_named(app, name):
+    """The shown top-level window of that name."""
+    return next((window for window in children(app) if window.get_name() == name
+                 and window.get_state_set().contains(Atspi.StateType.SHOWING)), None)
+
+
+def child_named(window, name):
+    return next(child for child in children(window) if child.get_name() == name)
+
+
+def check_tree(what, window, expected):
+    seen = [row(child) for child in children(window)]
+    for index, (got, wanted) in enumerate(zip(seen, expected)):
+        check(got == wanted, "%s, control %d: %r, not %r" % (what, index + 1, got, wanted))
+    check(len(seen) == len(expected), "%s has %d controls, not %d: %r" % (what, len(seen), len(expected), seen))
+
+
+def other_window(screen, pid, window):
+    """A shown window of the program other than `window` (a menu), or None."""
+    net_wm_pid = screen.atom("_NET_WM_PID")
+    for candidate in screen.top_level_windows():
+        try:
+            owner = candidate.get_full_property(net_wm_pid, Xatom.CARDINAL)
+            if (candidate.id != window.id and owner and owner.value[0] == pid
+                    and candidate.get_attributes().map_state == X.IsViewable):
+                return candidate
+        except Exception:
+            continue
+    return None
+
+
+def press(window, name):
+    """Presses a control through its accessible action, as a screen reader does."""
+    control = child_named(window, name)
+    check(control.get_n_actions() >= 1, "%s has no action" % name)
+    control.do_action(0)
+
+
+class Speech:
+    """What Orca says, read from its debug file as it writes it. The file is
+    a terminal, so that Orca writes it line by line rather than in blocks;
+    every line is kept in `kept`."""
+
+    def __init__(self, kept):
+        self.master, self.terminal = os.openpty()
+        attributes = termios.tcgetattr(self.terminal)
+        attributes[1] &= ~termios.OPOST  # the lines as written, without carriage returns
+        termios.tcsetattr(self.terminal, termios.TCSANOW, attributes)
+        self.path = os.ttyname(self.terminal)
+        self.kept = open(kept, "w", encoding="utf-8", errors="replace")
+        self.spoken = []
+        self.mark = 0
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            for line in lines:
+                text = line.decode("utf-8", errors="replace")
+                self.kept.write(text + "\n")
+                match = re.search(r"SPEECH OUTPUT: '(.*)' ?\{'", text)
+                if match:
+                    self.spoken.append(match.group(1))
+            self.kept.flush()
+
+    def close(self):
+        os.close(self.terminal)
+        self.reader.join(timeout=5)
+        self.kept.close()
+
+    def since_mark(self):
+        return self.spoken[self.mark:]
+
+    def set_mark(self):
+        self.mark = len(self.spoken)
+
+    def wait_for(self, what, text):
+        return poll("Orca to say %s (it said %r)" % (what, self.since_mark()[-8:]),
+                    lambda: any(text in line for line in self.since_mark()), timeout=30)
+
+
+def run(executable, artefacts):
+    os.makedirs(artefacts, exist_ok=True)
+    home = tempfile.mkdtemp(prefix="vantrel-screen-reader-")
+    runtime = os.path.join(home, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    speech = Speech(os.path.join(artefacts, "orca-debug.txt"))
+    orca = None
+    try:
+        # Orca speaks English, on the session's bus, with settings of its own.
+        orca_environment = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                                XDG_CONFIG_HOME=os.path.join(home, "config"),
+                                XDG_DATA_HOME=os.path.join(home, "data"))
+        orca = subprocess.Popen(["orca", "--replace", "--debug-file", speech.path], env=orca_environment,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        speech.wait_for("that it is on", "Screen reader on")
+
+        screen = Screen()
+        with ProgramFolder(executable, "vantrel-screen-reader-") as folder:
+            program = folder.start(cwd=folder.elsewhere, environment={
+                "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"], "XDG_RUNTIME_DIR": runtime,
+                "LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
+            main = MainWindow(screen, program)
+            main.painted_cells()
+            app = poll("the program on the accessibility bus", lambda: application(program.pid))
+            window = poll("the main window on the accessibility bus", lambda: window_named(app, MAIN_TITLE))
+            check(window.get_role_name() == "frame", "the main window is a %s" % window.get_role_name())
+            check_tree("the main window at the start", window,
+                       main_window(["0"] * 10, None, "Buy / Sell : 0.00 % / 0.00 %", "No prices drawn."))
+
+            main.enter_prices(TYPED)
+            typed = [price.replace(",", ".") for price in TYPED]
+            poll("the typed prices in the cells", lambda: [c.get_name() for c in children(window)[:10]] == typed)
+            speech.set_mark()
+            press(window, "Calculate")
+            signal_caption = poll("a signal", lambda: next(
+                (c for c in children(window) if c.get_role_name() == "notification"
+                 and c.get_state_set().contains(Atspi.StateType.SHOWING)), None))
+            signal, shares = signal_caption.get_name(), signal_caption.get_description()
+            check(re.fullmatch(r"Buy / Sell : \d+\.\d\d % / \d+\.\d\d %", shares), "the shares read %r" % shares)
+            chart = child_named(window, "Price chart").get_description()
+            check(chart.startswith("Prices, oldest first: %s. Prediction: " % ", ".join(typed)),
+                  "the chart is described as %r" % chart)
+            check_tree("the main window after Calculate", window, main_window(typed, signal, shares, chart))
+            speech.wait_for("the signal", "notification %s" % signal)
+            speech.wait_for("the shares", shares)
+
+            press(window, "Help")
+            help_window = poll("the Help window on the accessibility bus", lambda: window_named(app, "Vantrel Help"))
+            check(help_window.get_role_name() == "dialog", "the Help window is a %s" % help_window.get_role_name())
+            check_tree("the Help window", help_window, HELP_WINDOW)
+            press(help_window, "Ok")
+            poll("the Help window to close", lambda: window_named(app, "Vantrel Help") is None)
+
+            # The entry field's own menu, in the desktop's language.
+            field = child_named(window, "Price")
+            extents = field.get_extents(Atspi.CoordType.SCREEN)
+            speech.set_mark()
+            xdotool("mousemove", "--sync", extents.x + extents.width // 2, extents.y + extents.height // 2)
+            xdotool("click", 3)
+            poll("the entry field's menu", lambda: other_window(screen, program.pid, main.window))
+            xdotool("key", "Down")
+            speech.wait_for("the menu's first entry in German", "Rückgängig")
+            xdotool("key", "Escape")
+            poll("the menu to close", lambda: other_window(screen, program.pid, main.window) is None)
+            check(main.close() == 0, "the program did not end cleanly")
+        print("screen reader: after Calculate Orca said %r" % [line for line in speech.spoken
+                                                               if signal in line or shares in line])
+    finally:
+        if orca:
+            orca.terminate()
+            try:
+                orca.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                orca.kill()
+                orca.wait()
+        speech.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("executable")
+    parser.add_argument("artefacts")
+    arguments = parser.parse_args()
+    return exit_code(run, os.path.abspath(arguments.executable), arguments.artefacts)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
