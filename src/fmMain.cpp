@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include "AddressOpener.h"
@@ -99,23 +98,22 @@ QLabel* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
 }
 
 // Decided once, before the load, and kept for the save at the end.
-vantrel::ValuesFileLocation LocateValues(const QString& executablePath, const QString& userDataFolder)
+vantrel::ValuesFileLocation LocateValues(const QString& executablePath, const QString& userDataFolder,
+                                         vantrel::ValuesRule rule)
 {
-    const QString dataFolder = userDataFolder.isEmpty()
-                                   ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                   : userDataFolder;
     return vantrel::LocateValuesFile(
         executablePath.isEmpty() ? vantrel::RunningExecutablePath() : vantrel::NativePath(executablePath),
-        vantrel::NativePath(dataFolder));
+        userDataFolder.isEmpty() ? vantrel::UserDataFolderPath() : vantrel::NativePath(userDataFolder), rule);
 }
 
 }  // namespace
 
-TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, QWidget* parent)
+TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, vantrel::ValuesRule valuesRule,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      valuesFile_(LocateValues(executablePath, userDataFolder))
+      valuesFile_(LocateValues(executablePath, userDataFolder, valuesRule))
 {
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);
@@ -394,10 +392,10 @@ void TForm1::showCellTexts()
 
 void TForm1::LoadValues()
 {
-    if (!vantrel::ValuesFileExists(valuesFile_.file))
+    if (!vantrel::ValuesFileExists(valuesFile_))
         return;
     vantrel::Prices loaded = Prices();
-    if (vantrel::ReadValuesFile(valuesFile_.file, loaded))
+    if (vantrel::ReadValuesFile(valuesFile_, loaded))
         ladder_.setPrices(loaded);
     ShowValues();
     DrawHistory();
