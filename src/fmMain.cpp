@@ -126,6 +126,7 @@ TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, van
 
     createControls();
     centreOnScreen();
+    vantrel::KeepFixedSize(*this);
 
     FormCreate(this);
 }
@@ -171,6 +172,7 @@ void TForm1::createControls()
     JvDotNetEdit1->setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     JvDotNetEdit1->setGeometry(8, 37, 70, 21);
     JvDotNetEdit1->setAccessibleName(QStringLiteral("Price"));
+    JvDotNetEdit1->setMaxLength(vantrel::kEntryMaxLength);
     JvDotNetEdit1->setCharacterFilter([this](const QString&, QChar typed) -> std::optional<QChar> {
         // The key handler takes 8-bit characters; anything beyond them can
         // never be a digit or a separator, so it is withheld like a letter.
