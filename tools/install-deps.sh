@@ -35,6 +35,7 @@ tier_test=(
   desktop-file-utils appstream    # the install test validates the desktop entry and AppStream record
   "${tier_package[@]}"            # the package test builds the package
   locales                         # a German locale for the tests of regional settings
+  xclip                           # a paste of megabytes into the real window
 )
 tier_check=(
   clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
@@ -44,6 +45,7 @@ tier_check=(
   g++-aarch64-linux-gnu qemu-user-static
   g++-mingw-w64-x86-64-posix wine64
   googletest
+  weston qt6-wayland              # the real window on a Wayland compositor
 )
 tier_bench=(
   libbenchmark-dev

@@ -338,9 +338,11 @@ class Scene:
 
 def paste_megabytes(scene, process, display, window):
     """Puts five megabytes on the clipboard, pastes them into the entry field
-    and adds them (Enter); the run then ends as the others do."""
+    and adds them (Enter); the run then ends as the others do. The text is a
+    price, blanks and a letter at the end: only the field's first characters
+    read as the price."""
     env = dict(os.environ, DISPLAY=display.name)
-    text = b"1." + b"0" * (5 << 20)
+    text = b"2.5" + b" " * (5 << 20) + b"x"
     clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "1"], stdin=subprocess.PIPE, env=env)
     clip.stdin.write(text)
     clip.stdin.close()
@@ -467,9 +469,9 @@ def rows():
                  program="per-user", as_root=True, environment={"HOME": "/root"}, needs_root=True))
 
     # --- Memory -----------------------------------------------------------------------
-    one = values_file_bytes([1.0] + [0.0] * 9)
+    pasted = values_file_bytes([2.5] + [0.0] * 9)
     R.append(Row("paste_of_five_megabytes_under_a_memory_limit", lambda s: None,
-                 lambda s: {s.rel(s.beside): file_of(s.uid, one, 0o644)},
+                 lambda s: {s.rel(s.beside): file_of(s.uid, pasted, 0o644)},
                  display=True, ending=paste_megabytes, limits={resource.RLIMIT_DATA: 256 << 20}))
     return R
 

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""The built program on a real Wayland compositor: weston of its own,
+nested in the X display of xvfb-run (its X11 back end takes xdotool's
+pointer and keys as a seat's), with a socket and runtime folder of its own.
+
+Usage: wayland_maximise_test.py PROGRAM ARTEFACTS
+
+On weston, Qt draws the window's title bar itself, maximise button included,
+and a maximised window must take exactly the size the compositor gives or
+the compositor ends the connection. The run presses the title bar's maximise
+button, double-clicks the title bar and presses weston's maximise key
+(Super+Shift+M): the window must survive each at its fixed place and size.
+Then the title bar's close button ends it, and the prices must have been
+saved. A second run loses the compositor under the running program: the
+prices are saved all the same. Exits 77 (skipped) without weston or Qt's
+Wayland plug-in.
+"""
+
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from xwindow import Failure, ProgramFolder, Screen, check, exit_code, poll, xdotool  # noqa: E402
+
+SHORT_FILE = b"twenty bytes of file"
+SAVED_SHORT_FILE = SHORT_FILE + bytes(60)
+OUTPUT_SIZE = (1200, 900)
+# The chart's light-yellow left wall marks where the window is; the title
+# bar's buttons and its middle lie at these offsets from its top-left pixel
+# (Qt's own title bar: 30 pixels high, buttons 18 wide at the right).
+WALL = (255, 255, 128)
+MAXIMISE = (627, -102)
+CLOSE = (650, -102)
+TITLE = (300, -102)
+
+
+def weston_available():
+    plugins = glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so")
+    return shutil.which("weston") is not None and plugins
+
+
+class Weston:
+    def __init__(self, runtime, log):
+        self.socket = "vantrel-test-%d" % os.getpid()
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+        self.process = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--socket=" + self.socket, "--idle-time=0",
+             "--width=%d" % OUTPUT_SIZE[0], "--height=%d" % OUTPUT_SIZE[1]],
+            env=env, stdout=log, stderr=log)
+        poll("weston's socket", lambda: os.path.exists(os.path.join(runtime, self.socket)))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def wall(screen):
+    """The top-left pixel of the chart's wall on the screen, or None."""
+    rows = screen.pixels(screen.root, 0, 0, *OUTPUT_SIZE)
+    for y, row in enumerate(rows):
+        if WALL in row:
+            return row.index(WALL), y
+    return None
+
+
+def point_at(place):
+    """Moves weston's pointer to a place: its X11 back end follows the
+    pointer's motion, so first into the corner, then there."""
+    for _ in range(3):
+        xdotool("mousemove_relative", "--sync", "--", -3000, -3000)
+    time.sleep(0.2)
+    xdotool("mousemove_relative", "--sync", place[0], place[1])
+    time.sleep(0.3)
+
+
+def start(folder, runtime, weston):
+    return folder.start(environment={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": weston.socket,
+                                     "XDG_RUNTIME_DIR": runtime})
+
+
+def survives(program, screen, where, what):
+    time.sleep(1.5)
+    if program.process.poll() is not None:
+        raise Failure("the program died after %s:\n%s" % (what, program.output()))
+    now = poll("the window after %s" % what, lambda: wall(screen))
+    check(now == where, "after %s the window moved or changed size: wall at %s, was %s" % (what, now, where))
+
+
+def run(program_path, artefacts):
+    screen = Screen()
+    runtime = tempfile.mkdtemp(prefix="vantrel-wayland-")
+    log = open(os.path.join(artefacts, "weston.log"), "wb")
+    weston = Weston(runtime, log)
+    try:
+        with ProgramFolder(program_path) as folder:
+            with open(folder.values_path, "wb") as values:
+                values.write(SHORT_FILE)
+            program = start(folder, runtime, weston)
+            where = poll("the window on weston", lambda: wall(screen))
+            at = lambda offset: (where[0] + offset[0], where[1] + offset[1])  # noqa: E731
+
+            point_at(at(MAXIMISE))
+            xdotool("click", 1)
+            survives(program, screen, where, "the maximise button")
+            point_at(at(TITLE))
+            xdotool("click", "--repeat", 2, "--delay", 80, 1)
+            survives(program, screen, where, "a double click on the title bar")
+            xdotool("key", "super+shift+m")
+            survives(program, screen, where, "weston's maximise key")
+            subprocess.run(["import", "-window", "root", os.path.join(artefacts, "wayland-after-maximise.png")],
+                           timeout=20)
+
+            point_at(at(CLOSE))
+            xdotool("click", 1)
+            code = program.wait()
+            if code != 0:
+                raise Failure("the close button ended the program with %s:\n%s" % (code, program.output()))
+            check(folder.read_values() == SAVED_SHORT_FILE, "the close did not save the prices")
+
+            # The compositor goes away under the running program.
+            with open(folder.values_path, "wb") as values:
+                values.write(SHORT_FILE)
+            program = start(folder, runtime, weston)
+            poll("the window on weston", lambda: wall(screen))
+            weston.stop()
+            code = program.wait()
+            output = program.output()
+            check("Wayland connection" in output, "Qt did not report the lost connection:\n%s" % output)
+            check(folder.read_values() == SAVED_SHORT_FILE, "the lost compositor cost the prices (exit %s)" % code)
+    finally:
+        weston.stop()
+        log.close()
+        shutil.rmtree(runtime, ignore_errors=True)
+    print("wayland: the window survived the maximise button, a title-bar double click and weston's key; "
+          "closing and losing the compositor both saved the prices")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    if not weston_available():
+        print("SKIPPED: weston or Qt's Wayland plug-in is not installed (make check installs them)")
+        return 77
+    os.makedirs(sys.argv[2], exist_ok=True)
+    return exit_code(run, sys.argv[1], sys.argv[2])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
