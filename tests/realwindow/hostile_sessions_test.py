@@ -5,7 +5,7 @@ and environments it has to understand, umasks, saves cut short, the display
 going away, descriptors closed by a launcher, a copy built for installing,
 and a paste of megabytes under a memory limit.
 
-Usage: hostile_sessions_test.py PROGRAM PER_USER_PROGRAM ARTEFACTS [ROW...]
+Usage: hostile_sessions_test.py PROGRAM PER_USER_PROGRAM ARTEFACTS [--sanitized] [ROW...]
 
 Each row of the table runs the real program once (as a throwaway user of its
 own where it needs one, made with useradd and removed afterwards; rows that
@@ -14,7 +14,8 @@ compares every file under the row's folders with what was there before: the
 row names each path that may change and the exact bytes, owner and mode it
 must then have; every other file, a victim's above all, must be as it was.
 The exit status is checked too. PER_USER_PROGRAM is the program built with
-VANTREL_PER_USER_VALUES on.
+VANTREL_PER_USER_VALUES on. --sanitized skips the rows under memory limits,
+which a sanitizer's runtime cannot start within.
 """
 
 import ctypes
@@ -476,7 +477,9 @@ def rows():
     return R
 
 
-def run_row(row, top, users, programs):
+def run_row(row, top, users, programs, sanitized):
+    if row.limits and sanitized:
+        raise Skip("a sanitizer's runtime reserves more memory than the limit")
     if row.needs_root and not users.root:
         raise Skip("needs root: it runs the program as another user or as the super-user")
     scene = Scene(top, users, row, programs)
@@ -530,7 +533,8 @@ def main():
         return 2
     programs = {"beside": os.path.abspath(sys.argv[1]), "per-user": os.path.abspath(sys.argv[2])}
     artefacts = sys.argv[3]
-    chosen = set(sys.argv[4:])
+    sanitized = "--sanitized" in sys.argv[4:]
+    chosen = set(sys.argv[4:]) - {"--sanitized"}
     os.makedirs(artefacts, exist_ok=True)
     failures = 0
     base = tempfile.mkdtemp(prefix="vantrel-hostile-")
@@ -543,7 +547,7 @@ def main():
             top = os.path.join(base, row.name)
             os.mkdir(top, 0o755)
             try:
-                run_row(row, top, users, programs)
+                run_row(row, top, users, programs, sanitized)
                 print("ok      %s" % row.name)
             except Skip as skip:
                 print("skipped %s: %s" % (row.name, skip))
