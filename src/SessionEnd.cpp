@@ -43,18 +43,25 @@ void SaveOnce()
     save();
 }
 
+bool ReportsADisplayLost(QtMsgType type, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return false;
+    for (const char* lost : kDisplayLost) {
+        if (message.startsWith(QLatin1String(lost)))
+            return true;
+    }
+    return false;
+}
+
+// Saves before the message goes out: the plug-in ends the process right
+// after it, possibly from another thread.
 void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    if (ReportsADisplayLost(type, message))
+        SaveOnce();
     if (previousHandler)
         previousHandler(type, context, message);
-    if (type == QtDebugMsg || type == QtInfoMsg)
-        return;
-    for (const char* lost : kDisplayLost) {
-        if (message.startsWith(QLatin1String(lost))) {
-            SaveOnce();
-            return;
-        }
-    }
 }
 
 extern "C" void SaveAtExit()

@@ -104,6 +104,17 @@ bool PermissionsLetAnyoneUse(mode_t mode)
     return (mode & (S_IRUSR | S_IRGRP | S_IROTH)) != 0 && (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
+// The text of the symbolic link `name` in `folder`.
+std::optional<std::string> ReadLink(int folder, const std::string& name)
+{
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+    if (length <= 0 || std::size_t(length) >= target.size())
+        return std::nullopt;
+    target.resize(std::size_t(length));
+    return target;
+}
+
 // How the folders on a way are opened: whether each must be safe to pass
 // (MayPassThrough) and whether missing ones are made.
 struct Walk {
@@ -122,7 +133,7 @@ Descriptor OpenSubfolder(int folder, const std::string& name, const Walk& walk, 
     struct stat status {};
     if (!next.valid() && errno == ENOENT && walk.create) {
         struct stat parent {};
-        if (::fstat(folder, &parent) != 0 || parent.st_uid != ::geteuid())
+        if (::fstat(folder, &parent) != 0 || parent.st_uid != RunningUser())
             return Descriptor();
         if (::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0)
             (void)::fchmodat(folder, name.c_str(), kCreatedFolderMode, 0);
@@ -135,12 +146,10 @@ Descriptor OpenSubfolder(int folder, const std::string& name, const Walk& walk, 
         if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(status.st_mode)
             || !MayFollowLink(Ownership(status), RunningUser()) || ++links > kMaxLinks)
             return Descriptor();
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
-        if (length <= 0 || std::size_t(length) >= target.size())
+        const std::optional<std::string> target = ReadLink(folder, name);
+        if (!target)
             return Descriptor();
-        target.resize(std::size_t(length));
-        next = OpenFolder(folder, target, walk, links);
+        next = OpenFolder(folder, *target, walk, links);
         if (!next.valid())
             return next;
     }
@@ -212,11 +221,10 @@ Found Resolve(Place& place, struct stat& status)
             return S_ISREG(status.st_mode) ? Found::File : Found::Other;
         if (!MayFollowLink(Ownership(status), RunningUser()))
             return Found::ForeignLink;
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = ::readlinkat(place.folder.get(), place.name.c_str(), target.data(), target.size());
-        if (length <= 0 || std::size_t(length) >= target.size())
+        std::optional<std::string> link = ReadLink(place.folder.get(), place.name);
+        if (!link)
             return Found::Other;
-        target.resize(std::size_t(length));
+        std::string& target = *link;
         const std::size_t slash = target.rfind('/');
         if (slash != std::string::npos) {
             int folderLinks = links;
@@ -449,8 +457,9 @@ void ClearLeftovers(const Place& place)
         if (!IsTemporaryName(name, place.name)
             || ::fstatat(place.folder.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        const LeftoverFacts facts{S_ISREG(status.st_mode), status.st_uid == ::geteuid(), std::uint64_t(status.st_nlink),
-                                  std::uint64_t(status.st_size), std::int64_t(saved.st_mtime - status.st_mtime)};
+        const LeftoverFacts facts{S_ISREG(status.st_mode), status.st_uid == RunningUser(),
+                                  std::uint64_t(status.st_nlink), std::uint64_t(status.st_size),
+                                  std::int64_t(saved.st_mtime - status.st_mtime)};
         if (IsLeftover(name, place.name, facts))
             ::unlinkat(place.folder.get(), entry->d_name, 0);
     }
@@ -467,7 +476,8 @@ bool Save(Place place, const Prices& prices)
         return false;
     const bool present = found == Found::File;
     if (present
-        && (!PermissionsLetAnyoneUse(old.st_mode) || ::faccessat(place.folder.get(), place.name.c_str(), R_OK | W_OK, 0) != 0))
+        && (!PermissionsLetAnyoneUse(old.st_mode)
+            || ::faccessat(place.folder.get(), place.name.c_str(), R_OK | W_OK, 0) != 0))
         return false;
 
     const ValuesRecord record = EncodeValues(prices);

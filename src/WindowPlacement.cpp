@@ -28,21 +28,24 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &window_ && event->type() == QEvent::WindowStateChange
-            && (window_.windowState() & kCompositorSized))
-            // Left to the event loop: the compositor's size is first taken
-            // and shown, as the protocol wants.
-            QTimer::singleShot(0, &window_, [this] { window_.setWindowState(window_.windowState() & ~kCompositorSized); });
-        else if (watched == &window_ && event->type() == QEvent::Resize && !(window_.windowState() & kCompositorSized)
-                 && window_.size() != size_)
+        if (watched != &window_)
+            return false;
+        // Left to the event loop: the compositor's size is first taken and
+        // shown, as the protocol wants, and only then given back.
+        if (event->type() == QEvent::WindowStateChange && compositorSized())
+            QTimer::singleShot(0, &window_,
+                               [this] { window_.setWindowState(window_.windowState() & ~kCompositorSized); });
+        else if (event->type() == QEvent::Resize && !compositorSized() && window_.size() != size_)
             QTimer::singleShot(0, &window_, [this] {
-                if (!(window_.windowState() & kCompositorSized))
+                if (!compositorSized())
                     window_.resize(size_);
             });
         return false;
     }
 
 private:
+    bool compositorSized() const { return window_.windowState() & kCompositorSized; }
+
     QWidget& window_;
     const QSize size_;
 };

@@ -275,7 +275,8 @@ TEST_F(LongInputsTest, TypingIntoAFullFieldStaysResponsive)
     const QString fraction = QStringLiteral("1.") + Repeated('0', kLongCell - 3);
     form().JvDotNetEdit1->setText(fraction);
     Step("a key", [&] { QTest::keyClicks(form().JvDotNetEdit1, QStringLiteral("5x5")); });
-    EXPECT_TRUE(form().JvDotNetEdit1->text() == fraction + QStringLiteral("5")) << "the letter is dropped, the field full";
+    EXPECT_TRUE(form().JvDotNetEdit1->text() == fraction + QStringLiteral("5"))
+        << "the letter is dropped, then the field is full";
 }
 
 }  // namespace

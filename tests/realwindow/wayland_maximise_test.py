@@ -9,8 +9,9 @@ On weston, Qt draws the window's title bar itself, maximise button included,
 and a maximised window must take exactly the size the compositor gives or
 the compositor ends the connection. The run presses the title bar's maximise
 button, double-clicks the title bar and presses weston's maximise key
-(Super+Shift+M), and that key once more on the Help window: the windows must
-survive each at their fixed place and size.
+(Super+Shift+M) and drags the window's right edge, and presses that key
+once more on the Help window: the windows must survive each at their fixed
+size.
 Then the title bar's close button ends it, and the prices must have been
 saved; a second run maximises the Help window by the key and is ended by
 SIGTERM. A second run loses the compositor under the running program: the
@@ -43,6 +44,7 @@ MAXIMISE = (627, -102)
 CLOSE = (650, -102)
 TITLE = (300, -102)
 HELP_BUTTON = (619, 404)
+RIGHT_EDGE = (665, 200)
 
 
 def weston_available():
@@ -58,7 +60,10 @@ class Weston:
             ["weston", "--backend=x11-backend.so", "--socket=" + self.socket, "--idle-time=0",
              "--width=%d" % OUTPUT_SIZE[0], "--height=%d" % OUTPUT_SIZE[1]],
             env=env, stdout=log, stderr=log)
-        poll("weston's socket", lambda: os.path.exists(os.path.join(runtime, self.socket)))
+        # Listening once a client can list its globals.
+        env["WAYLAND_DISPLAY"] = self.socket
+        poll("weston to take clients", lambda: subprocess.run(["weston-info"], env=env, capture_output=True,
+                                                               timeout=10).returncode == 0)
 
     def stop(self):
         if self.process.poll() is None:
@@ -84,18 +89,21 @@ def wall(screen):
 
 
 def point_at(place):
-    """Moves weston's pointer to a place: its X11 back end follows the
-    pointer's motion, so first into the corner, then there."""
-    for _ in range(3):
-        xdotool("mousemove_relative", "--", -3000, -3000)
-    time.sleep(0.2)
-    xdotool("mousemove_relative", "--sync", place[0], place[1])
+    """Moves weston's pointer to a place. Its X11 back end moves the pointer
+    by the X pointer's motion, and sets it where the X pointer enters its
+    window: so out of the window first, then in at the place."""
+    xdotool("mousemove", "--sync", OUTPUT_SIZE[0] + 40, OUTPUT_SIZE[1] + 40)
+    xdotool("mousemove", "--sync", place[0], place[1])
     time.sleep(0.3)
 
 
-def start(folder, runtime, weston):
-    return folder.start(environment={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": weston.socket,
-                                     "XDG_RUNTIME_DIR": runtime})
+def start(folder, runtime, weston, screen):
+    """Starts a copy once no window is left on the compositor (a closed one
+    fades out for a moment) and returns it with where its window is."""
+    poll("the compositor to show no window", lambda: wall(screen) is None)
+    program = folder.start(environment={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": weston.socket,
+                                        "XDG_RUNTIME_DIR": runtime})
+    return program, poll("the window on weston", lambda: wall(screen))
 
 
 def survives(program, screen, what):
@@ -116,8 +124,7 @@ def run(program_path, artefacts):
         with ProgramFolder(program_path) as folder:
             with open(folder.values_path, "wb") as values:
                 values.write(SHORT_FILE)
-            program = start(folder, runtime, weston)
-            where = poll("the window on weston", lambda: wall(screen))
+            program, where = start(folder, runtime, weston, screen)
             at = lambda offset: (where[0] + offset[0], where[1] + offset[1])  # noqa: E731
 
             point_at(at(MAXIMISE))
@@ -128,11 +135,23 @@ def run(program_path, artefacts):
             where = survives(program, screen, "a double click on the title bar")
             xdotool("key", "super+shift+m")
             where = survives(program, screen, "weston's maximise key")
+            point_at(at(RIGHT_EDGE))
+            xdotool("mousedown", 1)
+            xdotool("mousemove_relative", "--sync", 150, 0)
+            xdotool("mouseup", 1)
+            where = survives(program, screen, "a drag on the right edge")
             subprocess.run(["import", "-window", "root", os.path.join(artefacts, "wayland-after-maximise.png")],
                            timeout=20)
-            # The close button where a window of the fixed size has it.
-            point_at(at(CLOSE))
-            xdotool("click", 1)
+            # The close button where a window of the fixed size has it; a
+            # click the nested compositor loses is given again.
+            for _ in range(3):
+                point_at(at(CLOSE))
+                xdotool("click", 1)
+                try:
+                    program.process.wait(timeout=3)
+                    break
+                except subprocess.TimeoutExpired:
+                    where = poll("the window", lambda: wall(screen))
             code = program.wait()
             if code != 0:
                 raise Failure("the close button ended the program with %s:\n%s" % (code, program.output()))
@@ -142,8 +161,7 @@ def run(program_path, artefacts):
             # it has the keyboard; then a request to end closes both.
             with open(folder.values_path, "wb") as values:
                 values.write(SHORT_FILE)
-            program = start(folder, runtime, weston)
-            where = poll("the window on weston", lambda: wall(screen))
+            program, where = start(folder, runtime, weston, screen)
             point_at(at(HELP_BUTTON))
             xdotool("click", 1)
             time.sleep(1.5)
@@ -158,13 +176,13 @@ def run(program_path, artefacts):
             # The compositor goes away under the running program.
             with open(folder.values_path, "wb") as values:
                 values.write(SHORT_FILE)
-            program = start(folder, runtime, weston)
-            poll("the window on weston", lambda: wall(screen))
+            program, where = start(folder, runtime, weston, screen)
             weston.stop()
             code = program.wait()
             output = program.output()
             check("Wayland connection" in output, "Qt did not report the lost connection:\n%s" % output)
-            check(folder.read_values() == SAVED_SHORT_FILE, "the lost compositor cost the prices (exit %s)" % code)
+            check(folder.read_values() == SAVED_SHORT_FILE,
+                  "the lost compositor cost the prices (exit %s, file %r):\n%s" % (code, folder.read_values(), output))
     finally:
         weston.stop()
         log.close()
