@@ -98,8 +98,11 @@ def point_at(place):
 
 
 def start(folder, runtime, weston, screen):
-    """Starts a copy once no window is left on the compositor (a closed one
-    fades out for a moment) and returns it with where its window is."""
+    """Starts a copy on a short values file once no window is left on the
+    compositor (a closed one fades out for a moment) and returns it with
+    where its window is."""
+    with open(folder.values_path, "wb") as values:
+        values.write(SHORT_FILE)
     poll("the compositor to show no window", lambda: wall(screen) is None)
     program = folder.start(environment={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": weston.socket,
                                         "XDG_RUNTIME_DIR": runtime})
@@ -115,6 +118,18 @@ def survives(program, screen, what):
     return poll("the window after %s" % what, lambda: wall(screen))
 
 
+def ended_saving(program, folder, how, expected_code=0):
+    """The program ended (with that code, unless None) and saved the prices
+    it loaded; returns what it printed."""
+    code = program.wait()
+    output = program.output()
+    if expected_code is not None and code != expected_code:
+        raise Failure("%s ended the program with %s:\n%s" % (how, code, output))
+    check(folder.read_values() == SAVED_SHORT_FILE,
+          "%s did not save the prices (exit %s, file %r):\n%s" % (how, code, folder.read_values(), output))
+    return output
+
+
 def run(program_path, artefacts):
     screen = Screen()
     runtime = tempfile.mkdtemp(prefix="vantrel-wayland-")
@@ -122,8 +137,6 @@ def run(program_path, artefacts):
     weston = Weston(runtime, log)
     try:
         with ProgramFolder(program_path) as folder:
-            with open(folder.values_path, "wb") as values:
-                values.write(SHORT_FILE)
             program, where = start(folder, runtime, weston, screen)
             at = lambda offset: (where[0] + offset[0], where[1] + offset[1])  # noqa: E731
 
@@ -152,15 +165,10 @@ def run(program_path, artefacts):
                     break
                 except subprocess.TimeoutExpired:
                     where = poll("the window", lambda: wall(screen))
-            code = program.wait()
-            if code != 0:
-                raise Failure("the close button ended the program with %s:\n%s" % (code, program.output()))
-            check(folder.read_values() == SAVED_SHORT_FILE, "the close did not save the prices")
+            ended_saving(program, folder, "the close button")
 
             # The Help window, fixed in size too, maximised by the key while
             # it has the keyboard; then a request to end closes both.
-            with open(folder.values_path, "wb") as values:
-                values.write(SHORT_FILE)
             program, where = start(folder, runtime, weston, screen)
             point_at(at(HELP_BUTTON))
             xdotool("click", 1)
@@ -168,21 +176,14 @@ def run(program_path, artefacts):
             xdotool("key", "super+shift+m")
             survives(program, screen, "the Help window maximised")
             program.process.send_signal(signal.SIGTERM)
-            code = program.wait()
-            if code != 0:
-                raise Failure("the request to end ended the program with %s:\n%s" % (code, program.output()))
-            check(folder.read_values() == SAVED_SHORT_FILE, "the request to end did not save the prices")
+            ended_saving(program, folder, "the request to end")
 
-            # The compositor goes away under the running program.
-            with open(folder.values_path, "wb") as values:
-                values.write(SHORT_FILE)
+            # The compositor goes away under the running program; Qt ends
+            # the process itself.
             program, where = start(folder, runtime, weston, screen)
             weston.stop()
-            code = program.wait()
-            output = program.output()
+            output = ended_saving(program, folder, "the lost compositor", expected_code=None)
             check("Wayland connection" in output, "Qt did not report the lost connection:\n%s" % output)
-            check(folder.read_values() == SAVED_SHORT_FILE,
-                  "the lost compositor cost the prices (exit %s, file %r):\n%s" % (code, folder.read_values(), output))
     finally:
         weston.stop()
         log.close()
