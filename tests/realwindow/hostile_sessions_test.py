@@ -67,6 +67,10 @@ class Users:
         else:
             self.uid, self.gid = os.getuid(), os.getgid()
             self.home_of_account = pwd.getpwuid(self.uid).pw_dir
+        # The super-user's rows mount a home of their own over /root, in a
+        # mount namespace of their own; a chroot cannot have one.
+        self.private_mounts = self.root and subprocess.run(
+            ["unshare", "--mount", "--propagation", "private", "true"], capture_output=True).returncode == 0
         nobody = pwd.getpwnam("nobody")
         self.other_uid, self.other_gid = nobody.pw_uid, nobody.pw_gid
 
@@ -482,6 +486,8 @@ def run_row(row, top, users, programs, sanitized):
         raise Skip("a sanitizer's runtime reserves more memory than the limit")
     if row.needs_root and not users.root:
         raise Skip("needs root: it runs the program as another user or as the super-user")
+    if row.as_root and not users.private_mounts:
+        raise Skip("needs a mount namespace of its own for the super-user's home (not in a chroot)")
     scene = Scene(top, users, row, programs)
     if row.environment:
         row = Row(**{**row.__dict__, "environment": {
