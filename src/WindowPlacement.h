@@ -11,10 +11,6 @@ namespace vantrel {
 // a window manager, which there may not be.
 void CentreWindowOver(QWidget& window, const QRect& area);
 
-}  // namespace vantrel
-
-namespace vantrel {
-
 // Keeps a window of fixed size at that size wherever a compositor may still
 // maximise it or make it full-screen. On Wayland a maximised or full-screen
 // window must take exactly the size the compositor gives (or the compositor

@@ -19,6 +19,7 @@ which a sanitizer's runtime cannot start within.
 """
 
 import ctypes
+import dataclasses
 import os
 import platform
 import pwd
@@ -211,12 +212,23 @@ class Run:
 
 # --- The table -------------------------------------------------------------------
 
+@dataclasses.dataclass
 class Row:
-    def __init__(self, name, setup, expect, exit_code=0, ending="terminate", as_root=False, umask=0o022,
-                 display=False, environment=None, program_name="vantrel", program="beside", needs_root=False,
-                 limits=None, before_exec=None, close_stderr=False, folder_mode=0o755):
-        self.__dict__.update(locals())
-        del self.__dict__["self"]
+    name: str
+    setup: object                 # puts what the row needs into the scene
+    expect: object                # the scene -> {path: what it must then be, or None for gone}
+    exit_code: int = 0            # minus a signal's number for a run a signal ends
+    ending: object = "terminate"  # SIGTERM, "lose the display", or steps on the display before SIGTERM
+    as_root: bool = False         # the super-user with a home of the row's own as /root
+    umask: int = 0o022
+    display: bool = False         # an Xvfb of the row's own instead of the offscreen platform
+    environment: dict = None      # changes to the environment (None removes a variable)
+    program_name: str = "vantrel"
+    program: str = "beside"       # or "per-user": the copy built for installing
+    needs_root: bool = False
+    limits: dict = None           # resource limits
+    before_exec: object = None    # run in the child just before the program starts
+    close_stderr: bool = False
 
 
 class Scene:
@@ -490,9 +502,9 @@ def run_row(row, top, users, programs, sanitized):
         raise Skip("needs a mount namespace of its own for the super-user's home (not in a chroot)")
     scene = Scene(top, users, row, programs)
     if row.environment:
-        row = Row(**{**row.__dict__, "environment": {
+        row = dataclasses.replace(row, environment={
             k: v.replace("HOME", scene.home) if isinstance(v, str) and v.startswith("HOME") else v
-            for k, v in row.environment.items()}})
+            for k, v in row.environment.items()})
         scene.row = row
     row.setup(scene)
     before = snapshot(top)
