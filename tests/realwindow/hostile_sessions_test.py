@@ -284,6 +284,8 @@ class Scene:
     def run(self):
         row = self.row
         env = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "QT_QPA_PLATFORM": "xcb" if row.display else "offscreen"}
+        # A sanitizer build's settings (make check turns leak reports off).
+        env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
         runtime = os.path.join(self.top, "runtime")
         if not os.path.exists(runtime):
             os.mkdir(runtime, 0o700)
