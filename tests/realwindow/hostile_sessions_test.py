@@ -103,15 +103,8 @@ def entry(path):
     if stat.S_ISDIR(status.st_mode):
         return ("folder", status.st_uid, stat.S_IMODE(status.st_mode))
     if stat.S_ISREG(status.st_mode):
-        if stat.S_IMODE(status.st_mode) & 0o444 == 0:
-            os.chmod(path, stat.S_IMODE(status.st_mode) | 0o400)
-            with open(path, "rb") as f:
-                data = f.read()
-            os.chmod(path, stat.S_IMODE(status.st_mode))
-        else:
-            with open(path, "rb") as f:
-                data = f.read()
-        return ("file", status.st_uid, stat.S_IMODE(status.st_mode), data)
+        with open(path, "rb") as f:
+            return ("file", status.st_uid, stat.S_IMODE(status.st_mode), f.read())
     return ("other", status.st_uid, stat.S_IFMT(status.st_mode))
 
 
