@@ -35,7 +35,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from xwindow import Failure, check, poll, values_file_bytes  # noqa: E402
+from xwindow import Failure, check, die_with_parent, poll, values_file_bytes  # noqa: E402
 
 SHORT_FILE = b"twenty bytes of file"           # 20 bytes: a value and a half
 SAVED_SHORT_FILE = SHORT_FILE + bytes(60)      # the same prices saved whole
@@ -171,7 +171,8 @@ class Display:
     def __init__(self):
         read, write = os.pipe()
         self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                                         "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+                                         "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL,
+                                        preexec_fn=die_with_parent)
         os.close(write)
         with os.fdopen(read) as numbers:
             self.name = ":" + numbers.readline().strip()

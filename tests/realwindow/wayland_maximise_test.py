@@ -31,7 +31,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from Xlib import X  # noqa: E402
-from xwindow import Failure, ProgramFolder, Screen, check, exit_code, poll, xdotool  # noqa: E402
+from xwindow import Failure, ProgramFolder, Screen, check, die_with_parent, exit_code, poll, xdotool  # noqa: E402
 
 SHORT_FILE = b"twenty bytes of file"
 SAVED_SHORT_FILE = SHORT_FILE + bytes(60)
@@ -59,7 +59,7 @@ class Weston:
         self.process = subprocess.Popen(
             ["weston", "--backend=x11-backend.so", "--socket=" + self.socket, "--idle-time=0",
              "--width=%d" % OUTPUT_SIZE[0], "--height=%d" % OUTPUT_SIZE[1]],
-            env=env, stdout=log, stderr=log)
+            env=env, stdout=log, stderr=log, preexec_fn=die_with_parent)
         # Listening once a client can list its globals.
         env["WAYLAND_DISPLAY"] = self.socket
         poll("weston to take clients", lambda: subprocess.run(["weston-info"], env=env, capture_output=True,
