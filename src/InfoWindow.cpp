@@ -60,6 +60,7 @@ InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
     setWindowModality(Qt::ApplicationModal);
+    vantrel::KeepFixedSize(*this);
 }
 
 int InfoWindow::ShowModal()

@@ -13,16 +13,27 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#endif
+#endif
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #endif
 
 namespace vantrel {
@@ -42,6 +53,15 @@ std::filesystem::path ValuesFilePathFor(const std::filesystem::path& executable)
 #ifdef Q_OS_UNIX
 
 namespace {
+
+#ifdef O_PATH
+// A folder is only passed through and named: no read right is needed.
+constexpr int kFolderOpen = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderOpen = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+// More links than this on one way is a loop, as for the system's own lookups.
+constexpr int kMaxLinks = 40;
 
 // A file descriptor, closed when it goes out of scope.
 class Descriptor {
@@ -67,6 +87,16 @@ private:
     int fd_;
 };
 
+EntryOwnership Ownership(const struct stat& status)
+{
+    return {std::uint32_t(status.st_uid), std::uint32_t(status.st_mode)};
+}
+
+std::uint32_t RunningUser()
+{
+    return std::uint32_t(::geteuid());
+}
+
 // A file without any read or any write permission is left alone, by the
 // super-user too, who may otherwise read and write everything.
 bool PermissionsLetAnyoneUse(mode_t mode)
@@ -74,20 +104,150 @@ bool PermissionsLetAnyoneUse(mode_t mode)
     return (mode & (S_IRUSR | S_IRGRP | S_IROTH)) != 0 && (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-bool IsRegularFile(const char* path, struct stat& status)
+// The text of the symbolic link `name` in `folder`.
+std::optional<std::string> ReadLink(int folder, const std::string& name)
 {
-    return ::stat(path, &status) == 0 && S_ISREG(status.st_mode);
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
+    if (length <= 0 || std::size_t(length) >= target.size())
+        return std::nullopt;
+    target.resize(std::size_t(length));
+    return target;
 }
 
-// Opens an existing regular file that may be used as the values file, for
-// reading and writing; never creates it, never waits on a pipe or device
-// put in its place meanwhile.
-Descriptor OpenUsableFile(const char* path)
+// How the folders on a way are opened: whether each must be safe to pass
+// (MayPassThrough) and whether missing ones are made.
+struct Walk {
+    bool safeFolders = false;
+    bool create = false;
+};
+
+Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int& links);
+
+// One name inside `folder`, a folder itself; a symbolic link is followed
+// only where MayFollowLink allows, and a missing folder is made only inside
+// a folder of the user's own, never in another user's home.
+Descriptor OpenSubfolder(int folder, const std::string& name, const Walk& walk, int& links)
 {
+    Descriptor next(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
     struct stat status {};
-    if (!IsRegularFile(path, status) || !PermissionsLetAnyoneUse(status.st_mode))
+    if (!next.valid() && errno == ENOENT && walk.create) {
+        struct stat parent {};
+        if (::fstat(folder, &parent) != 0 || parent.st_uid != RunningUser())
+            return Descriptor();
+        if (::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0)
+            (void)::fchmodat(folder, name.c_str(), kCreatedFolderMode, 0);
+        else if (errno != EEXIST)
+            return Descriptor();
+        next = Descriptor(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
+    }
+    if (!next.valid()) {
+        // Not a folder: a link, which may be followed, or anything else.
+        if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(status.st_mode)
+            || !MayFollowLink(Ownership(status), RunningUser()) || ++links > kMaxLinks)
+            return Descriptor();
+        const std::optional<std::string> target = ReadLink(folder, name);
+        if (!target)
+            return Descriptor();
+        next = OpenFolder(folder, *target, walk, links);
+        if (!next.valid())
+            return next;
+    }
+    if (::fstat(next.get(), &status) != 0 || !S_ISDIR(status.st_mode)
+        || (walk.safeFolders && !MayPassThrough(Ownership(status), RunningUser())))
         return Descriptor();
-    Descriptor file(::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    return next;
+}
+
+// The folder at `path` (from `start` where it is relative), one name at a
+// time, so that no link on the way is followed unchecked.
+Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int& links)
+{
+    Descriptor folder(::openat(start, path.starts_with('/') ? "/" : ".", kFolderOpen));
+    struct stat status {};
+    if (!folder.valid() || ::fstat(folder.get(), &status) != 0
+        || (walk.safeFolders && !MayPassThrough(Ownership(status), RunningUser())))
+        return Descriptor();
+    std::size_t begin = 0;
+    while (begin < path.size()) {
+        const std::size_t end = std::min(path.find('/', begin), path.size());
+        const std::string name = path.substr(begin, end - begin);
+        begin = end + 1;
+        if (name.empty() || name == ".")
+            continue;
+        folder = OpenSubfolder(folder.get(), name, walk, links);
+        if (!folder.valid())
+            return folder;
+    }
+    return folder;
+}
+
+// What a save or a load works on: a name in an open folder.
+struct Place {
+    Descriptor folder;
+    std::string name;
+};
+
+// The folder of a values file. The user's data folder is used only where it
+// is the user's alone and every folder on the way to it is safe; the
+// executable's folder is the running program's own, as the system gives it.
+std::optional<Place> OpenPlace(const ValuesFileLocation& location, bool create)
+{
+    if (location.file.empty() || !location.file.has_filename())
+        return std::nullopt;
+    const Walk walk{location.inUserDataFolder, location.inUserDataFolder && create};
+    int links = 0;
+    const std::string folderPath = location.file.parent_path().native();
+    Descriptor folder = OpenFolder(AT_FDCWD, folderPath.empty() ? std::string(".") : folderPath, walk, links);
+    struct stat status {};
+    if (!folder.valid()
+        || (location.inUserDataFolder
+            && (::fstat(folder.get(), &status) != 0 || !IsPrivateFolder(Ownership(status), RunningUser()))))
+        return std::nullopt;
+    return Place{std::move(folder), location.file.filename().native()};
+}
+
+enum class Found { Missing, File, ForeignLink, Other };
+
+// Follows symbolic links at the place as the user may (MayFollowLink) to
+// what they lead to; `place` then names that. A link that leads nowhere, or
+// in a loop, is no values file.
+Found Resolve(Place& place, struct stat& status)
+{
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        if (::fstatat(place.folder.get(), place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return (errno == ENOENT || errno == ENOTDIR) && links == 0 ? Found::Missing : Found::Other;
+        if (!S_ISLNK(status.st_mode))
+            return S_ISREG(status.st_mode) ? Found::File : Found::Other;
+        if (!MayFollowLink(Ownership(status), RunningUser()))
+            return Found::ForeignLink;
+        std::optional<std::string> link = ReadLink(place.folder.get(), place.name);
+        if (!link)
+            return Found::Other;
+        std::string& target = *link;
+        const std::size_t slash = target.rfind('/');
+        if (slash != std::string::npos) {
+            int folderLinks = links;
+            place.folder = OpenFolder(place.folder.get(), slash == 0 ? std::string("/") : target.substr(0, slash),
+                                      Walk{}, folderLinks);
+            if (!place.folder.valid())
+                return Found::Other;
+            target.erase(0, slash + 1);
+        }
+        if (target.empty() || target == "." || target == "..")
+            return Found::Other;
+        place.name = target;
+    }
+    return Found::Other;
+}
+
+// Opens the existing regular file at the place for reading and writing,
+// never a link put there meanwhile, never waiting on a pipe or device.
+Descriptor OpenUsableFile(const Place& place)
+{
+    Descriptor file(
+        ::openat(place.folder.get(), place.name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
     if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || !PermissionsLetAnyoneUse(status.st_mode))
         return Descriptor();
@@ -128,61 +288,125 @@ std::size_t WriteFromStart(int fd, const unsigned char* data, std::size_t size)
     return done;
 }
 
-// A new file of a free name beside `target`, created with the default
-// permissions (umask applied), removed again unless committed.
-class TemporaryFile {
+std::string RandomSuffix()
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::minstd_rand random(seed());
+    std::string suffix;
+    for (std::size_t i = 0; i < kTemporarySuffixLength; ++i)
+        suffix += kLetters[random() % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The new record's file. On Linux it has no name until all its bytes are on
+// the disk (O_TMPFILE), so that a save cut short (a kill, a crash, power
+// loss) leaves nothing behind; where the file system cannot do that, it is
+// made under a temporary name of the program's own, which later saves clear
+// if it is ever left (IsLeftover). Removed again unless committed.
+class NewFile {
 public:
-    explicit TemporaryFile(const std::string& target)
+    NewFile(int folder, const std::string& target) : folder_(folder), target_(target)
     {
-        std::random_device seed;
-        std::minstd_rand random(seed());
-        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = target + '.';
-            for (int i = 0; i < 6; ++i)
-                name += kLetters[random() % (sizeof kLetters - 1)];
-            Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
-            if (file.valid()) {
+#ifdef O_TMPFILE
+        file_ = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (file_.valid())
+            return;
+#endif
+        for (int attempt = 0; attempt < 100 && !file_.valid(); ++attempt) {
+            std::string name = target + std::string(kTemporaryInfix) + RandomSuffix();
+            file_ = Descriptor(
+                ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+            if (file_.valid())
                 name_ = std::move(name);
-                file_ = std::move(file);
-                return;
-            }
-            if (errno != EEXIST)
+            else if (errno != EEXIST)
                 return;
         }
     }
-    ~TemporaryFile()
+    ~NewFile()
     {
         if (!name_.empty())
-            ::unlink(name_.c_str());
+            ::unlinkat(folder_, name_.c_str(), 0);
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
 
     bool valid() const { return file_.valid(); }
     int fd() const { return file_.get(); }
 
-    // All bytes on the disk and the file closed, then renamed over `target`.
-    bool commitAs(const std::string& target)
+    // All bytes on the disk, then the file in the target's place: under its
+    // name directly where there is no file yet, else renamed over it.
+    bool commit()
     {
-        if (::fsync(file_.get()) != 0 || !file_.close() || ::rename(name_.c_str(), target.c_str()) != 0)
+        if (::fsync(file_.get()) != 0)
+            return false;
+        if (name_.empty()) {
+            if (Link(target_))
+                return file_.close();
+            for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
+                std::string name = target_ + std::string(kTemporaryInfix) + RandomSuffix();
+                if (Link(name))
+                    name_ = std::move(name);
+                else if (errno != EEXIST)
+                    return false;
+            }
+        }
+        if (!file_.close() || ::renameat(folder_, name_.c_str(), folder_, target_.c_str()) != 0)
             return false;
         name_.clear();
         return true;
     }
 
 private:
+    // Gives the unnamed file a name; fails where the name is taken.
+    bool Link(const std::string& name)
+    {
+        const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
+        if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+#ifdef AT_EMPTY_PATH
+        // Without /proc (a chroot) only a privileged process may do this.
+        if (errno != EEXIST && ::linkat(file_.get(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+#endif
+        return false;
+    }
+
+    int folder_;
+    std::string target_;
     std::string name_;
     Descriptor file_;
 };
+
+// Whether entries of the folder may be added but never removed or renamed
+// (Linux's append-only attribute): a temporary file renamed over the values
+// file would fail there, and stay.
+bool FolderIsAppendOnly(int folder)
+{
+#if defined(FS_IOC_GETFLAGS) && defined(FS_APPEND_FL)
+    const Descriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    return readable.valid() && ::ioctl(readable.get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+#else
+    (void)folder;
+    return false;
+#endif
+}
 
 // Overwrites the record at the start of an existing file without emptying it
 // first. A write that stops short (a full disk, a file-size limit) must not
 // leave new bytes before old ones: the old bytes go back where they were,
 // which they always fit, and the file its old length.
-bool OverwriteInPlace(const char* path, const ValuesRecord& record)
+bool OverwriteInPlace(const Place& place, const ValuesRecord& record)
 {
-    Descriptor file = OpenUsableFile(path);
+    Descriptor file = OpenUsableFile(place);
     struct stat status {};
     if (!file.valid() || ::fstat(file.get(), &status) != 0)
         return false;
@@ -202,34 +426,105 @@ bool OverwriteInPlace(const char* path, const ValuesRecord& record)
     return file.close();
 }
 
-// The new file takes the old one's place with the old one's mode, and, when
-// the super-user saves, its owner: a run with raised rights must not leave
-// the user a file they can no longer write.
-void KeepOwnerAndMode(int fd, const struct stat& old)
+// A first file in a folder whose entries cannot be removed: made under its
+// own name, since a temporary one could never go again.
+bool CreateInPlace(const Place& place, const ValuesRecord& record)
 {
-    if (::geteuid() == 0)
-        (void)::fchown(fd, old.st_uid, old.st_gid);
-    (void)::fchmod(fd, old.st_mode & 07777);
+    Descriptor file(::openat(place.folder.get(), place.name.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                             CreatedFileMode(CurrentUmask())));
+    return file.valid() && ::fchmod(file.get(), CreatedFileMode(CurrentUmask())) == 0
+           && WriteFromStart(file.get(), record.data(), record.size()) == record.size() && file.close();
+}
+
+// Removes what saves cut short left in the folder, judged against the file
+// just saved: both times come from the same file system's clock.
+void ClearLeftovers(const Place& place)
+{
+    struct stat saved {};
+    if (::fstatat(place.folder.get(), place.name.c_str(), &saved, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    const int listing = ::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        struct stat status {};
+        if (!IsTemporaryName(name, place.name)
+            || ::fstatat(place.folder.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const LeftoverFacts facts{S_ISREG(status.st_mode), status.st_uid == RunningUser(),
+                                  std::uint64_t(status.st_nlink), std::uint64_t(status.st_size),
+                                  std::int64_t(saved.st_mtime - status.st_mtime)};
+        if (IsLeftover(name, place.name, facts))
+            ::unlinkat(place.folder.get(), entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
+// Replaces the file at the place, or makes it, without ever destroying the
+// previous contents.
+bool Save(Place place, const Prices& prices)
+{
+    struct stat old {};
+    const Found found = Resolve(place, old);
+    if (found == Found::ForeignLink || found == Found::Other)
+        return false;
+    const bool present = found == Found::File;
+    if (present
+        && (!PermissionsLetAnyoneUse(old.st_mode)
+            || ::faccessat(place.folder.get(), place.name.c_str(), R_OK | W_OK, 0) != 0))
+        return false;
+
+    const ValuesRecord record = EncodeValues(prices);
+    if (FolderIsAppendOnly(place.folder.get()))
+        return present ? OverwriteInPlace(place, record) : CreateInPlace(place, record);
+    NewFile file(place.folder.get(), place.name);
+    if (!file.valid())
+        return present && OverwriteInPlace(place, record);
+    if (present) {
+        // The new file takes the old one's place with its mode, and, when
+        // the super-user saves, its owner: a run with raised rights must not
+        // leave the user a file they can no longer write.
+        if (::geteuid() == 0)
+            (void)::fchown(file.fd(), old.st_uid, old.st_gid);
+        (void)::fchmod(file.fd(), old.st_mode & 07777);
+    } else {
+        (void)::fchmod(file.fd(), CreatedFileMode(CurrentUmask()));
+    }
+    if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit())
+        return false;
+    ClearLeftovers(place);
+    return true;
 }
 
 ValuesFileFacts GatherFacts(const std::filesystem::path& valuesFile, const std::filesystem::path& executable)
 {
     ValuesFileFacts facts;
-    const char* path = valuesFile.c_str();
-    struct stat link {}, file {}, program {};
-    if (::lstat(path, &link) != 0)
-        facts.entry = errno == ENOENT || errno == ENOTDIR ? ValuesEntry::Missing : ValuesEntry::Other;
-    else if (!IsRegularFile(path, file))
+    std::optional<Place> place = OpenPlace({valuesFile, false}, false);
+    struct stat file {}, program {};
+    if (place) {
+        const int folder = place->folder.get();
+        facts.folderWritable = ::faccessat(folder, ".", W_OK | X_OK, 0) == 0;
+        switch (Resolve(*place, file)) {
+        case Found::Missing: facts.entry = ValuesEntry::Missing; break;
+        case Found::ForeignLink: facts.entry = ValuesEntry::ForeignLink; break;
+        case Found::Other: facts.entry = ValuesEntry::Other; break;
+        case Found::File:
+            facts.entry = ValuesEntry::RegularFile;
+            facts.anyoneMayWriteFile = (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+            facts.userMayWriteFile = ::faccessat(place->folder.get(), place->name.c_str(), W_OK, 0) == 0;
+            facts.isTheExecutable = ::stat(executable.c_str(), &program) == 0 && program.st_dev == file.st_dev
+                                    && program.st_ino == file.st_ino;
+            break;
+        }
+    } else {
         facts.entry = ValuesEntry::Other;
-    else {
-        facts.entry = ValuesEntry::RegularFile;
-        facts.anyoneMayWriteFile = (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-        facts.userMayWriteFile = ::access(path, W_OK) == 0;
-        facts.isTheExecutable = ::stat(executable.c_str(), &program) == 0 && program.st_dev == file.st_dev
-                                && program.st_ino == file.st_ino;
     }
-    const std::filesystem::path folder = valuesFile.parent_path();
-    facts.folderWritable = ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
     return facts;
 }
 
@@ -255,19 +550,46 @@ std::filesystem::path RunningExecutablePath()
     return NativePath(QCoreApplication::applicationFilePath());
 }
 
-bool ValuesFileExists(const std::filesystem::path& path)
+std::filesystem::path UserDataFolderPath()
+{
+#ifdef Q_OS_DARWIN
+    return NativePath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+#else
+    // The environment's bytes as they are, as for the program's own path.
+    HomeFacts facts;
+    if (const char* home = std::getenv("HOME"))
+        facts.home = home;
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"))
+        facts.dataHome = dataHome;
+    struct stat status {};
+    facts.homeIsUsersOwn = facts.home && ::stat(facts.home->c_str(), &status) == 0 && S_ISDIR(status.st_mode)
+                           && status.st_uid == ::geteuid();
+    std::vector<char> buffer(std::size_t(std::max(::sysconf(_SC_GETPW_R_SIZE_MAX), 16384L)));
+    struct passwd account {}, *found = nullptr;
+    if (::getpwuid_r(::geteuid(), &account, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        facts.accountHome = found->pw_dir;
+    return std::filesystem::path(UserDataFolder(facts, QCoreApplication::applicationName().toStdString()));
+#endif
+}
+
+bool ValuesFileExists(const ValuesFileLocation& location)
 {
     // Reading a pipe or a device of that name could wait for ever or read
     // anything.
+    std::optional<Place> place = OpenPlace(location, false);
     struct stat status {};
-    return IsRegularFile(path.c_str(), status);
+    return place && Resolve(*place, status) == Found::File;
 }
 
-bool ReadValuesFile(const std::filesystem::path& path, Prices& prices)
+bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
 {
     // Opened for writing too, as the save will need it: a file that could not
     // take the prices back is not loaded either.
-    Descriptor file = OpenUsableFile(path.c_str());
+    std::optional<Place> place = OpenPlace(location, false);
+    struct stat status {};
+    if (!place || Resolve(*place, status) != Found::File)
+        return false;
+    Descriptor file = OpenUsableFile(*place);
     if (!file.valid())
         return false;
     ValuesRecord record{};
@@ -278,36 +600,10 @@ bool ReadValuesFile(const std::filesystem::path& path, Prices& prices)
     return true;
 }
 
-bool WriteValuesFile(const std::filesystem::path& path, const Prices& prices)
+bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
 {
-    if (path.empty())
-        return false;
-    std::string target = path.native();
-    struct stat link {}, old {};
-    const bool present = ::lstat(target.c_str(), &link) == 0;
-    if (!present && errno != ENOENT)
-        return false;
-    if (present) {
-        if (!IsRegularFile(target.c_str(), old) || !PermissionsLetAnyoneUse(old.st_mode)
-            || ::access(target.c_str(), R_OK | W_OK) != 0)
-            return false;
-        if (S_ISLNK(link.st_mode)) {
-            // The link stays; the file it leads to is replaced.
-            char* resolved = ::realpath(target.c_str(), nullptr);
-            if (!resolved)
-                return false;
-            target = resolved;
-            std::free(resolved);
-        }
-    }
-
-    const ValuesRecord record = EncodeValues(prices);
-    TemporaryFile file(target);
-    if (!file.valid())
-        return present && OverwriteInPlace(target.c_str(), record);
-    if (present)
-        KeepOwnerAndMode(file.fd(), old);
-    return WriteFromStart(file.fd(), record.data(), record.size()) == record.size() && file.commitAs(target);
+    std::optional<Place> place = OpenPlace(location, true);
+    return place && Save(std::move(*place), prices);
 }
 
 #else  // Elsewhere through Qt's files, whose text paths are the system's own.
@@ -371,14 +667,19 @@ std::filesystem::path RunningExecutablePath()
     return NativePath(QCoreApplication::applicationFilePath());
 }
 
-bool ValuesFileExists(const std::filesystem::path& path)
+std::filesystem::path UserDataFolderPath()
 {
-    return QFileInfo(QtPath(path)).isFile();
+    return NativePath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-bool ReadValuesFile(const std::filesystem::path& path, Prices& prices)
+bool ValuesFileExists(const ValuesFileLocation& location)
 {
-    const QFileInfo info(QtPath(path));
+    return QFileInfo(QtPath(location.file)).isFile();
+}
+
+bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
+{
+    const QFileInfo info(QtPath(location.file));
     if (!info.isFile() || !PermissionsLetAnyoneUse(info))
         return false;
     QFile file(info.filePath());
@@ -392,8 +693,19 @@ bool ReadValuesFile(const std::filesystem::path& path, Prices& prices)
     return true;
 }
 
-bool WriteValuesFile(const std::filesystem::path& path, const Prices& prices)
+bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
 {
+    const std::filesystem::path& path = location.file;
+    if (location.inUserDataFolder && !path.empty()) {
+        // The folders above as the desktop makes them; the program's own
+        // folder for this user alone.
+        namespace fs = std::filesystem;
+        const fs::path folder = path.parent_path();
+        std::error_code ignored;
+        fs::create_directories(folder.parent_path(), ignored);
+        if (fs::create_directory(folder, ignored))
+            fs::permissions(folder, fs::perms::owner_all, ignored);
+    }
     const QFileInfo existing(QtPath(path));
     if (path.empty() || (existing.exists() && (!existing.isFile() || !PermissionsLetAnyoneUse(existing)))
         || (!existing.exists() && existing.isSymLink()))
@@ -412,29 +724,30 @@ bool WriteValuesFile(const std::filesystem::path& path, const Prices& prices)
 #endif
 
 ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
-                                    const std::filesystem::path& userDataFolder)
+                                    const std::filesystem::path& userDataFolder, ValuesRule rule)
 {
     const std::filesystem::path beside = ValuesFilePathFor(executable);
-    if (ChooseValuesLocation(GatherFacts(beside, executable)) == ValuesLocation::BesideExecutable)
+    if (rule == ValuesRule::BesideExecutableFirst
+        && ChooseValuesLocation(GatherFacts(beside, executable), rule) == ValuesLocation::BesideExecutable)
         return {beside, false};
     if (userDataFolder.empty())
         return {{}, true};
     return {userDataFolder / beside.filename(), true};
 }
 
-bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
+bool ValuesFileExists(const std::filesystem::path& path)
 {
-    if (location.inUserDataFolder && !location.file.empty()) {
-        // The folders above as the desktop makes them; the program's own
-        // folder for this user alone.
-        namespace fs = std::filesystem;
-        const fs::path folder = location.file.parent_path();
-        std::error_code ignored;
-        fs::create_directories(folder.parent_path(), ignored);
-        if (fs::create_directory(folder, ignored))
-            fs::permissions(folder, fs::perms::owner_all, ignored);
-    }
-    return WriteValuesFile(location.file, prices);
+    return ValuesFileExists(ValuesFileLocation{path, false});
+}
+
+bool ReadValuesFile(const std::filesystem::path& path, Prices& prices)
+{
+    return ReadValuesFile(ValuesFileLocation{path, false}, prices);
+}
+
+bool WriteValuesFile(const std::filesystem::path& path, const Prices& prices)
+{
+    return SaveValuesFile(ValuesFileLocation{path, false}, prices);
 }
 
 }  // namespace vantrel

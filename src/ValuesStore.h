@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "Ladder.h"
+#include "ValuesLocation.h"
 
 namespace vantrel {
 
@@ -26,24 +27,37 @@ std::filesystem::path RunningExecutablePath();
 // replaced by ".dat".
 std::filesystem::path ValuesFilePathFor(const std::filesystem::path& executable);
 
+// The user's data folder for this program, from the environment's bytes
+// and the password database (UserDataFolder in the core); empty when there
+// is none.
+std::filesystem::path UserDataFolderPath();
+
 // Where a run keeps its prices, chosen once at start-up and kept for the
-// save: beside the executable where its folder can hold the file, otherwise
-// under the same name in the user's data folder (empty when there is none,
-// and then nothing is loaded or saved).
+// save: beside the executable where its folder can hold the file (unless the
+// rule says always the data folder), otherwise under the same name in the
+// user's data folder (empty when there is none, and then nothing is loaded
+// or saved).
 struct ValuesFileLocation {
     std::filesystem::path file;
     bool inUserDataFolder = false;
 };
 ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
-                                    const std::filesystem::path& userDataFolder);
+                                    const std::filesystem::path& userDataFolder,
+                                    ValuesRule rule = ValuesRule::BesideExecutableFirst);
 
-// WriteValuesFile at that location; the user's data folder is made (for
-// this user alone) when the first save needs it.
+// The load and the save at a location. In the user's data folder they go
+// only through folders that are safe to pass (MayPassThrough) to a folder
+// that is the user's alone (IsPrivateFolder), without following another
+// user's link; the save makes missing folders there (for this user alone,
+// and only inside folders of the user's own). Otherwise as the functions on
+// paths below.
+bool ValuesFileExists(const ValuesFileLocation& location);
+bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices);
 bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices);
 
-// Whether the path names an existing regular file, through any symbolic
-// links: a folder, a device, a pipe or a link loop of that name is not the
-// values file.
+// Whether the path names an existing regular file, through the symbolic
+// links the user may follow (MayFollowLink): a folder, a device, a pipe, a
+// link loop or another user's link of that name is not the values file.
 bool ValuesFileExists(const std::filesystem::path& path);
 
 // Reads at most the first 80 bytes of an existing file into `prices`; bytes
@@ -54,15 +68,18 @@ bool ValuesFileExists(const std::filesystem::path& path);
 bool ReadValuesFile(const std::filesystem::path& path, Prices& prices);
 
 // Replaces the file by the 80 bytes of `prices` without ever destroying the
-// previous contents: the bytes go to a temporary file in the same folder
-// that is renamed over the old one only once all of them are written. What
+// previous contents: the bytes go to a new file in the same folder that
+// takes the old one's place only once all of them are on the disk (on Linux
+// a file without a name until then, so that a save cut short leaves
+// nothing). A new file gets CreatedFileMode. What
 // the load would not read, and anything but a regular file (a folder,
 // device, pipe, or a link that leads to no file), is left untouched. Where
 // the folder takes no temporary file, an existing file is overwritten in
-// place; a write that stops short there puts the old bytes back. A symbolic
-// link keeps pointing at its target, which gets the bytes; the file keeps
-// its permissions, and its owner when the super-user saves. Returns whether
-// the save succeeded.
+// place (also in a folder whose entries can only be added); a write that
+// stops short there puts the old bytes back. A symbolic link the user may
+// follow keeps pointing at its target, which gets the bytes; another user's
+// link is left alone. The file keeps its permissions, and its owner when the
+// super-user saves. Returns whether the save succeeded.
 bool WriteValuesFile(const std::filesystem::path& path, const Prices& prices);
 
 }  // namespace vantrel

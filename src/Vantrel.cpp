@@ -4,13 +4,24 @@
 #include "Fonts.h"
 #include "ProcessSignals.h"
 #include "ProgramIdentity.h"
+#include "SessionEnd.h"
 #include "ToolkitTranslations.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "fmMain.h"
 
+// A copy installed for every user (by the package) keeps each user's prices
+// in that user's data folder, the super-user's too; a copy run from its own
+// folder keeps them beside itself where it can.
+#if VANTREL_PER_USER_VALUES
+constexpr auto kValuesRule = vantrel::ValuesRule::UserDataFolderAlways;
+#else
+constexpr auto kValuesRule = vantrel::ValuesRule::BesideExecutableFirst;
+#endif
+
 int main(int argc, char* argv[])
 {
+    vantrel::OpenMissingStandardStreams();
     vantrel::UseOwnFontConfiguration();
     QApplication application(argc, argv);
     // A request to end from the system (logout, shutdown, kill) closes the
@@ -25,10 +36,13 @@ int main(int argc, char* argv[])
     // being created; the information windows follow, hidden, and are shown
     // over it. They go in reverse order of creation, the main window last,
     // saving the prices as it goes.
-    TForm1 Form1;
+    TForm1 Form1(QString(), QString(), kValuesRule);
     TfmAbout fmAbout(&Form1);
     TfmHelp fmHelp(&Form1);
     Form1.setInformationWindows(&fmAbout, &fmHelp);
+    // A lost display ends the program as the close box does: the prices
+    // are saved, though Qt ends the process without destroying a window.
+    const vantrel::SaveOnDisplayLoss saveOnDisplayLoss([&Form1] { Form1.SaveValues(); });
 
     Form1.show();
     Form1.activateWindow();

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include "AddressOpener.h"
@@ -154,23 +153,22 @@ private:
 };
 
 // Decided once, before the load, and kept for the save at the end.
-vantrel::ValuesFileLocation LocateValues(const QString& executablePath, const QString& userDataFolder)
+vantrel::ValuesFileLocation LocateValues(const QString& executablePath, const QString& userDataFolder,
+                                         vantrel::ValuesRule rule)
 {
-    const QString dataFolder = userDataFolder.isEmpty()
-                                   ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                   : userDataFolder;
     return vantrel::LocateValuesFile(
         executablePath.isEmpty() ? vantrel::RunningExecutablePath() : vantrel::NativePath(executablePath),
-        vantrel::NativePath(dataFolder));
+        userDataFolder.isEmpty() ? vantrel::UserDataFolderPath() : vantrel::NativePath(userDataFolder), rule);
 }
 
 }  // namespace
 
-TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, QWidget* parent)
+TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, vantrel::ValuesRule valuesRule,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      valuesFile_(LocateValues(executablePath, userDataFolder))
+      valuesFile_(LocateValues(executablePath, userDataFolder, valuesRule))
 {
     InstallAccessibleInterface<TForm1, AccessibleMainWindow>();
     setWindowTitle(kCaption);
@@ -181,6 +179,7 @@ TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, QWi
 
     createControls();
     centreOnScreen();
+    vantrel::KeepFixedSize(*this);
 
     FormCreate(this);
 }
@@ -226,6 +225,7 @@ void TForm1::createControls()
     JvDotNetEdit1->setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     JvDotNetEdit1->setGeometry(8, 37, 70, 21);
     JvDotNetEdit1->setAccessibleName(QStringLiteral("Price"));
+    JvDotNetEdit1->setMaxLength(vantrel::kEntryMaxLength);
     JvDotNetEdit1->setCharacterFilter([this](const QString&, QChar typed) -> std::optional<QChar> {
         // The key handler takes 8-bit characters; anything beyond them can
         // never be a digit or a separator, so it is withheld like a letter.
@@ -437,10 +437,10 @@ void TForm1::showCellTexts()
 
 void TForm1::LoadValues()
 {
-    if (!vantrel::ValuesFileExists(valuesFile_.file))
+    if (!vantrel::ValuesFileExists(valuesFile_))
         return;
     vantrel::Prices loaded = Prices();
-    if (vantrel::ReadValuesFile(valuesFile_.file, loaded))
+    if (vantrel::ReadValuesFile(valuesFile_, loaded))
         ladder_.setPrices(loaded);
     ShowValues();
     DrawHistory();

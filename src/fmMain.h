@@ -39,9 +39,10 @@ class TForm1 : public QWidget {
 public:
     // The values file lies beside `executablePath` (the running program's
     // own path when empty), whatever the current directory, or where that
-    // folder cannot hold it, in `userDataFolder` (the user's data folder for
-    // this program when empty).
+    // folder cannot hold it or the rule says so, in `userDataFolder` (the
+    // user's data folder for this program when empty).
     explicit TForm1(const QString& executablePath = QString(), const QString& userDataFolder = QString(),
+                    vantrel::ValuesRule valuesRule = vantrel::ValuesRule::BesideExecutableFirst,
                     QWidget* parent = nullptr);
     ~TForm1() override;
 

@@ -42,6 +42,7 @@ tier_test=(
   openbox                         # a window manager for the test on small and dense screens
   orca dbus gir1.2-atspi-2.0 python3-gi  # a screen reader and the accessibility bus it listens on
   qt6ct                           # dark and high-contrast desktop themes for Qt programs
+  xclip                           # a paste of megabytes into the real window
 )
 tier_check=(
   clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
@@ -52,6 +53,7 @@ tier_check=(
   g++-aarch64-linux-gnu qemu-user-static
   g++-mingw-w64-x86-64-posix wine64
   googletest
+  weston qt6-wayland              # the real window on a Wayland compositor
 )
 tier_bench=(
   libbenchmark-dev

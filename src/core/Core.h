@@ -29,7 +29,10 @@
 //
 // Between runs the prices live in an 80-byte record beside the executable
 // (ValuesFile.h: its path rule and byte layout), or in the user's own data
-// folder where the executable's folder cannot hold it (ValuesLocation.h).
+// folder where the executable's folder cannot hold it or the copy is
+// installed for every user (ValuesLocation.h: where, the data folder from
+// the environment, which folders and links may be used, the modes of what
+// the save creates, and which leftovers of cut-short saves are cleared).
 
 #include "ArrowList.h"
 #include "ChartGeometry.h"

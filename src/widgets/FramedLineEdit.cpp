@@ -1,7 +1,5 @@
 #include "widgets/FramedLineEdit.h"
 
-#include <limits>
-
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -42,9 +40,6 @@ FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
     setFrame(false);
     setTextMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
     setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
-    // No limit on the text's length: a long paste reaches the ladder whole,
-    // not cut at the line edit's default of 32767 characters.
-    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void FramedLineEdit::keyPressEvent(QKeyEvent* event)

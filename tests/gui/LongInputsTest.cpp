@@ -1,6 +1,7 @@
-// Very long texts in the real window: a pasted entry of a megabyte and ten
-// cells of 100,000 characters each. Every step must finish in a moment,
-// painting included, and the prices must be what the texts say.
+// Very long texts in the real window: a pasted entry of a megabyte, of
+// which the field keeps its first kEntryMaxLength characters, and ten cells
+// as long as the field takes. Every step must finish in a moment, painting
+// included, and the prices must be what the texts say.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include "ArrowList.h"
+#include "EntryFilter.h"
 #include "ValuesFolderTest.h"
 #include "fmMain.h"
 #include "widgets/FramedLineEdit.h"
@@ -28,7 +30,7 @@
 namespace {
 
 constexpr int kMegabyte = 1 << 20;
-constexpr int kLongCell = 100'000;
+constexpr int kLongCell = vantrel::kEntryMaxLength;
 // Far above the goal of 100 ms, far below what work that grows with the
 // square of the length would take; the benchmarks give the real figures.
 constexpr qint64 kResponsiveMs = 3000;
@@ -86,9 +88,9 @@ protected:
 
 struct LongEntry {
     const char* name;
-    QString text;
-    // Nothing where the text does not give a double: the parse ends there,
-    // so it and every older cell count as zero.
+    QString text;  // as pasted; the field keeps its first kEntryMaxLength characters
+    // Nothing where the kept text does not give a double: the parse ends
+    // there, so it and every older cell count as zero.
     std::optional<double> price;
 };
 
@@ -102,7 +104,7 @@ TEST_P(LongEntryTest, TheCellHoldsTheTextAndThePricesFollowTheParse)
         PasteAndAdd(QStringLiteral("5"));
     PasteAndAdd(GetParam().text);
 
-    EXPECT_TRUE(form().cell(0)->text() == GetParam().text);
+    EXPECT_TRUE(form().cell(0)->text() == GetParam().text.left(vantrel::kEntryMaxLength));
     EXPECT_TRUE(form().JvDotNetEdit1->text().isEmpty());
     vantrel::Prices expected{};
     if (GetParam().price) {
@@ -123,7 +125,9 @@ const LongEntry kLongEntries[] = {
     {"OnePointAndZeros", QStringLiteral("1.") + Repeated('0', kLongCell - 2), 1.0},
     {"LeadingZeros", Repeated('0', kLongCell - 4) + QStringLiteral("1.25"), 1.25},
     {"BlanksAround", Repeated(' ', kLongCell / 2) + QStringLiteral("2.5") + Repeated(' ', kLongCell / 2), 2.5},
-    {"ExponentWithLeadingZeros", QStringLiteral("1e") + Repeated('0', kLongCell) + QStringLiteral("1"), 10.0},
+    {"ExponentWithLeadingZeros", QStringLiteral("1e") + Repeated('0', kLongCell - 3) + QStringLiteral("1"), 10.0},
+    // Only the start reaches the cell: the letter at the end is cut off.
+    {"MegabytePasteCutToThePrice", QStringLiteral("2.5") + Repeated(' ', kMegabyte) + QStringLiteral("x"), 2.5},
     {"ExponentTooLong", QStringLiteral("1e") + Repeated('9', kLongCell), std::nullopt},
     {"DigitsThenALetter", Repeated('1', kLongCell - 1) + QStringLiteral("x"), std::nullopt},
     {"LettersOnly", Repeated('x', kLongCell), std::nullopt},
@@ -265,17 +269,15 @@ const CellText kCellTexts[] = {
 INSTANTIATE_TEST_SUITE_P(Texts, LongCellLookTest, testing::ValuesIn(kCellTexts),
                          [](const testing::TestParamInfo<CellText>& info) { return std::string(info.param.name); });
 
-// Each typed key is checked against the whole field's text.
-TEST_F(LongInputsTest, TypingIntoAFieldHoldingAMegabyteStaysResponsive)
+// Each typed key is checked against the whole field's text; a full field
+// takes no more.
+TEST_F(LongInputsTest, TypingIntoAFullFieldStaysResponsive)
 {
-    const QString fraction = QStringLiteral("1.") + Repeated('0', kMegabyte);
+    const QString fraction = QStringLiteral("1.") + Repeated('0', kLongCell - 3);
     form().JvDotNetEdit1->setText(fraction);
-    Step("a key", [&] { QTest::keyClicks(form().JvDotNetEdit1, QStringLiteral("5x")); });
-    EXPECT_TRUE(form().JvDotNetEdit1->text() == fraction + QStringLiteral("5")) << "the letter is dropped";
-
-    form().JvDotNetEdit1->setText(Repeated('1', kMegabyte));
-    Step("a key", [&] { QTest::keyClicks(form().JvDotNetEdit1, QStringLiteral("5")); });
-    EXPECT_EQ(form().JvDotNetEdit1->text().size(), kMegabyte) << "a digit that leaves no double is dropped";
+    Step("a key", [&] { QTest::keyClicks(form().JvDotNetEdit1, QStringLiteral("5x5")); });
+    EXPECT_TRUE(form().JvDotNetEdit1->text() == fraction + QStringLiteral("5"))
+        << "the letter is dropped, then the field is full";
 }
 
 }  // namespace

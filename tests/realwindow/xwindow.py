@@ -57,6 +57,14 @@ def exit_code(run, *arguments):
     return 0
 
 
+def die_with_parent():
+    """For a helper process (a display, a compositor): ended when the test
+    that started it is, even when a time limit kills the test outright."""
+    import ctypes
+    import signal
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM, 0, 0, 0)  # PR_SET_PDEATHSIG
+
+
 def poll(what, probe, timeout=None, interval=0.05):
     """Calls probe until it returns something true, or fails after timeout."""
     deadline = time.monotonic() + (TIMEOUT if timeout is None else timeout)

@@ -1,0 +1,581 @@
+#!/usr/bin/env python3
+"""The built program in the sessions a hostile tester brings to a shared
+machine: homes it must not write in, links planted by another user, homes
+and environments it has to understand, umasks, saves cut short, the display
+going away, descriptors closed by a launcher, a copy built for installing,
+and a paste of megabytes under a memory limit.
+
+Usage: hostile_sessions_test.py PROGRAM PER_USER_PROGRAM ARTEFACTS [--sanitized] [ROW...]
+
+Each row of the table runs the real program once (as a throwaway user of its
+own where it needs one, made with useradd and removed afterwards; rows that
+need one are skipped when not run as root), ends it as its row says, and then
+compares every file under the row's folders with what was there before: the
+row names each path that may change and the exact bytes, owner and mode it
+must then have; every other file, a victim's above all, must be as it was.
+The exit status is checked too. PER_USER_PROGRAM is the program built with
+VANTREL_PER_USER_VALUES on. --sanitized skips the rows under memory limits,
+which a sanitizer's runtime cannot start within.
+"""
+
+import ctypes
+import dataclasses
+import os
+import platform
+import pwd
+import resource
+import shutil
+import signal
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from xwindow import Failure, check, die_with_parent, poll, values_file_bytes  # noqa: E402
+
+SHORT_FILE = b"twenty bytes of file"           # 20 bytes: a value and a half
+SAVED_SHORT_FILE = SHORT_FILE + bytes(60)      # the same prices saved whole
+ZEROS = bytes(80)
+THESIS = b"the victim's thesis, which no save may replace\n"
+SECRET = b"a file only the super-user may read or write\n"
+TIMEOUT = 30.0
+
+
+class Skip(Exception):
+    pass
+
+
+# --- Users -----------------------------------------------------------------------
+
+class Users:
+    """The user the program runs as (a throwaway one when root), and nobody
+    as the other user of the machine."""
+
+    def __init__(self, root):
+        self.root = os.geteuid() == 0
+        self.made = None
+        if self.root:
+            name = "vantrel-t%d" % os.getpid()
+            subprocess.run(["useradd", "--no-create-home", "--home-dir", root,
+                            "--shell", "/bin/sh", "--user-group", name], check=True)
+            self.made = name
+            entry = pwd.getpwnam(name)
+            self.uid, self.gid = entry.pw_uid, entry.pw_gid
+        else:
+            self.uid, self.gid = os.getuid(), os.getgid()
+            self.home_of_account = pwd.getpwuid(self.uid).pw_dir
+        # The super-user's rows mount a home of their own over /root, in a
+        # mount namespace of their own; a chroot cannot have one.
+        self.private_mounts = self.root and subprocess.run(
+            ["unshare", "--mount", "--propagation", "private", "true"], capture_output=True).returncode == 0
+        nobody = pwd.getpwnam("nobody")
+        self.other_uid, self.other_gid = nobody.pw_uid, nobody.pw_gid
+
+    def give_home(self, folder):
+        """The throwaway user's home in the password database becomes `folder`."""
+        if self.made:
+            subprocess.run(["usermod", "--home", folder, self.made], check=True)
+            os.mkdir(folder, 0o700)
+            os.chown(folder, self.uid, self.gid)
+            self.home_of_account = folder
+
+    def remove(self):
+        if self.made:
+            subprocess.run(["userdel", self.made], capture_output=True)
+            try:
+                pwd.getpwnam(self.made)
+                print("note: the user %s could not be removed" % self.made)
+            except KeyError:
+                pass
+
+
+# --- Snapshots of the file system ------------------------------------------------
+
+def entry(path):
+    """What lies at a path: kind, owner, mode and, for a file, its bytes."""
+    status = os.lstat(path)
+    if stat.S_ISLNK(status.st_mode):
+        return ("link", status.st_uid, os.readlink(path))
+    if stat.S_ISDIR(status.st_mode):
+        return ("folder", status.st_uid, stat.S_IMODE(status.st_mode))
+    if stat.S_ISREG(status.st_mode):
+        with open(path, "rb") as f:
+            return ("file", status.st_uid, stat.S_IMODE(status.st_mode), f.read())
+    return ("other", status.st_uid, stat.S_IFMT(status.st_mode))
+
+
+def snapshot(top):
+    tree = {}
+    for folder, folders, files in os.walk(top):
+        for name in folders + files:
+            path = os.path.join(folder, name)
+            tree[os.path.relpath(path, top).encode("utf-8", "surrogateescape")] = entry(path)
+    return tree
+
+
+def file_of(uid, data, mode=0o600):
+    return ("file", uid, mode, data)
+
+
+def folder_of(uid, mode=0o700):
+    return ("folder", uid, mode)
+
+
+# --- Running the program ---------------------------------------------------------
+
+SECCOMP_RET_KILL_PROCESS = 0x80000000
+SECCOMP_RET_ALLOW = 0x7FFF0000
+
+
+def kill_at_first_fsync():
+    """A seccomp filter that kills the process at its first fsync: a save cut
+    short after its bytes were written, before they were put in place."""
+    if platform.machine() != "x86_64":
+        raise OSError("the fsync number is known for x86-64 only")
+    nr_fsync = 74
+    # ld [nr]; jeq fsync ? kill : allow
+    program = [(0x20, 0, 0, 0), (0x15, 0, 1, nr_fsync), (0x06, 0, 0, SECCOMP_RET_KILL_PROCESS),
+               (0x06, 0, 0, SECCOMP_RET_ALLOW)]
+    filters = b"".join(struct.pack("HBBI", *f) for f in program)
+    buffer = ctypes.create_string_buffer(filters)
+
+    class Program(ctypes.Structure):
+        _fields_ = [("len", ctypes.c_ushort), ("filter", ctypes.c_void_p)]
+
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(38, 1, 0, 0, 0) != 0:  # PR_SET_NO_NEW_PRIVS
+        raise OSError(ctypes.get_errno(), "PR_SET_NO_NEW_PRIVS")
+    fprog = Program(len(program), ctypes.cast(buffer, ctypes.c_void_p))
+    if libc.prctl(22, 2, ctypes.byref(fprog), 0, 0) != 0:  # PR_SET_SECCOMP, SECCOMP_MODE_FILTER
+        raise OSError(ctypes.get_errno(), "PR_SET_SECCOMP")
+
+
+def catches(pid, signal_number):
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("SigCgt:"):
+                    return (int(line.split()[1], 16) >> (signal_number - 1)) & 1
+    except OSError:
+        pass
+    return False
+
+
+class Display:
+    """An Xvfb of the row's own, ended by its process id."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                         "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL,
+                                        preexec_fn=die_with_parent)
+        os.close(write)
+        with os.fdopen(read) as numbers:
+            self.name = ":" + numbers.readline().strip()
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def window_of(display, pid):
+    """Waits for the program's visible window on the display."""
+    def probe():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "Vantrel 1.0"],
+                               env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
+        return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+    return poll("the program's window", probe, TIMEOUT)
+
+
+class Run:
+    """The outcome of one run: its exit code (minus the signal's number when
+    a signal ended it) and what it printed."""
+
+    def __init__(self, code, output):
+        self.code = code
+        self.output = output
+
+    def describe(self):
+        return "signal %d" % -self.code if self.code < 0 else "exit code %d" % self.code
+
+
+# --- The table -------------------------------------------------------------------
+
+@dataclasses.dataclass
+class Row:
+    name: str
+    setup: object                 # puts what the row needs into the scene
+    expect: object                # the scene -> {path: what it must then be, or None for gone}
+    exit_code: int = 0            # minus a signal's number for a run a signal ends
+    ending: object = "terminate"  # SIGTERM, "lose the display", or steps on the display before SIGTERM
+    as_root: bool = False         # the super-user with a home of the row's own as /root
+    umask: int = 0o022
+    display: bool = False         # an Xvfb of the row's own instead of the offscreen platform
+    environment: dict = None      # changes to the environment (None removes a variable)
+    program_name: str = "vantrel"
+    program: str = "beside"       # or "per-user": the copy built for installing
+    needs_root: bool = False
+    limits: dict = None           # resource limits
+    before_exec: object = None    # run in the child just before the program starts
+    close_stderr: bool = False
+
+
+class Scene:
+    """The folders of one row: `app` holds the program, `home` is the user's
+    home, `root_home` stands for the super-user's home (/root, seen through a
+    mount of its own), `elsewhere` is where the program is started from."""
+
+    def __init__(self, top, users, row, programs):
+        self.top, self.users, self.row = top, users, row
+        self.uid, self.other = users.uid, users.other_uid
+        self.app = os.path.join(top, "app")
+        self.home = os.path.join(top, "home")
+        self.root_home = os.path.join(top, "root-home")
+        self.elsewhere = os.path.join(top, "elsewhere")
+        self.data = os.path.join(self.home, ".local", "share", "Vantrel")
+        for folder, owner, mode in ((self.app, self.uid, 0o755), (self.home, self.uid, 0o700),
+                                    (self.root_home, 0, 0o700), (self.elsewhere, self.uid, 0o755)):
+            os.mkdir(folder)
+            self.own(folder, owner)
+            os.chmod(folder, mode)
+        users.give_home(os.path.join(top, "account-home"))
+        self.program = os.path.join(self.app, row.program_name)
+        shutil.copyfile(programs[row.program], self.program)
+        self.own(self.program, self.uid)
+        os.chmod(self.program, 0o755)
+        self.beside = os.path.join(self.app, "vantrel.dat")
+        self.environment = {"HOME": self.home}
+
+    def own(self, path, owner):
+        if self.users.root:
+            os.lchown(path, owner, -1)
+
+    def put(self, path, data, owner=None, mode=0o644):
+        with open(path, "wb") as f:
+            f.write(data)
+        self.own(path, self.uid if owner is None else owner)
+        os.chmod(path, mode)
+
+    def folders(self, path, owner=None, mode=0o700):
+        """Makes the folders down to path that are missing, owned as given."""
+        missing = []
+        while not os.path.lexists(path):
+            missing.append(path)
+            path = os.path.dirname(path)
+        for folder in reversed(missing):
+            os.mkdir(folder)
+            self.own(folder, self.uid if owner is None else owner)
+            os.chmod(folder, mode)
+
+    def rel(self, path):
+        return os.path.relpath(path, self.top).encode("utf-8", "surrogateescape")
+
+    def run(self):
+        row = self.row
+        env = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "QT_QPA_PLATFORM": "xcb" if row.display else "offscreen"}
+        # A sanitizer build's settings (make check turns leak reports off).
+        env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
+        runtime = os.path.join(self.top, "runtime")
+        if not os.path.exists(runtime):
+            os.mkdir(runtime, 0o700)
+            self.own(runtime, 0 if row.as_root else self.uid)
+        env["XDG_RUNTIME_DIR"] = runtime
+        env.update(self.environment)
+        env.update(row.environment or {})
+        for name, value in list(env.items()):
+            if value is None:
+                del env[name]
+        display = Display() if row.display else None
+        if display:
+            env["DISPLAY"] = display.name
+        command = [self.program]
+        if row.as_root:
+            # The super-user's home from the password database is /root: here
+            # a folder of the row's own, mounted there for this run alone.
+            command = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                       'mount --bind "$0" /root && exec "$@"', self.root_home, self.program]
+        log = open(os.path.join(self.top, "program.log"), "wb")
+
+        def before():
+            for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGXFSZ, signal.SIGPIPE):
+                signal.signal(number, signal.SIG_DFL)
+            for limit, value in (row.limits or {}).items():
+                resource.setrlimit(limit, (value, value))
+            os.umask(row.umask)
+            if not row.as_root and os.geteuid() == 0:
+                os.setgroups([])
+                os.setgid(self.users.gid)
+                os.setuid(self.uid)
+            if row.close_stderr:
+                os.close(2)
+            if row.before_exec:
+                row.before_exec()
+
+        process = subprocess.Popen(command, cwd=self.elsewhere, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=log, stderr=log, preexec_fn=before)
+        log.close()
+        try:
+            return self.end(process, display)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            if display:
+                display.kill()
+
+    def end(self, process, display):
+        row = self.row
+        poll("the program to be ready", lambda: catches(process.pid, signal.SIGTERM) or process.poll() is not None,
+             TIMEOUT)
+        check(process.poll() is None, "the program ended before it was asked to")
+        if display:
+            window = window_of(display, process.pid)
+            if callable(row.ending):
+                row.ending(self, process, display, window)
+        if row.ending == "lose the display":
+            display.kill()
+        elif process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+        try:
+            code = process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+        with open(os.path.join(self.top, "program.log"), "rb") as f:
+            return Run(code, f.read().decode(errors="replace"))
+
+
+def paste_megabytes(scene, process, display, window):
+    """Puts five megabytes on the clipboard, pastes them into the entry field
+    and adds them (Enter); the run then ends as the others do. The text is a
+    price, blanks and a letter at the end: only the field's first characters
+    read as the price."""
+    env = dict(os.environ, DISPLAY=display.name)
+    text = b"2.5" + b" " * (5 << 20) + b"x"
+    clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "1"], stdin=subprocess.PIPE, env=env)
+    clip.stdin.write(text)
+    clip.stdin.close()
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
+    subprocess.run(["xdotool", "key", "ctrl+v"], env=env, check=True)
+    try:
+        clip.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        clip.kill()
+        raise Failure("the paste was never taken")
+    time.sleep(0.5)
+    if process.poll() is None:
+        subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
+        time.sleep(0.3)
+
+
+def stale(path, seconds=3600):
+    then = time.time() - seconds
+    os.utime(path, (then, then), follow_symlinks=False)
+
+
+def rows():
+    """Each row: what is set up, how the run ends, and what must have changed."""
+    R = []
+
+    # --- Writing through someone else's link -----------------------------------
+    def planted_link(s):
+        # The user's data folder in a shared place (XDG_DATA_HOME) and open to
+        # everyone: another user links the values file to the user's thesis.
+        os.chmod(s.app, 0o555)
+        shared = os.path.join(s.top, "shared")
+        s.folders(os.path.join(shared, "Vantrel"), mode=0o777)
+        os.chmod(shared, 0o777)
+        s.put(os.path.join(s.home, "thesis.txt"), THESIS, mode=0o600)
+        link = os.path.join(shared, "Vantrel", "vantrel.dat")
+        os.symlink(os.path.join(s.home, "thesis.txt"), link)
+        os.lchown(link, s.other, s.other)
+        s.environment["XDG_DATA_HOME"] = shared
+    R.append(Row("planted_link_in_a_data_folder_others_may_write", planted_link, lambda s: {},
+                 needs_root=True))
+
+    def users_link_to_root_file(s):
+        # The super-user runs with the user's HOME; the user has planted a
+        # link at the data folder's values file to a file of root's alone.
+        s.put(os.path.join(s.top, "secret"), SECRET, owner=0, mode=0o600)
+        s.folders(s.data)
+        os.symlink(os.path.join(s.top, "secret"), os.path.join(s.data, "vantrel.dat"))
+        os.lchown(os.path.join(s.data, "vantrel.dat"), s.uid, -1)
+    root_prices = lambda s: {  # noqa: E731
+        s.rel(os.path.join(s.root_home, p)): folder_of(0) for p in (".local", ".local/share", ".local/share/Vantrel")
+    } | {s.rel(os.path.join(s.root_home, ".local/share/Vantrel/vantrel.dat")): file_of(0, ZEROS, 0o644)}
+    R.append(Row("super_user_with_the_users_home_and_link", users_link_to_root_file, root_prices,
+                 as_root=True, program_name="vantrel.dat", needs_root=True))
+    R.append(Row("super_user_with_the_users_home_makes_no_folder_there", lambda s: None, root_prices,
+                 as_root=True, program_name="vantrel.dat", needs_root=True,
+                 environment={"XDG_DATA_HOME": "HOME/.local/share"}))
+
+    # --- Homes the program must understand ---------------------------------------
+    def latin1_home(s):
+        os.chmod(s.app, 0o555)
+        home = os.path.join(s.top, "caf\udce9")
+        s.folders(os.path.join(home, ".local", "share", "Vantrel"))
+        s.put(os.path.join(home, ".local", "share", "Vantrel", "vantrel.dat"), SHORT_FILE)
+        s.environment["HOME"] = home
+    R.append(Row("home_named_in_latin1_bytes", latin1_home,
+                 lambda s: {s.rel(os.path.join(s.top, "caf\udce9/.local/share/Vantrel/vantrel.dat")):
+                            file_of(s.uid, SAVED_SHORT_FILE, 0o644)}))
+
+    def read_only_app(s):
+        os.chmod(s.app, 0o555)
+    account_data = lambda s: {  # noqa: E731
+        s.rel(os.path.join(s.users.home_of_account, p)): folder_of(s.uid)
+        for p in (".local", ".local/share", ".local/share/Vantrel")
+    } | {s.rel(os.path.join(s.users.home_of_account, ".local/share/Vantrel/vantrel.dat")): file_of(s.uid, ZEROS, 0o644)}
+    R.append(Row("home_unset", read_only_app, account_data, environment={"HOME": None}, needs_root=True))
+    R.append(Row("home_empty", read_only_app, account_data, environment={"HOME": ""}, needs_root=True))
+    home_data = lambda s, mode=0o644: {  # noqa: E731
+        s.rel(os.path.join(s.home, p)): folder_of(s.uid) for p in (".local", ".local/share", ".local/share/Vantrel")
+    } | {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(s.uid, ZEROS, mode)}
+    R.append(Row("relative_data_home_ignored", read_only_app, home_data,
+                 environment={"XDG_DATA_HOME": "relative/data"}))
+    R.append(Row("umask_0277_in_the_data_folder", read_only_app, lambda s: home_data(s, 0o600), umask=0o277))
+    R.append(Row("umask_0222_beside_the_program", lambda s: None,
+                 lambda s: {s.rel(s.beside): file_of(s.uid, ZEROS, 0o644)}, umask=0o222))
+
+    # --- Saves cut short ----------------------------------------------------------
+    def old_file_beside(s):
+        s.put(s.beside, SHORT_FILE)
+    R.append(Row("save_killed_before_its_bytes_are_in_place", old_file_beside, lambda s: {},
+                 exit_code=-signal.SIGSYS, before_exec=kill_at_first_fsync))
+
+    def leftovers(s):
+        s.put(s.beside, SHORT_FILE)
+        for name, owner, age in (("vantrel.dat.saving-Old001", None, 3600), ("vantrel.dat.saving-New001", None, 0),
+                                 ("vantrel.dat.saving-Oth001", s.other, 3600), ("vantrel.dat.backup", None, 3600)):
+            path = os.path.join(s.app, name)
+            s.put(path, SHORT_FILE, owner=owner)
+            if age:
+                stale(path, age)
+    R.append(Row("leftovers_of_the_programs_own_cleared", leftovers,
+                 lambda s: {s.rel(s.beside): file_of(s.uid, SAVED_SHORT_FILE, 0o644),
+                            s.rel(os.path.join(s.app, "vantrel.dat.saving-Old001")): None}))
+
+    def append_only(s):
+        s.put(s.beside, SHORT_FILE)
+        if subprocess.run(["chattr", "+a", s.app], capture_output=True).returncode != 0:
+            raise Skip("the file system here has no append-only folders")
+    R.append(Row("append_only_folder", append_only,
+                 lambda s: {s.rel(s.beside): file_of(s.uid, SAVED_SHORT_FILE, 0o644)}, needs_root=True))
+
+    # --- Ways a session ends --------------------------------------------------------
+    R.append(Row("display_lost", old_file_beside,
+                 lambda s: {s.rel(s.beside): file_of(s.uid, SAVED_SHORT_FILE, 0o644)},
+                 exit_code=1, display=True, ending="lose the display"))
+    R.append(Row("started_without_standard_error_or_runtime_folder", old_file_beside,
+                 lambda s: {s.rel(s.beside): file_of(s.uid, SAVED_SHORT_FILE, 0o644)},
+                 display=True, close_stderr=True, environment={"XDG_RUNTIME_DIR": None}))
+
+    # --- Installed copies -------------------------------------------------------------
+    R.append(Row("installed_copy_keeps_the_users_prices_in_the_data_folder", lambda s: None, home_data,
+                 program="per-user"))
+    R.append(Row("installed_copy_keeps_the_super_users_in_its_own_home", lambda s: None, root_prices,
+                 program="per-user", as_root=True, environment={"HOME": "/root"}, needs_root=True))
+
+    # --- Memory -----------------------------------------------------------------------
+    pasted = values_file_bytes([2.5] + [0.0] * 9)
+    R.append(Row("paste_of_five_megabytes_under_a_memory_limit", lambda s: None,
+                 lambda s: {s.rel(s.beside): file_of(s.uid, pasted, 0o644)},
+                 display=True, ending=paste_megabytes, limits={resource.RLIMIT_DATA: 256 << 20}))
+    return R
+
+
+def run_row(row, top, users, programs, sanitized):
+    if row.limits and sanitized:
+        raise Skip("a sanitizer's runtime reserves more memory than the limit")
+    if row.needs_root and not users.root:
+        raise Skip("needs root: it runs the program as another user or as the super-user")
+    if row.as_root and not users.private_mounts:
+        raise Skip("needs a mount namespace of its own for the super-user's home (not in a chroot)")
+    scene = Scene(top, users, row, programs)
+    if row.environment:
+        row = dataclasses.replace(row, environment={
+            k: v.replace("HOME", scene.home) if isinstance(v, str) and v.startswith("HOME") else v
+            for k, v in row.environment.items()})
+        scene.row = row
+    row.setup(scene)
+    before = snapshot(top)
+    run = scene.run()
+    try:
+        subprocess.run(["chattr", "-a", scene.app], capture_output=True)
+    except OSError:
+        pass
+    after = snapshot(top)
+    after.pop(b"program.log", None)
+    before.pop(b"program.log", None)
+    for tree in (before, after):
+        tree.pop(b"runtime", None)
+    expected = dict(before)
+    for path, value in row.expect(scene).items():
+        if value is None:
+            expected.pop(path, None)
+        else:
+            expected[path] = value
+    problems = []
+    if run.code != row.exit_code:
+        problems.append("ended with %s, expected %s" % (run.describe(), Run(row.exit_code, "").describe()))
+    for path in sorted(set(expected) | set(after)):
+        if path.startswith(b"runtime/") or path == b"runtime":
+            continue
+        if expected.get(path) != after.get(path):
+            problems.append("%s: expected %s, found %s" % (path.decode("utf-8", "replace"),
+                                                          short(expected.get(path)), short(after.get(path))))
+    if problems:
+        raise Failure("\n  ".join(problems) + "\n  program output:\n" + run.output[-2000:])
+
+
+def short(value):
+    if value is None:
+        return "nothing"
+    if value[0] == "file":
+        return "file of uid %d, mode %o: %r" % (value[1], value[2], value[3][:100])
+    return repr(value)
+
+
+def main():
+    if len(sys.argv) < 4:
+        print(__doc__)
+        return 2
+    programs = {"beside": os.path.abspath(sys.argv[1]), "per-user": os.path.abspath(sys.argv[2])}
+    artefacts = sys.argv[3]
+    sanitized = "--sanitized" in sys.argv[4:]
+    chosen = set(sys.argv[4:]) - {"--sanitized"}
+    os.makedirs(artefacts, exist_ok=True)
+    failures = 0
+    base = tempfile.mkdtemp(prefix="vantrel-hostile-")
+    os.chmod(base, 0o755)
+    users = Users(base)
+    try:
+        for row in rows():
+            if chosen and row.name not in chosen:
+                continue
+            top = os.path.join(base, row.name)
+            os.mkdir(top, 0o755)
+            try:
+                run_row(row, top, users, programs, sanitized)
+                print("ok      %s" % row.name)
+            except Skip as skip:
+                print("skipped %s: %s" % (row.name, skip))
+            except Failure as failure:
+                failures += 1
+                print("FAILED  %s:\n  %s" % (row.name, failure))
+            sys.stdout.flush()
+    finally:
+        for folder, _, _ in os.walk(base):
+            subprocess.run(["chattr", "-a", folder], capture_output=True)
+        shutil.rmtree(base, ignore_errors=True)
+        users.remove()
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""The built program on a real Wayland compositor: weston of its own,
+nested in the X display of xvfb-run (its X11 back end takes xdotool's
+pointer and keys as a seat's), with a socket and runtime folder of its own.
+
+Usage: wayland_maximise_test.py PROGRAM ARTEFACTS
+
+On weston, Qt draws the window's title bar itself, maximise button included,
+and a maximised window must take exactly the size the compositor gives or
+the compositor ends the connection. The run presses the title bar's maximise
+button, double-clicks the title bar and presses weston's maximise key
+(Super+Shift+M) and drags the window's right edge, and presses that key
+once more on the Help window: the windows must survive each at their fixed
+size.
+Then the title bar's close button ends it, and the prices must have been
+saved; a second run maximises the Help window by the key and is ended by
+SIGTERM. A second run loses the compositor under the running program: the
+prices are saved all the same. Exits 77 (skipped) without weston or Qt's
+Wayland plug-in.
+"""
+
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from Xlib import X  # noqa: E402
+from xwindow import Failure, ProgramFolder, Screen, check, die_with_parent, exit_code, poll, xdotool  # noqa: E402
+
+SHORT_FILE = b"twenty bytes of file"
+SAVED_SHORT_FILE = SHORT_FILE + bytes(60)
+OUTPUT_SIZE = (1200, 900)
+# The chart's light-yellow left wall marks where the window is; the title
+# bar's buttons and its middle lie at these offsets from its top-left pixel
+# (Qt's own title bar: 30 pixels high, buttons 18 wide at the right).
+WALL = (255, 255, 128)
+MAXIMISE = (627, -102)
+CLOSE = (650, -102)
+TITLE = (300, -102)
+HELP_BUTTON = (619, 404)
+RIGHT_EDGE = (665, 200)
+
+
+def weston_available():
+    plugins = glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so")
+    return shutil.which("weston") is not None and plugins
+
+
+class Weston:
+    def __init__(self, runtime, log):
+        self.socket = "vantrel-test-%d" % os.getpid()
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+        self.process = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--socket=" + self.socket, "--idle-time=0",
+             "--width=%d" % OUTPUT_SIZE[0], "--height=%d" % OUTPUT_SIZE[1]],
+            env=env, stdout=log, stderr=log, preexec_fn=die_with_parent)
+        # Listening once a client can list its globals.
+        env["WAYLAND_DISPLAY"] = self.socket
+        poll("weston to take clients", lambda: subprocess.run(["weston-info"], env=env, capture_output=True,
+                                                               timeout=10).returncode == 0)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def wall(screen):
+    """The top-left pixel of the chart's wall on the screen, or None."""
+    width, height = OUTPUT_SIZE
+    image = screen.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+    data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
+    stride = len(data) // height
+    pixel = bytes((WALL[2], WALL[1], WALL[0]))  # as the server stores it: blue, green, red, pad
+    at = data.find(pixel)
+    while at >= 0 and (at % stride) % 4:
+        at = data.find(pixel, at + 1)
+    return None if at < 0 else ((at % stride) // 4, at // stride)
+
+
+def point_at(place):
+    """Moves weston's pointer to a place. Its X11 back end moves the pointer
+    by the X pointer's motion, and sets it where the X pointer enters its
+    window: so out of the window first, then in at the place."""
+    xdotool("mousemove", "--sync", OUTPUT_SIZE[0] + 40, OUTPUT_SIZE[1] + 40)
+    xdotool("mousemove", "--sync", place[0], place[1])
+    time.sleep(0.3)
+
+
+def start(folder, runtime, weston, screen):
+    """Starts a copy on a short values file once no window is left on the
+    compositor (a closed one fades out for a moment) and returns it with
+    where its window is."""
+    with open(folder.values_path, "wb") as values:
+        values.write(SHORT_FILE)
+    poll("the compositor to show no window", lambda: wall(screen) is None)
+    program = folder.start(environment={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": weston.socket,
+                                        "XDG_RUNTIME_DIR": runtime})
+    return program, poll("the window on weston", lambda: wall(screen))
+
+
+def survives(program, screen, what):
+    """Waits a moment and returns where the window then is: it must still be
+    there (weston may place it anew when it is shown normally again)."""
+    time.sleep(1.5)
+    if program.process.poll() is not None:
+        raise Failure("the program died after %s:\n%s" % (what, program.output()))
+    return poll("the window after %s" % what, lambda: wall(screen))
+
+
+def ended_saving(program, folder, how, expected_code=0):
+    """The program ended (with that code, unless None) and saved the prices
+    it loaded; returns what it printed."""
+    code = program.wait()
+    output = program.output()
+    if expected_code is not None and code != expected_code:
+        raise Failure("%s ended the program with %s:\n%s" % (how, code, output))
+    check(folder.read_values() == SAVED_SHORT_FILE,
+          "%s did not save the prices (exit %s, file %r):\n%s" % (how, code, folder.read_values(), output))
+    return output
+
+
+def run(program_path, artefacts):
+    screen = Screen()
+    runtime = tempfile.mkdtemp(prefix="vantrel-wayland-")
+    log = open(os.path.join(artefacts, "weston.log"), "wb")
+    weston = Weston(runtime, log)
+    try:
+        with ProgramFolder(program_path) as folder:
+            program, where = start(folder, runtime, weston, screen)
+            at = lambda offset: (where[0] + offset[0], where[1] + offset[1])  # noqa: E731
+
+            point_at(at(MAXIMISE))
+            xdotool("click", 1)
+            where = survives(program, screen, "the maximise button")
+            point_at(at(TITLE))
+            xdotool("click", "--repeat", 2, "--delay", 80, 1)
+            where = survives(program, screen, "a double click on the title bar")
+            xdotool("key", "super+shift+m")
+            where = survives(program, screen, "weston's maximise key")
+            point_at(at(RIGHT_EDGE))
+            xdotool("mousedown", 1)
+            xdotool("mousemove_relative", "--sync", 150, 0)
+            xdotool("mouseup", 1)
+            where = survives(program, screen, "a drag on the right edge")
+            subprocess.run(["import", "-window", "root", os.path.join(artefacts, "wayland-after-maximise.png")],
+                           timeout=20)
+            # The close button where a window of the fixed size has it; a
+            # click the nested compositor loses is given again.
+            for _ in range(3):
+                point_at(at(CLOSE))
+                xdotool("click", 1)
+                try:
+                    program.process.wait(timeout=3)
+                    break
+                except subprocess.TimeoutExpired:
+                    where = poll("the window", lambda: wall(screen))
+            ended_saving(program, folder, "the close button")
+
+            # The Help window, fixed in size too, maximised by the key while
+            # it has the keyboard; then a request to end closes both.
+            program, where = start(folder, runtime, weston, screen)
+            point_at(at(HELP_BUTTON))
+            xdotool("click", 1)
+            time.sleep(1.5)
+            xdotool("key", "super+shift+m")
+            survives(program, screen, "the Help window maximised")
+            program.process.send_signal(signal.SIGTERM)
+            ended_saving(program, folder, "the request to end")
+
+            # The compositor goes away under the running program; Qt ends
+            # the process itself.
+            program, where = start(folder, runtime, weston, screen)
+            weston.stop()
+            output = ended_saving(program, folder, "the lost compositor", expected_code=None)
+            check("Wayland connection" in output, "Qt did not report the lost connection:\n%s" % output)
+    finally:
+        weston.stop()
+        log.close()
+        shutil.rmtree(runtime, ignore_errors=True)
+    print("wayland: the main window survived the maximise button, a title-bar double click and weston's key, "
+          "the Help window the key; the close button, SIGTERM and the lost compositor each saved the prices")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    if not weston_available():
+        print("SKIPPED: weston or Qt's Wayland plug-in is not installed (make check installs them)")
+        return 77
+    os.makedirs(sys.argv[2], exist_ok=True)
+    return exit_code(run, sys.argv[1], sys.argv[2])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
