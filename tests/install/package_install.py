@@ -7,7 +7,10 @@ Needs root and changes the system (CI runs it on a throwaway machine):
 installs the package with apt-get, makes a throwaway user with a home of its
 own, and has that user run /usr/bin/vantrel twice under Xvfb
 (two_runs.py: prices typed and the window closed in the first run are on
-screen in the second). Nothing may be written in /usr/bin. Then apt-get
+screen in the second), then has the super-user do the same with that user's
+HOME (as `sudo -E` leaves it): root's prices go to root's own home, mounted
+from a folder of the test's own, and the user's home stays as it was.
+Nothing may be written in /usr/bin. Then apt-get
 remove and purge must leave none of the package's files behind. Without root,
 or where vantrel is installed already, it says so and changes nothing.
 """
@@ -50,18 +53,55 @@ def owned_by_another_package(path):
     return any(line.split(":")[0].strip() != "vantrel" for line in owners.splitlines())
 
 
-def two_runs_as(user, home, work):
-    """two_runs.py as that user, with a clean environment and its own display."""
+def tree_state(top):
+    """Every path under `top` with its owner, mode, size and time of change."""
+    state = {}
+    for folder, names, files in os.walk(top):
+        for name in names + files:
+            path = os.path.join(folder, name)
+            info = os.lstat(path)
+            state[path] = (info.st_uid, info.st_mode, info.st_size, info.st_mtime_ns)
+    return state
+
+
+def two_runs(runner, home, work, kept_under=None):
+    """two_runs.py through `runner`, with a clean environment and its own display."""
     for script in (os.path.join(HERE, "two_runs.py"), XWINDOW):
         shutil.copy(script, work)
+    user = pwd.getpwuid(os.stat(home).st_uid).pw_name
     env = ["HOME=" + home, "USER=" + user, "LOGNAME=" + user, "PATH=/usr/bin:/bin", "LANG=C.UTF-8"]
-    result = subprocess.run(["runuser", "-u", user, "--", "env", "-i", *env,
+    result = subprocess.run([*runner, "env", "-i", *env,
                              "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -dpi 96",
-                             "/usr/bin/python3", os.path.join(work, "two_runs.py"), "/usr/bin/vantrel"],
-                            cwd=home, capture_output=True, text=True, timeout=300)
+                             "/usr/bin/python3", os.path.join(work, "two_runs.py"), "/usr/bin/vantrel",
+                             *([kept_under] if kept_under else [])],
+                            cwd=work, capture_output=True, text=True, timeout=300)
     print(result.stdout, end="")
     if result.returncode != 0:
-        return f"the two runs as {user} failed:\n{result.stdout}{result.stderr}"
+        return f"the two runs through {' '.join(runner)} failed:\n{result.stdout}{result.stderr}"
+    return None
+
+
+def root_runs_with_users_home(home, work):
+    """The super-user with the user's HOME keeps its prices in its own home
+    (a folder of the test's, mounted over /root for these runs alone) and
+    leaves the user's home as it was."""
+    probe = subprocess.run(["unshare", "--mount", "--propagation", "private", "true"], capture_output=True)
+    if probe.returncode != 0:
+        print("note: no mount namespace here (a chroot?): the super-user's runs are skipped")
+        return None
+    root_home = os.path.join(work, "root-home")
+    os.mkdir(root_home, 0o700)
+    users_home = tree_state(home)
+    runner = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+              'mount --bind "$0" /root && exec "$@"', root_home]
+    failed = two_runs(runner, home, work, kept_under="/root")
+    if failed:
+        return failed
+    if tree_state(home) != users_home:
+        return f"the super-user's runs changed {home}"
+    kept = os.path.join(root_home, ".local", "share", "Vantrel", "vantrel.dat")
+    if not os.path.isfile(kept) or os.stat(kept).st_uid != 0:
+        return f"the super-user's prices are not in its own home ({kept})"
     return None
 
 
@@ -97,7 +137,8 @@ def main():
         user_made = True
         # A failure of the runs is reported at the end: the checks of the
         # removal still say whether the rest works.
-        runs_failed = two_runs_as(user, home, work)
+        runs_failed = two_runs(["runuser", "-u", user, "--"], home, work) \
+            or root_runs_with_users_home(home, work)
         if folder_state("/usr/bin") != usr_bin_installed:
             changed = {k for k in set(usr_bin_installed) | set(folder_state("/usr/bin"))
                        if usr_bin_installed.get(k) != folder_state("/usr/bin").get(k)}

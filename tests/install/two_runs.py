@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Two runs of an installed program by one user, on a display of its own.
 
-Usage: two_runs.py PROGRAM
+Usage: two_runs.py PROGRAM [KEPT_UNDER]
 
 The first run types ten prices and is closed the way a close box closes it;
 the second must show the same cells from the start. The prices must then be
-in a file of the user's (found by its 80 bytes under $HOME), and the folder
-the program was started from must stay empty. Run by package_install.py as
-an unprivileged user, under xvfb-run.
+in a file under KEPT_UNDER (found by its 80 bytes; $HOME unless given), and
+the folder the program was started from, made there, must stay empty. Run
+by package_install.py under xvfb-run, as an unprivileged user and as the
+super-user with that user's HOME.
 """
 
 import os
@@ -58,7 +59,7 @@ def steady_cells(main, unlike):
 
 def main():
     program_path = sys.argv[1]
-    home = os.environ["HOME"]
+    home = sys.argv[2] if len(sys.argv) > 2 else os.environ["HOME"]
     cwd = tempfile.mkdtemp(prefix="started-here-", dir=home)
     screen = Screen()
 
