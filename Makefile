@@ -62,7 +62,7 @@ perf: deps-bench
 	@date -u '+%F %H:%M UTC'; lscpu | grep -E '^(Model name|CPU\(s\)):'; \
 	 . /etc/os-release; echo "$$PRETTY_NAME, kernel $$(uname -r)"; uptime; \
 	 echo "desktop fonts: $$(fc-list | wc -l) faces"
-	xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" /usr/bin/python3 tools/perf/startup.py \
+	PYTHONPATH=tests/support xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" /usr/bin/python3 bench/perf/startup.py \
 	  $(BUILD)/src/vantrel $(BUILD)/bench/vantrel_empty_window --runs $(PERF_RUNS) $(PERF_FLAGS)
 	$(BUILD)/bench/vantrel_window_bench --benchmark_filter='CalculateClick|ChartRepaintAlone|FullPaint' \
 	  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
@@ -111,15 +111,15 @@ fuzz-smoke:
 # Debian's verdicts on the packages: lintian on the source and binary
 # packages (pedantic and informational tags shown, any warning or error
 # fails), the hardening of the build and of the program
-# (tests/install/check_hardening.sh); then the package installed with apt,
+# (tests/system/check_hardening.sh); then the package installed with apt,
 # run by a user of its own and removed again. Installing needs root: elsewhere
 # that part says it is skipped (CI runs it as root on a throwaway machine).
 package-check: deps-check package
 	@packages=$(BUILD)/vantrel_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture); \
 	 echo "lintian $$packages.changes"; \
 	 lintian --pedantic --display-info --fail-on error,warning "$$packages.changes" && \
-	 tests/install/check_hardening.sh "$$packages.deb" "$$packages.build" && \
-	 /usr/bin/python3 tests/install/package_install.py "$$packages.deb"
+	 tests/system/check_hardening.sh "$$packages.deb" "$$packages.build" && \
+	 PYTHONPATH=tests/support /usr/bin/python3 tests/system/package_install.py "$$packages.deb"
 
 # The engine and its test programs cross-built for 64-bit Arm Linux (run
 # under qemu, on the software extended type) and for 64-bit Windows (MinGW-w64,

@@ -1,7 +1,7 @@
 // The pieces of the program's start-up that are its own, each timed alone:
 // the window icon in every size the window system takes, the pictures of
 // the information windows, the bundled faces, and the main window built and
-// laid out. tools/perf/startup.py times the whole start from outside; this
+// laid out. bench/perf/startup.py times the whole start from outside; this
 // tells which piece the time above an empty window goes to.
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@ namespace vantrel {
 namespace {
 
 // The faces compiled into the program (resources/fonts, prepared by
-// tools/fonts/prepare-font.py, which gave them their family names). The
+// tools/assets/fonts/prepare-font.py, which gave them their family names). The
 // Tahoma bold face is registered as semibold so that Qt thickens its strokes
 // for bold text.
 constexpr const char* kBundledFaces[] = {":/fonts/Tahoma-Regular.ttf", ":/fonts/Tahoma-Bold.ttf",

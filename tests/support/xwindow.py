@@ -2,7 +2,8 @@
 folder of its own, find its window, read its pixels, type and click, open
 and close Help, close it the way a close box does.
 
-Shared by the real-window test, the memcheck session and tools/perf. Needs
+Shared by the system tests (tests/system), the perf harness (bench/perf) and
+the AppStream screenshot (tools/assets); found through PYTHONPATH. Needs
 Debian's python3-xlib and xdotool, and a display (xvfb-run).
 """
 

@@ -21,11 +21,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "realwindow"))
-
-from xwindow import ProgramFolder, Screen, check  # noqa: E402
-
-from startup import SILVER, WHITE, Variant, painted_window  # noqa: E402
+from startup import SILVER, WHITE, Variant, painted_window
+from xwindow import ProgramFolder, Screen, check
 
 HEADER = re.compile(r"^[0-9a-f]+-[0-9a-f]+ (\S+) \S+ \S+ \S+\s*(.*)$")
 

@@ -33,9 +33,7 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-from xwindow import Failure, check, die_with_parent, poll, values_file_bytes  # noqa: E402
+from xwindow import Failure, check, die_with_parent, poll, values_file_bytes
 
 SHORT_FILE = b"twenty bytes of file"           # 20 bytes: a value and a half
 SAVED_SHORT_FILE = SHORT_FILE + bytes(60)      # the same prices saved whole

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Debian's hardening of the packaged program, checked with Debian's tools.
 #
-#   tests/install/check_hardening.sh PACKAGE.deb BUILD_LOG
+#   tests/system/check_hardening.sh PACKAGE.deb BUILD_LOG
 #
 # blhc: every compile and link line of dpkg-buildpackage's log carries the
 # flags of hardening=+all (stack protector, _FORTIFY_SOURCE, format checks,

@@ -40,13 +40,11 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "realwindow"))
+from Xlib import X
+from Xlib.ext import damage, xtest
 
-from Xlib import X  # noqa: E402
-from Xlib.ext import damage, xtest  # noqa: E402
-
-import xwindow  # noqa: E402
-from xwindow import (CALCULATE, INDICATOR, PRICES_NEWEST_FIRST, SIGNAL_COLOURS, Failure,  # noqa: E402
+import xwindow
+from xwindow import (CALCULATE, INDICATOR, PRICES_NEWEST_FIRST, SIGNAL_COLOURS, Failure,
                      ProgramFolder, Screen, check, poll)
 
 WHITE = (255, 255, 255)

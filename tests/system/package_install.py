@@ -22,8 +22,9 @@ import subprocess
 import sys
 import tempfile
 
+import xwindow
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-XWINDOW = os.path.join(HERE, "..", "realwindow", "xwindow.py")
 APT_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
 
 
@@ -66,7 +67,7 @@ def tree_state(top):
 
 def two_runs(runner, home, work, kept_under=None):
     """two_runs.py through `runner`, with a clean environment and its own display."""
-    for script in (os.path.join(HERE, "two_runs.py"), XWINDOW):
+    for script in (os.path.join(HERE, "two_runs.py"), xwindow.__file__):
         shutil.copy(script, work)
     user = pwd.getpwuid(os.stat(home).st_uid).pw_name
     env = ["HOME=" + home, "USER=" + user, "LOGNAME=" + user, "PATH=/usr/bin:/bin", "LANG=C.UTF-8"]

@@ -28,10 +28,8 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-from Xlib import X  # noqa: E402
-from xwindow import Failure, ProgramFolder, Screen, check, die_with_parent, exit_code, poll, xdotool  # noqa: E402
+from Xlib import X
+from xwindow import Failure, ProgramFolder, Screen, check, die_with_parent, exit_code, poll, xdotool
 
 SHORT_FILE = b"twenty bytes of file"
 SAVED_SHORT_FILE = SHORT_FILE + bytes(60)

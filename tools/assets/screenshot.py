@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The screenshot of the main window that the AppStream record names.
 
-Usage: xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \\
-         tools/screenshot.py build/src/vantrel resources/desktop/screenshot-main-window.png
+Usage: PYTHONPATH=tests/support xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \\
+         tools/assets/screenshot.py build/src/vantrel resources/desktop/screenshot-main-window.png
 
 Starts a copy of the program in a folder of its own, types the real-window
 test's ten prices, presses Calculate and saves the window alone as PNG,
@@ -14,8 +14,7 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "realwindow"))
-from xwindow import TIMEOUT, TYPED, Failure, MainWindow, ProgramFolder, Screen, check  # noqa: E402
+from xwindow import TIMEOUT, TYPED, Failure, MainWindow, ProgramFolder, Screen, check
 
 
 def main():
