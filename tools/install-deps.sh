@@ -40,7 +40,8 @@ tier_test=(
   "${tier_package[@]}"            # the package test builds the packages
   locales                         # a German locale for the tests of regional settings
   openbox                         # a window manager for the test on small and dense screens
-  orca dbus gir1.2-atspi-2.0 python3-gi  # a screen reader and the accessibility bus it listens on
+  dbus at-spi2-core gir1.2-atspi-2.0 python3-gi  # the accessibility bus: the window driver finds controls on it
+  orca                            # a screen reader on that bus
   qt6ct                           # dark and high-contrast desktop themes for Qt programs
   xclip                           # a paste of megabytes into the real window
 )

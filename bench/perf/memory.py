@@ -1,10 +1,10 @@
 """Where the resident memory of a shown window goes: the program against the
 empty window with one line of text (so that the font configuration, which
 every window with text pays, is on both sides), mapping by mapping
-(/proc/PID/smaps), once each has painted and idled. Run under Xvfb
-(xvfb-run) with Debian's python3-xlib:
+(/proc/PID/smaps), once each has painted and idled. Run under Xvfb on a
+session bus of its own, as startup.py:
 
-    memory.py VANTREL EMPTY_WINDOW [--top 25]
+    PYTHONPATH=tests/support xvfb-run -a dbus-run-session -- memory.py VANTREL EMPTY_WINDOW [--top 25]
 
 Prints, for each mapping (a library, the heap, anonymous memory, the
 executable), the resident KiB of each program and the difference, largest
@@ -21,8 +21,8 @@ import subprocess
 import sys
 import time
 
-from startup import SILVER, WHITE, Variant, painted_window
-from xwindow import ProgramFolder, Screen, check
+from startup import SILVER, WHITE, Variant, painted_place, painted_window
+from xwindow import Layout, ProgramFolder, Screen, check
 
 HEADER = re.compile(r"^[0-9a-f]+-[0-9a-f]+ (\S+) \S+ \S+ \S+\s*(.*)$")
 
@@ -49,10 +49,10 @@ def resident_by_mapping(pid, executable):
     return sizes
 
 
-def snapshot(screen, variant):
+def snapshot(screen, variant, layout):
     with ProgramFolder(variant.executable, "vantrel-memory-") as folder:
-        program = folder.start(output=subprocess.DEVNULL, arguments=variant.arguments)
-        window = painted_window(screen, variant, program.pid)
+        program = folder.start(output=subprocess.DEVNULL, arguments=variant.arguments, accessible=False)
+        window = painted_window(screen, variant, program.pid, painted_place(layout))
         time.sleep(0.5)
         sizes = resident_by_mapping(program.pid, folder.path)
         screen.close(window)
@@ -67,9 +67,10 @@ def main():
     parser.add_argument("--top", type=int, default=25)
     arguments = parser.parse_args()
     screen = Screen()
+    layout = Layout.of(screen, os.path.abspath(arguments.vantrel))
     empty = snapshot(screen, Variant("empty window with text", os.path.abspath(arguments.empty_window), WHITE,
-                                     False, ["--text"]))
-    program = snapshot(screen, Variant("vantrel", os.path.abspath(arguments.vantrel), SILVER, False))
+                                     False, ["--text"]), layout)
+    program = snapshot(screen, Variant("vantrel", os.path.abspath(arguments.vantrel), SILVER, False), layout)
     names = sorted(set(empty) | set(program),
                    key=lambda n: -abs(program.get(n, [0, 0])[0] - empty.get(n, [0, 0])[0]))
     print("%-36s %20s %20s %8s" % ("resident KiB (private dirty)", "empty window + text", "vantrel", "more"))

@@ -1,16 +1,20 @@
 """Start-up time and peak memory of the program against an empty Qt window,
 measured the same way from outside the process, in a real X window.
 
-Run under Xvfb (xvfb-run) with Debian's python3-xlib:
+Run under Xvfb on a session bus of its own, with the tests' window driver
+(tests/support/xwindow.py) and what it needs:
 
-    startup.py VANTREL EMPTY_WINDOW [--runs 10] [--clicks]
+    PYTHONPATH=tests/support xvfb-run -a dbus-run-session -- \\
+        startup.py VANTREL EMPTY_WINDOW [--runs 10] [--clicks]
                [--instructions [--profiles FOLDER]] [--compare NAME=EXECUTABLE ...]
 
-Each run starts a fresh copy of the executable in a folder of its own (the
+One copy of the program first tells over AT-SPI where its controls stand;
+the measured runs go without accessibility and without a session bus. Each
+run starts a fresh copy of the executable in a folder of its own (the
 program once without a values file and once with one) and waits until its
 window shows a painted colour at a known place: the bottom row of the
-program's footer bar (silver), the empty window's white background (the root
-window behind it is black). The waiting does not poll the X server: the root
+program's footer bar (silver), the empty window's white background at the
+same place (the root window behind it is black). The waiting does not poll the X server: the root
 window reports each new top-level window and the DAMAGE extension each
 drawing into it, and the colour is read only then, so that the X server
 serves the program alone while it starts. Peak resident memory is VmHWM
@@ -44,12 +48,10 @@ from Xlib import X
 from Xlib.ext import damage, xtest
 
 import xwindow
-from xwindow import (CALCULATE, INDICATOR, PRICES_NEWEST_FIRST, SIGNAL_COLOURS, Failure,
-                     ProgramFolder, Screen, check, poll)
+from xwindow import PRICES_NEWEST_FIRST, SIGNAL_COLOURS, Failure, Layout, ProgramFolder, Screen, check, poll
 
 WHITE = (255, 255, 255)
 SILVER = (192, 192, 192)
-FOOTER_BOTTOM = (100, 534)
 POLL_INTERVAL = 0.0005
 IDLE_BEFORE_CLOSE = 0.5
 WHOLE_RUN_IDLE = 3.0
@@ -155,31 +157,40 @@ class FrameWatch:
                 drawn = self._drain()
 
 
-def click_calculate(screen, watch, window):
+def painted_place(layout):
+    """Where the painted colour is looked for: a pixel of the footer bar's
+    bottom row, left of its link."""
+    footer = layout.rect("footer")
+    return layout.point(footer.point(footer.width // 10, -1))
+
+
+def click_calculate(screen, watch, window, layout):
     """A real button press and release on Calculate; seconds until the signal shows."""
     left, top = screen.origin(window)
-    check(screen.pixel(window, *INDICATOR) not in SIGNAL_COLOURS, "a signal shows before Calculate")
-    xtest.fake_input(screen.display, X.MotionNotify, x=left + CALCULATE[0], y=top + CALCULATE[1])
+    indicator = layout.point(layout.indicator)
+    calculate = layout.point("Calculate")
+    check(screen.pixel(window, *indicator) not in SIGNAL_COLOURS, "a signal shows before Calculate")
+    xtest.fake_input(screen.display, X.MotionNotify, x=left + calculate[0], y=top + calculate[1])
     screen.display.sync()
     time.sleep(0.1)
     started = time.perf_counter()
     xtest.fake_input(screen.display, X.ButtonPress, 1)
     xtest.fake_input(screen.display, X.ButtonRelease, 1)
     screen.display.flush()
-    watch.wait("the signal after Calculate", lambda: screen.pixel(window, *INDICATOR) in SIGNAL_COLOURS)
+    watch.wait("the signal after Calculate", lambda: screen.pixel(window, *indicator) in SIGNAL_COLOURS)
     return time.perf_counter() - started
 
 
-def painted_window(screen, variant, pid, interval=POLL_INTERVAL, watch=None):
-    """The program's window once it shows its painted colour; with a watch,
-    looked at only when something was drawn."""
+def painted_window(screen, variant, pid, place, interval=POLL_INTERVAL, watch=None):
+    """The program's window once it shows its painted colour at that place;
+    with a watch, looked at only when something was drawn."""
 
     def painted():
         window = screen.find_window(pid)
         if window is None:
             return None
         try:
-            return window if screen.pixel(window, *FOOTER_BOTTOM) == variant.painted_colour else None
+            return window if screen.pixel(window, *place) == variant.painted_colour else None
         except Exception:
             return None
 
@@ -188,7 +199,7 @@ def painted_window(screen, variant, pid, interval=POLL_INTERVAL, watch=None):
     return poll("the painted window of " + variant.name, painted, interval=interval)
 
 
-def count_instructions(screen, variant, keep=None):
+def count_instructions(screen, variant, layout, keep=None):
     """Instructions from the start to the first painted frame, and of the
     whole run, under callgrind; with keep, the profiles are copied there for
     callgrind_annotate."""
@@ -197,10 +208,10 @@ def count_instructions(screen, variant, keep=None):
     try:
         with ProgramFolder(variant.executable, "vantrel-perf-") as folder:
             out = os.path.join(folder.root, "callgrind.out")
-            program = folder.start(output=subprocess.DEVNULL, arguments=variant.arguments,
+            program = folder.start(output=subprocess.DEVNULL, arguments=variant.arguments, accessible=False,
                                    prefix=["valgrind", "--tool=callgrind", "--child-silent-after-fork=yes",
                                            "--callgrind-out-file=" + out])
-            window = painted_window(screen, variant, program.pid, interval=0.01)
+            window = painted_window(screen, variant, program.pid, painted_place(layout), interval=0.01)
             subprocess.run(["callgrind_control", "--dump=first-frame", str(program.pid)], check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
             dump = out + ".1"
@@ -225,18 +236,18 @@ def callgrind_total(profile):
         return int(re.search(r"^totals: (\d+)", counts.read(), re.M).group(1))
 
 
-def measure(screen, watch, variant, clicks):
+def measure(screen, watch, variant, clicks, layout):
     with ProgramFolder(variant.executable, "vantrel-perf-") as folder:
         if variant.values_file:
             folder.write_values(PRICES_NEWEST_FIRST)
         started = time.perf_counter()
-        program = folder.start(output=subprocess.DEVNULL, arguments=variant.arguments)
-        window = painted_window(screen, variant, program.pid, watch=watch)
+        program = folder.start(output=subprocess.DEVNULL, arguments=variant.arguments, accessible=False)
+        window = painted_window(screen, variant, program.pid, painted_place(layout), watch=watch)
         variant.startup.append(time.perf_counter() - started)
         variant.cpu.append(cpu_seconds(program.pid))
         time.sleep(IDLE_BEFORE_CLOSE)
         if clicks and variant.values_file:
-            variant.click.append(click_calculate(screen, watch, window))
+            variant.click.append(click_calculate(screen, watch, window, layout))
             time.sleep(IDLE_BEFORE_CLOSE)
         variant.peak.append(peak_resident_kib(program.pid))
         screen.close(window)
@@ -271,20 +282,21 @@ def main():
         check(os.path.isfile(executable), "no executable " + executable)
         variants.append(Variant(name, os.path.abspath(executable), SILVER, False))
     screen = Screen()
-    watch = FrameWatch(screen)
     try:
+        layout = Layout.of(screen, variants[2].executable)
+        watch = FrameWatch(screen)
         # One round to warm the disk cache and the font caches, not counted.
         for variant in variants:
-            measure(screen, watch, variant, False)
+            measure(screen, watch, variant, False, layout)
             variant.startup.clear()
             variant.cpu.clear()
             variant.peak.clear()
         for lap in range(arguments.runs):
             for turn in range(len(variants)):
-                measure(screen, watch, variants[(lap + turn) % len(variants)], arguments.clicks)
+                measure(screen, watch, variants[(lap + turn) % len(variants)], arguments.clicks, layout)
         if arguments.instructions:
             for variant in variants:
-                count_instructions(screen, variant, arguments.profiles)
+                count_instructions(screen, variant, layout, arguments.profiles)
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
         return 1

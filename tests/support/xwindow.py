@@ -1,12 +1,26 @@
-"""Driving the built program in a real X window: run a copy of it in a
-folder of its own, find its window, read its pixels, type and click, open
-and close Help, close it the way a close box does.
+"""Driving the built program in a real X window as a user does: run a copy
+of it in a folder of its own, find its windows and their controls, read
+pixels, type and click, open and close Help, close it the way a close box
+does.
+
+Controls are found by what the program tells assistive technology over
+AT-SPI: their roles, names and places. No place of a window is written down
+here; the design's numbers belong to the program, and the layout table of
+its window tests is their one acceptance test. The program then needs a
+session bus with accessibility on: the scripts run under dbus-run-session,
+and a program started with `accessible=True` (the default) gets the bus,
+turned on as a desktop turns it on for an assistive tool. Where
+accessibility must stay off (a run under valgrind, a timed start),
+Layout.of() asks one copy first and the others are driven by its answer.
 
 Shared by the system tests (tests/system), the perf harness (bench/perf) and
 the AppStream screenshot (tools/assets); found through PYTHONPATH. Needs
-Debian's python3-xlib and xdotool, and a display (xvfb-run).
+Debian's python3-xlib, xdotool, python3-gi and gir1.2-atspi-2.0, and a
+display (xvfb-run).
 """
 
+import atexit
+import collections
 import os
 import shutil
 import struct
@@ -21,19 +35,11 @@ from Xlib.protocol import event as xevent
 # Oldest first, as they are typed; "," is turned into "." by the field.
 TYPED = ["92", "97", "94", "99", "96", "101", "98", "103", "100,5", "105"]
 PRICES_NEWEST_FIRST = [105, 100.5, 103, 98, 101, 96, 99, 94, 97, 92]
-CLIENT_SIZE = (715, 535)
 
 MAIN_TITLE = "Vantrel 1.0"
 HELP_TITLE = "Vantrel Help"
-# Places in the main window at 96 dpi: the buttons' centres, the indicator
-# (white until the first Calculate), the row of cells.
-CALCULATE = (8 + 38, 479 + 12)
-HELP = (632 + 38, 479 + 12)
-INDICATOR = (570, 55)
-CELLS = (8, 8, 700, 23)
 SIGNAL_COLOURS = {(0, 255, 0): "Buy", (255, 255, 0): "No Trade", (0, 0, 255): "Sell"}
-# The Help window's Ok button.
-HELP_OK_BUTTON = (148, 303, 76, 25)
+BLACK = (0, 0, 0)
 
 # Seconds that any one wait may take; a slow run (valgrind) raises it.
 TIMEOUT = 20.0
@@ -78,18 +84,120 @@ def poll(what, probe, timeout=None, interval=0.05):
         time.sleep(interval)
 
 
+# --- The accessibility bus ---------------------------------------------------
+
+_atspi = None
+
+
+def atspi():
+    """GObject's AT-SPI module, once accessibility is on on the session bus
+    (org.a11y.Status.IsEnabled, which a desktop sets when an assistive tool
+    is turned on; Qt programs started afterwards then show their controls).
+    The accessibility bus, which the session bus starts on demand, keeps its
+    socket and settings in a folder of its own rather than in the home."""
+    global _atspi
+    if _atspi is None:
+        check(os.environ.get("DBUS_SESSION_BUS_ADDRESS"), "no session bus: run the script under dbus-run-session")
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, Gio, GLib
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        folder = tempfile.mkdtemp(prefix="vantrel-accessibility-")
+        atexit.register(shutil.rmtree, folder, True)
+        bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "UpdateActivationEnvironment",
+                      GLib.Variant("(a{ss})", ({"XDG_RUNTIME_DIR": folder, "XDG_CACHE_HOME": folder,
+                                                "XDG_CONFIG_HOME": folder, "GSETTINGS_BACKEND": "memory"},)),
+                      None, Gio.DBusCallFlags.NONE, -1, None)
+        bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                      None, Gio.DBusCallFlags.NONE, -1, None)
+        _atspi = Atspi
+    return _atspi
+
+
+def children(accessible):
+    return [accessible.get_child_at_index(index) for index in range(accessible.get_child_count())]
+
+
+def showing(accessible):
+    return accessible.get_state_set().contains(atspi().StateType.SHOWING)
+
+
+def application(pid):
+    """The program with that process id on the accessibility bus, or None."""
+    for candidate in children(atspi().get_desktop(0)):
+        if candidate is not None and candidate.get_process_id() == pid:
+            return candidate
+    return None
+
+
+def top_level(pid, title):
+    """The shown top-level window of that title of the program, or None."""
+    app = application(pid)
+    return next((window for window in children(app) if window.get_name() == title and showing(window)),
+                None) if app else None
+
+
+def child_named(parent, name):
+    found = [child for child in children(parent) if child.get_name() == name]
+    check(len(found) == 1, "%d controls named %r" % (len(found), name))
+    return found[0]
+
+
+def press(parent, name):
+    """Presses a control through its accessible action, as a screen reader does."""
+    control = child_named(parent, name)
+    check(control.get_n_actions() >= 1, "%s has no action" % name)
+    control.do_action(0)
+
+
+# --- Places ------------------------------------------------------------------
+
+class Rect(collections.namedtuple("Rect", "x y width height")):
+    """A rectangle of a window, in the toolkit's device-independent pixels."""
+
+    def centre(self):
+        return self.x + self.width // 2, self.y + self.height // 2
+
+    def point(self, dx, dy):
+        """A point at these offsets from the top-left corner; a negative
+        offset counts from the right or bottom edge (-1 is the last pixel)."""
+        return (self.x + (dx if dx >= 0 else self.width + dx), self.y + (dy if dy >= 0 else self.height + dy))
+
+    def part(self, dx, dy, width, height):
+        x, y = self.point(dx, dy)
+        return Rect(x, y, width, height)
+
+
+def union(rects):
+    left, top = min(r.x for r in rects), min(r.y for r in rects)
+    right, bottom = max(r.x + r.width for r in rects), max(r.y + r.height for r in rects)
+    return Rect(left, top, right - left, bottom - top)
+
+
+def dominant_colour(rows):
+    return collections.Counter(pixel for row in rows for pixel in row).most_common(1)[0][0]
+
+
 class Program:
     """The program started with a clean environment, plus the variables of
     `environment` (kept as `self.environment`); `prefix` runs it under
-    another command that keeps its process id (valgrind execs the tool)."""
+    another command that keeps its process id (valgrind execs the tool).
+    An `accessible` program gets the session bus, with accessibility on;
+    any other runs without a bus."""
 
-    def __init__(self, executable, cwd, prefix=(), output=subprocess.PIPE, arguments=(), environment=None):
+    def __init__(self, executable, cwd, prefix=(), output=subprocess.PIPE, arguments=(), environment=None,
+                 accessible=True):
         env = dict(os.environ)
         env["QT_QPA_PLATFORM"] = "xcb"
         # The program must not depend on a session bus or on scaling settings.
         for name in ("DBUS_SESSION_BUS_ADDRESS", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                      "QT_ENABLE_HIGHDPI_SCALING"):
             env.pop(name, None)
+        if accessible:
+            atspi()
+            env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
         env.update(environment or {})
         self.environment = env
         stderr = subprocess.STDOUT if output == subprocess.PIPE else output
@@ -212,12 +320,6 @@ def values_file_bytes(prices):
     return struct.pack("<10d", *prices)
 
 
-def click_at(x, y):
-    """A real left click at a point of the screen."""
-    xdotool("mousemove", "--sync", x, y)
-    xdotool("click", 1)
-
-
 class ProgramFolder:
     """A fresh temporary folder with a copy of the executable alone in its
     subfolder "app" and an empty sibling "elsewhere" to start it from; every
@@ -259,44 +361,140 @@ class ProgramFolder:
         return program
 
 
-class MainWindow:
-    """The program's main window on screen, driven as a user drives it.
-    Places are given at 96 dpi; `scale` turns them into the window's pixels."""
+class Window:
+    """A top-level window of the program on screen: its X window, and where
+    its controls stand, asked over AT-SPI or taken from a Layout."""
 
-    def __init__(self, screen, program, scale=1.0, timeout=None):
+    def __init__(self, screen, program, title, layout=None, timeout=None):
         self.screen = screen
         self.program = program
-        self.scale = scale
-        self.window = screen.main_window(program.pid, MAIN_TITLE, timeout)
+        self.title = title
+        self.window = screen.main_window(program.pid, title, timeout)
+        if layout is None:
+            self.accessible = poll("the %s window on the accessibility bus" % title,
+                                   lambda: top_level(program.pid, title), timeout)
+            # The device pixel ratio is the announced dpi over 96; AT-SPI
+            # gives places in device-independent pixels.
+            extents = self.accessible.get_extents(atspi().CoordType.SCREEN)
+            self.logical_size = (extents.width, extents.height)
+            self.scale = round(96 * screen.size(self.window)[0] / extents.width) / 96
+            self.places = {}
+        else:
+            self.accessible = None
+            self.scale = layout.scale
+            self.places = dict(layout.places[title])
+
+    # Where things are.
+
+    def controls(self):
+        check(self.accessible is not None, "the %s window was not started to be asked over AT-SPI" % self.title)
+        return children(self.accessible)
+
+    def place_of(self, control):
+        """A control's rectangle in the window (AT-SPI's screen places less the window's)."""
+        window = self.accessible.get_extents(atspi().CoordType.SCREEN)
+        extents = control.get_extents(atspi().CoordType.SCREEN)
+        return Rect(extents.x - window.x, extents.y - window.y, extents.width, extents.height)
+
+    def find(self, key):
+        """The control that `key` names: by default its accessible name."""
+        return child_named(self.accessible, key)
+
+    def rect(self, key):
+        """Where the control that `key` names stands; asked once, kept for the run."""
+        if key not in self.places:
+            check(self.accessible is not None, "the layout holds no %r" % key)
+            found = self.find(key)
+            self.places[key] = union([self.place_of(c) for c in found]) if isinstance(found, list) \
+                else self.place_of(found)
+        return self.places[key]
 
     def at(self, value):
+        """Device-independent pixels to the window's own."""
         return int(round(value * self.scale))
+
+    def native(self, rect):
+        return Rect(*(self.at(value) for value in rect))
+
+    def point(self, where):
+        """A point of the window: given as a point, or as the key of a control (its centre)."""
+        return self.rect(where).centre() if isinstance(where, str) else where
+
+    # Looking and acting.
 
     def origin(self):
         return self.screen.origin(self.window)
 
-    def pixel(self, place):
-        return self.screen.pixel(self.window, self.at(place[0]), self.at(place[1]))
+    def pixel(self, point):
+        x, y = self.point(point)
+        return self.screen.pixel(self.window, self.at(x), self.at(y))
 
-    def region(self, place):
-        x, y, width, height = place
-        return self.screen.pixels(self.window, self.at(x), self.at(y), self.at(width), self.at(height))
+    def region(self, where):
+        rect = self.rect(where) if isinstance(where, str) else where
+        return self.screen.pixels(self.window, *self.native(rect))
 
-    def move_to(self, place):
+    def move_to(self, where):
         left, top = self.origin()
-        xdotool("mousemove", "--sync", left + self.at(place[0]), top + self.at(place[1]))
+        x, y = self.point(where)
+        xdotool("mousemove", "--sync", left + self.at(x), top + self.at(y))
 
-    def click(self, place):
-        """A real left click at a place of the window."""
-        self.move_to(place)
+    def click(self, where):
+        """A real left click at a point of the window, or on a control."""
+        self.move_to(where)
         xdotool("click", 1)
+
+    def press(self, name):
+        """Presses a control through its accessible action."""
+        check(self.accessible is not None, "the %s window was not started to be asked over AT-SPI" % self.title)
+        press(self.accessible, name)
+
+
+class HelpWindow(Window):
+    def __init__(self, screen, program, layout=None):
+        super().__init__(screen, program, HELP_TITLE, layout)
+        ok = self.rect("Ok")
+        poll("the Help window to paint its Ok button", lambda: self.pixel(ok.point(ok.width // 2, -1)) != BLACK)
+
+    def press_ok(self):
+        """Moves to the Ok button, clicks it and waits for the window to go."""
+        self.click("Ok")
+        poll("the Help window to close", lambda: self.screen.find_window(self.program.pid, HELP_TITLE) is None)
+
+
+class MainWindow(Window):
+    """The program's main window on screen, driven as a user drives it.
+    Besides the controls' names, keys for what has none of its own: "cells"
+    (the row of ten), "shares" (the share line), "footer" (the bar at the
+    bottom) and "link" (the footer's link)."""
+
+    def __init__(self, screen, program, layout=None, timeout=None):
+        super().__init__(screen, program, MAIN_TITLE, layout, timeout)
+        self.layout = layout
+
+    def find(self, key):
+        controls = self.controls()
+        of_role = lambda role: [c for c in controls if c.get_role_name() == role]  # noqa: E731
+        if key == "cells":
+            # The cells are the labels described by their place in the row.
+            cells = [c for c in of_role("label") if c.get_description()]
+            check(len(cells) == 10, "%d cells" % len(cells))
+            return cells
+        if key == "shares":
+            shares = [c for c in of_role("label") if not c.get_description()]
+            check(len(shares) == 1, "%d share lines" % len(shares))
+            return shares[0]
+        if key == "footer":
+            return of_role("filler")[0]
+        if key == "link":
+            return next(c for c in children(self.find("footer")) if c.get_role_name() == "link")
+        return super().find(key)
 
     def painted_cells(self, timeout=None):
         """The row of cells once the window has painted it and it holds still."""
         last = [None]
 
         def steady():
-            rows = self.region(CELLS)
+            rows = self.region("cells")
             colours = {pixel for row in rows for pixel in row}
             stable = rows == last[0] and len(colours) > 2
             last[0] = rows
@@ -309,33 +507,86 @@ class MainWindow:
         xdotool("windowfocus", "--sync", self.window.id)
         type_prices(prices)
 
+    def signal_caption(self):
+        """The caption of the signal the program shows, or None."""
+        shown = [c for c in self.controls() if c.get_role_name() == "notification" and showing(c)]
+        check(len(shown) <= 1, "%d signals shown" % len(shown))
+        return shown[0] if shown else None
+
     def signal(self):
-        """The signal the indicator shows, or None."""
-        return SIGNAL_COLOURS.get(self.pixel(INDICATOR))
+        """The signal the indicator shows (its most common colour), or None.
+        Asked over AT-SPI, it must be the signal the program says it shows."""
+        if self.layout is not None:
+            return SIGNAL_COLOURS.get(self.pixel(self.layout.indicator))
+        caption = self.signal_caption()
+        if caption is None:
+            return None
+        seen = SIGNAL_COLOURS.get(dominant_colour(self.region(self.place_of(caption))))
+        check(seen in (None, caption.get_name()),
+              "the indicator shows %s where the program says %s" % (seen, caption.get_name()))
+        return seen
 
     def calculate(self):
         """Clicks Calculate and waits for the signal it shows."""
-        self.click(CALCULATE)
+        self.click("Calculate")
         return poll("the signal after Calculate", self.signal)
 
     def open_help(self):
         """Clicks Help and waits for the Help window to show its painted Ok button."""
-        self.click(HELP)
-        help_window = self.screen.main_window(self.program.pid, HELP_TITLE)
-        x, y, width, height = HELP_OK_BUTTON
-        poll("the Help window to paint its Ok button",
-             lambda: self.screen.pixel(help_window, self.at(x + width // 2), self.at(y + height - 1)) != (0, 0, 0))
-        return help_window
+        self.click("Help")
+        return HelpWindow(self.screen, self.program, self.layout)
 
-    def press_help_ok(self, help_window):
-        """Moves to the Help window's Ok button, clicks it and waits for the window to go."""
-        left, top = self.screen.origin(help_window)
-        x, y, width, height = HELP_OK_BUTTON
-        xdotool("mousemove", "--sync", left + self.at(x + width // 2), top + self.at(y + height // 2))
-        xdotool("click", 1)
-        poll("the Help window to close", lambda: self.screen.find_window(self.program.pid, HELP_TITLE) is None)
+    def description(self, key):
+        return self.find(key).get_description()
 
     def close(self):
         """Asks the window to close, as its close box does, and returns the program's exit code."""
         self.screen.close(self.window)
         return self.program.wait()
+
+
+class Layout:
+    """Where the controls of the main and Help windows stand, and a point
+    of the indicator, as one copy of the program said over AT-SPI: for
+    driving copies that run without accessibility."""
+
+    KEYS = ("cells", "Calculate", "Help", "Price chart", "footer")
+
+    def __init__(self, scale, places, indicator):
+        self.scale = scale
+        self.places = places
+        self.indicator = indicator
+
+    def rect(self, key, title=MAIN_TITLE):
+        return self.places[title][key]
+
+    def point(self, where):
+        """A point in the main window's own pixels, given in device-independent
+        ones or as the key of a control (its centre)."""
+        x, y = self.rect(where).centre() if isinstance(where, str) else where
+        return int(round(x * self.scale)), int(round(y * self.scale))
+
+    @staticmethod
+    def of(screen, executable):
+        """Asks a copy of the program from a values file: the main window's
+        places, the indicator's after Calculate (a point of it that shows the
+        signal's colour) and the Help window's Ok button."""
+        with ProgramFolder(executable, "vantrel-layout-") as folder:
+            folder.write_values(PRICES_NEWEST_FIRST)
+            main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
+            main.painted_cells()
+            for key in Layout.KEYS:
+                main.rect(key)
+            main.press("Calculate")
+            poll("the signal after Calculate", main.signal)
+            # The first pixel of the caption's bottom row that shows the signal's colour.
+            caption = main.place_of(main.signal_caption())
+            fill = dominant_colour(main.region(caption))
+            indicator = next(point for point in (caption.point(dx, -1) for dx in range(caption.width))
+                             if main.pixel(point) == fill)
+            main.press("Help")
+            help_window = HelpWindow(screen, main.program)
+            help_window.rect("Ok")
+            help_window.press_ok()
+            check(main.close() == 0, "the program did not end cleanly")
+            return Layout(main.scale, {MAIN_TITLE: main.places, HELP_TITLE: help_window.places}, indicator)

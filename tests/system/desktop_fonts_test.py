@@ -1,9 +1,10 @@
 """The program's look and the addresses it opens, on desktops whose fonts are
 set up otherwise than the test machine's.
 
-Run under Xvfb (xvfb-run) with Debian's python3-xlib and xdotool:
+Run under Xvfb on a session bus of its own (the window driver finds the
+controls over AT-SPI), with Debian's python3-xlib and xdotool:
 
-    desktop_fonts_test.py VANTREL EMPTY_WINDOW ARTEFACT_DIR
+    xvfb-run -a dbus-run-session -- desktop_fonts_test.py VANTREL EMPTY_WINDOW ARTEFACT_DIR
 
 The program runs once on the plain desktop and once on each desktop of
 DESKTOPS, whose font configuration (a FONTCONFIG_FILE of its own, or a
@@ -31,12 +32,10 @@ import tempfile
 
 from Xlib import X
 
-from xwindow import (CALCULATE, HELP, HELP_TITLE, PRICES_NEWEST_FIRST, MainWindow, Program, ProgramFolder,
-                     Screen, check, exit_code, poll, xdotool)
+from xwindow import (HELP_TITLE, PRICES_NEWEST_FIRST, MainWindow, Program, ProgramFolder, Screen, check,
+                     exit_code, poll, xdotool)
 
 PRODUCT_SITE = "https://vantrel.com/"
-FOOTER_LINK = (498 + 20, 510 + 3 + 9)
-ENTRY_FIELD = (8, 37, 70, 21)
 
 DESKTOP_SETTINGS = """<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
@@ -128,10 +127,14 @@ def save(screen, window, path):
     subprocess.run(["import", "-window", str(window.id), path], check=True, timeout=20)
 
 
-def vantrel_pictures(screen, executable, environment, artefacts, tag, masked=ENTRY_FIELD):
-    """The main window after Calculate, with the `masked` part of it blanked,
-    and the Help window of one run; checks the address the footer link hands
-    to the desktop on the way."""
+def entry_field(main):
+    return main.rect("Price")
+
+
+def vantrel_pictures(screen, executable, environment, artefacts, tag, masked=entry_field):
+    """The main window after Calculate, with the part of it that `masked`
+    gives blanked, and the Help window of one run; checks the address the
+    footer link hands to the desktop on the way."""
     with ProgramFolder(executable, "vantrel-desktop-fonts-") as folder:
         folder.write_values(PRICES_NEWEST_FIRST)
         opener_folder = os.path.join(folder.root, "bin")
@@ -147,11 +150,12 @@ def vantrel_pictures(screen, executable, environment, artefacts, tag, masked=ENT
             main = MainWindow(screen, folder.start(output=output, environment=environment))
         main.painted_cells()
 
-        main.click(CALCULATE)
+        main.click("Calculate")
         park_pointer(screen)
-        pictures["main window"] = steady_picture(screen, main.window, "the main window", masked=masked)
+        pictures["main window"] = steady_picture(screen, main.window, "the main window",
+                                                 masked=main.native(masked(main)))
 
-        main.click(HELP)
+        main.click("Help")
         park_pointer(screen)
         help_window = screen.main_window(main.program.pid, HELP_TITLE)
         pictures["Help window"] = steady_picture(screen, help_window, "the Help window")
@@ -160,7 +164,7 @@ def vantrel_pictures(screen, executable, environment, artefacts, tag, masked=ENT
         poll("the Help window to close", lambda: screen.find_window(main.program.pid, HELP_TITLE) is None)
         save(screen, main.window, os.path.join(artefacts, "desktop-fonts-main-%s.png" % tag))
 
-        main.click(FOOTER_LINK)
+        main.click("link")
         park_pointer(screen)
         poll("the footer link's address at the desktop's opener", lambda: os.path.exists(opened))
         record = poll("the opener's record", lambda: read_record(opened))

@@ -1,8 +1,9 @@
 """The program's look on desktops with a dark or a high-contrast theme.
 
-Run under Xvfb (xvfb-run) with Debian's qt6ct, python3-xlib and xdotool:
+Run under Xvfb on a session bus of its own (the window driver finds the
+controls over AT-SPI), with Debian's qt6ct, python3-xlib and xdotool:
 
-    desktop_themes_test.py VANTREL EMPTY_WINDOW ARTEFACT_DIR
+    xvfb-run -a dbus-run-session -- desktop_themes_test.py VANTREL EMPTY_WINDOW ARTEFACT_DIR
 
 The program runs once on the plain desktop and once on each desktop of
 DESKTOPS, whose theme reaches every Qt program as a desktop hands it over:
@@ -25,8 +26,6 @@ import tempfile
 from desktop_fonts_test import empty_window_picture, set_x_resources, vantrel_pictures
 from xwindow import Screen, check, exit_code
 
-# The entry field's text cursor, at the left of the empty field.
-TEXT_CURSOR = (8 + 2, 37 + 2, 6, 21 - 4)
 
 # White and yellow on black; every bevel white. One colour per role, in
 # QPalette's order, for each of the active, disabled and inactive states.
@@ -47,6 +46,12 @@ custom_palette=true
 style=%s
 standard_dialogs=default
 """
+
+
+def text_cursor(main):
+    """Where the entry field's text cursor blinks: at the left of the empty field."""
+    field = main.rect("Price")
+    return field.part(2, 2, 6, field.height - 4)
 
 
 def desktop_environment(folder, scheme, style):
@@ -70,7 +75,7 @@ def run(vantrel, empty_window, artefacts):
     screen = Screen()
     try:
         set_x_resources(screen, b"")
-        plain = vantrel_pictures(screen, vantrel, {}, artefacts, "theme-plain", masked=TEXT_CURSOR)
+        plain = vantrel_pictures(screen, vantrel, {}, artefacts, "theme-plain", masked=text_cursor)
         plain_text = empty_window_picture(screen, empty_window, work, {})
         for number, (name, (scheme, style)) in enumerate(DESKTOPS.items()):
             desktop = os.path.join(work, "desktop-%d" % number)
@@ -80,7 +85,7 @@ def run(vantrel, empty_window, artefacts):
                   "on the desktop with %s, the empty window looks as on the plain one: that desktop proves "
                   "nothing" % name)
             pictures = vantrel_pictures(screen, vantrel, environment, artefacts, "theme-%d" % number,
-                                        masked=TEXT_CURSOR)
+                                        masked=text_cursor)
             for what, seen in pictures.items():
                 check(seen == plain[what], "on the desktop with %s, the %s looks otherwise than on the plain one "
                       "(screenshots in %s)" % (name, what, artefacts))

@@ -2,15 +2,18 @@
 valgrind's memcheck; fails on any memory error or definite leak that the
 suppressions beside this file do not name.
 
-Run under Xvfb (xvfb-run) with Debian's python3-xlib, xdotool and valgrind:
+Run under Xvfb on a session bus of its own, with Debian's python3-xlib,
+xdotool, python3-gi, gir1.2-atspi-2.0 and valgrind:
 
-    memcheck_session.py VANTREL ARTEFACT_DIR
+    xvfb-run -a dbus-run-session -- memcheck_session.py VANTREL ARTEFACT_DIR
 
-The program is copied alone into a folder of its own, with a values file.
-Ten prices are typed, Calculate is clicked, Help is opened and closed with a
-real click on its Ok button, and the main window gets a close request. The
-whole valgrind log stays in ARTEFACT_DIR/memcheck.log. Exits 77 (skipped)
-where valgrind is not installed.
+A first copy, run without valgrind, tells over AT-SPI where its controls
+stand; the copy under valgrind runs without accessibility, as before. It is
+copied alone into a folder of its own, with a values file. Ten prices are
+typed, Calculate is clicked, Help is opened and closed with a real click on
+its Ok button, and the main window gets a close request. The whole valgrind
+log stays in ARTEFACT_DIR/memcheck.log. Exits 77 (skipped) where valgrind is
+not installed.
 """
 
 import argparse
@@ -21,7 +24,7 @@ import sys
 import time
 
 import xwindow
-from xwindow import PRICES_NEWEST_FIRST, TYPED, Failure, MainWindow, ProgramFolder, Screen, check, exit_code
+from xwindow import PRICES_NEWEST_FIRST, TYPED, Failure, Layout, MainWindow, ProgramFolder, Screen, check, exit_code
 
 SKIPPED = 77
 VALGRIND_ERRORS = 99
@@ -60,23 +63,25 @@ def unsuppressed_reports(log):
 
 def session(main):
     main.painted_cells()
-    main.move_to((300, 250))
+    main.move_to("Price chart")
     main.enter_prices(TYPED)
     main.calculate()
     # Help opens modally; its Ok button closes it.
-    main.press_help_ok(main.open_help())
+    main.open_help().press_ok()
     return main.close()
 
 
 def run(executable, artefacts):
     os.makedirs(artefacts, exist_ok=True)
     log_path = os.path.join(artefacts, "memcheck.log")
+    screen = Screen()
+    layout = Layout.of(screen, executable)
     with ProgramFolder(executable, "vantrel-memcheck-") as folder:
         folder.write_values(PRICES_NEWEST_FIRST)
         started = time.monotonic()
         with open(os.path.join(artefacts, "memcheck-output.txt"), "wb") as output:
-            program = folder.start(prefix=valgrind_command(log_path), output=output)
-            code = session(MainWindow(Screen(), program))
+            program = folder.start(prefix=valgrind_command(log_path), output=output, accessible=False)
+            code = session(MainWindow(screen, program, layout))
         with open(log_path, errors="replace") as log_file:
             log = log_file.read()
         summary = re.search(r"ERROR SUMMARY: (\d+) errors", log)

@@ -66,13 +66,13 @@ def tree_state(top):
 
 
 def two_runs(runner, home, work, kept_under=None):
-    """two_runs.py through `runner`, with a clean environment and its own display."""
+    """two_runs.py through `runner`, with a clean environment and its own display and session bus."""
     for script in (os.path.join(HERE, "two_runs.py"), xwindow.__file__):
         shutil.copy(script, work)
     user = pwd.getpwuid(os.stat(home).st_uid).pw_name
     env = ["HOME=" + home, "USER=" + user, "LOGNAME=" + user, "PATH=/usr/bin:/bin", "LANG=C.UTF-8"]
     result = subprocess.run([*runner, "env", "-i", *env,
-                             "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -dpi 96",
+                             "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -dpi 96", "dbus-run-session", "--",
                              "/usr/bin/python3", os.path.join(work, "two_runs.py"), "/usr/bin/vantrel",
                              *([kept_under] if kept_under else [])],
                             cwd=work, capture_output=True, text=True, timeout=300)

@@ -1,7 +1,7 @@
 """What a screen reader finds in the windows and what it says, over AT-SPI.
 
 Run under Xvfb on a session bus of its own, with Debian's orca,
-python3-pyatspi (GObject's Atspi), python3-xlib and xdotool:
+python3-gi and gir1.2-atspi-2.0 (GObject's AT-SPI), python3-xlib and xdotool:
 
     xvfb-run -a dbus-run-session -- screen_reader_test.py VANTREL ARTEFACT_DIR
 
@@ -27,13 +27,10 @@ import tempfile
 import termios
 import threading
 
-import gi
 from Xlib import X, Xatom
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-from xwindow import MAIN_TITLE, TYPED, MainWindow, ProgramFolder, Screen, check, exit_code, poll, xdotool  # noqa: E402
+from xwindow import (HELP_TITLE, TYPED, MainWindow, ProgramFolder, Screen, check, child_named, children,
+                     exit_code, poll, press, showing, top_level, xdotool)
 
 HELP_TEXT = ("Input the data (for example 1.1231) for last 10 time periods (hours, days or weeks) and press "
              "\"Calculate\" to make predictions for next signal. If you get \"No trade\" do not open new orders "
@@ -76,30 +73,7 @@ HELP_WINDOW = [
 
 
 def row(accessible):
-    return (accessible.get_role_name(), accessible.get_name(), accessible.get_description(),
-            accessible.get_state_set().contains(Atspi.StateType.SHOWING))
-
-
-def children(accessible):
-    return [accessible.get_child_at_index(index) for index in range(accessible.get_child_count())]
-
-
-def application(pid):
-    desktop = Atspi.get_desktop(0)
-    for candidate in children(desktop):
-        if candidate is not None and candidate.get_process_id() == pid:
-            return candidate
-    return None
-
-
-def window_named(app, name):
-    """The shown top-level window of that name."""
-    return next((window for window in children(app) if window.get_name() == name
-                 and window.get_state_set().contains(Atspi.StateType.SHOWING)), None)
-
-
-def child_named(window, name):
-    return next(child for child in children(window) if child.get_name() == name)
+    return accessible.get_role_name(), accessible.get_name(), accessible.get_description(), showing(accessible)
 
 
 def check_tree(what, window, expected):
@@ -121,13 +95,6 @@ def other_window(screen, pid, window):
         except Exception:
             continue
     return None
-
-
-def press(window, name):
-    """Presses a control through its accessible action, as a screen reader does."""
-    control = child_named(window, name)
-    check(control.get_n_actions() >= 1, "%s has no action" % name)
-    control.do_action(0)
 
 
 class Speech:
@@ -201,12 +168,10 @@ def run(executable, artefacts):
         screen = Screen()
         with ProgramFolder(executable, "vantrel-screen-reader-") as folder:
             program = folder.start(cwd=folder.elsewhere, environment={
-                "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"], "XDG_RUNTIME_DIR": runtime,
-                "LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
+                "XDG_RUNTIME_DIR": runtime, "LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
             main = MainWindow(screen, program)
             main.painted_cells()
-            app = poll("the program on the accessibility bus", lambda: application(program.pid))
-            window = poll("the main window on the accessibility bus", lambda: window_named(app, MAIN_TITLE))
+            window = main.accessible
             check(window.get_role_name() == "frame", "the main window is a %s" % window.get_role_name())
             check_tree("the main window at the start", window,
                        main_window(["0"] * 10, None, "Buy / Sell : 0.00 % / 0.00 %", "No prices drawn."))
@@ -215,10 +180,8 @@ def run(executable, artefacts):
             typed = [price.replace(",", ".") for price in TYPED]
             poll("the typed prices in the cells", lambda: [c.get_name() for c in children(window)[:10]] == typed)
             speech.set_mark()
-            press(window, "Calculate")
-            signal_caption = poll("a signal", lambda: next(
-                (c for c in children(window) if c.get_role_name() == "notification"
-                 and c.get_state_set().contains(Atspi.StateType.SHOWING)), None))
+            main.press("Calculate")
+            signal_caption = poll("a signal", main.signal_caption)
             signal, shares = signal_caption.get_name(), signal_caption.get_description()
             check(re.fullmatch(r"Buy / Sell : \d+\.\d\d % / \d+\.\d\d %", shares), "the shares read %r" % shares)
             chart = child_named(window, "Price chart").get_description()
@@ -229,17 +192,15 @@ def run(executable, artefacts):
             speech.wait_for("the shares", shares)
 
             press(window, "Help")
-            help_window = poll("the Help window on the accessibility bus", lambda: window_named(app, "Vantrel Help"))
+            help_window = poll("the Help window on the accessibility bus", lambda: top_level(program.pid, HELP_TITLE))
             check(help_window.get_role_name() == "dialog", "the Help window is a %s" % help_window.get_role_name())
             check_tree("the Help window", help_window, HELP_WINDOW)
             press(help_window, "Ok")
-            poll("the Help window to close", lambda: window_named(app, "Vantrel Help") is None)
+            poll("the Help window to close", lambda: top_level(program.pid, HELP_TITLE) is None)
 
             # The entry field's own menu, in the desktop's language.
-            field = child_named(window, "Price")
-            extents = field.get_extents(Atspi.CoordType.SCREEN)
             speech.set_mark()
-            xdotool("mousemove", "--sync", extents.x + extents.width // 2, extents.y + extents.height // 2)
+            main.move_to("Price")
             xdotool("click", 3)
             poll("the entry field's menu", lambda: other_window(screen, program.pid, main.window))
             xdotool("key", "Down")

@@ -1,9 +1,10 @@
 """The windows on a small or dense screen with a window manager and a panel.
 
-Run under Xvfb (xvfb-run) of the screen's size, with Debian's openbox,
+Run under Xvfb of the screen's size on a session bus of its own (the
+window driver finds the controls over AT-SPI), with Debian's openbox,
 python3-xlib and xdotool:
 
-    small_screen_test.py VANTREL ARTEFACT_DIR --dpi DPI --panel top|bottom|none --name NAME
+    xvfb-run -a dbus-run-session -- small_screen_test.py VANTREL ARTEFACT_DIR --dpi DPI --panel top|bottom|none --name NAME
 
 A window manager (openbox) frames the windows, and a panel (a dock window
 that reserves a strip of the screen, as desktop panels do) takes the top or
@@ -26,7 +27,7 @@ import time
 
 from Xlib import X, Xatom
 
-from xwindow import HELP, HELP_TITLE, MainWindow, ProgramFolder, Screen, check, exit_code, poll, screenshot
+from xwindow import HELP_TITLE, MainWindow, ProgramFolder, Screen, check, exit_code, poll, screenshot
 
 PANEL_HEIGHT = 32
 
@@ -94,7 +95,6 @@ def check_placement(what, frame, extents, area, over, frame_known):
 
 def run(executable, artefacts, dpi, edge, name):
     os.makedirs(artefacts, exist_ok=True)
-    scale = dpi / 96.0
     screen = Screen()
     screen.announce_dpi(dpi)
     home = tempfile.mkdtemp(prefix="vantrel-small-screen-")
@@ -120,7 +120,8 @@ def run(executable, artefacts, dpi, edge, name):
         check(area == expected_area, "the window manager leaves %s free, not %s" % (area, expected_area))
 
         with ProgramFolder(executable, "vantrel-small-screen-") as folder:
-            main = MainWindow(screen, folder.start(cwd=folder.elsewhere), scale)
+            main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
+            check(main.scale == dpi / 96, "the window is scaled by %g, not by %g" % (main.scale, dpi / 96))
             frame_of(screen, main.window)
             # A window manager may still be placing the frame.
             time.sleep(0.3)
@@ -129,9 +130,9 @@ def run(executable, artefacts, dpi, edge, name):
             main.painted_cells()
             screenshot(os.path.join(artefacts, "small-screen-%s.png" % name))
 
-            help_at = main.origin()[1] + main.at(HELP[1])
+            help_at = main.origin()[1] + main.at(main.rect("Help").centre()[1])
             if help_at < area[1] + area[3]:
-                main.click(HELP)
+                main.click("Help")
                 help_window = screen.main_window(main.program.pid, HELP_TITLE)
                 time.sleep(0.3)
                 help_frame, help_extents = frame_of(screen, help_window)

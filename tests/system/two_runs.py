@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Two runs of an installed program by one user, on a display of its own.
+"""Two runs of an installed program by one user, on a display and a session
+bus of its own.
 
 Usage: two_runs.py PROGRAM [KEPT_UNDER]
 
@@ -8,15 +9,15 @@ the second must show the same cells from the start. The prices must then be
 in a file under KEPT_UNDER (found by its 80 bytes; $HOME unless given), and
 the folder the program was started from, made there, must stay empty. Run
 by package_install.py under xvfb-run, as an unprivileged user and as the
-super-user with that user's HOME.
+super-user with that user's HOME, under dbus-run-session: the window's
+controls are found over AT-SPI.
 """
 
 import os
 import sys
 import tempfile
 
-from xwindow import (CELLS, PRICES_NEWEST_FIRST, TYPED, Failure, MainWindow, Program, Screen, check, poll,
-                     values_file_bytes)
+from xwindow import PRICES_NEWEST_FIRST, TYPED, Failure, MainWindow, Program, Screen, check, poll, values_file_bytes
 
 
 def stored_prices(home):
@@ -49,7 +50,7 @@ def steady_cells(main, unlike):
     last = [None]
 
     def probe():
-        now = main.region(CELLS)
+        now = main.region("cells")
         steady = now == last[0] and now != unlike
         last[0] = now
         return now if steady else None
@@ -70,7 +71,7 @@ def main():
 
     def second(main):
         poll("the second run's cells to show the prices typed in the first",
-             lambda: main.region(CELLS) == typed)
+             lambda: main.region("cells") == typed)
 
     try:
         typed = session(screen, program_path, cwd, first)

@@ -3,7 +3,11 @@
 nested in the X display of xvfb-run (its X11 back end takes xdotool's
 pointer and keys as a seat's), with a socket and runtime folder of its own.
 
-Usage: wayland_maximise_test.py PROGRAM ARTEFACTS
+Usage: xvfb-run -a dbus-run-session -- wayland_maximise_test.py PROGRAM ARTEFACTS
+
+A copy on the X display first shows where the window's controls stand (over
+AT-SPI) and where the chart's light-yellow wall is in it: on weston, which
+places windows where it likes, that wall finds the window.
 
 On weston, Qt draws the window's title bar itself, maximise button included,
 and a maximised window must take exactly the size the compositor gives or
@@ -29,20 +33,19 @@ import tempfile
 import time
 
 from Xlib import X
-from xwindow import Failure, ProgramFolder, Screen, check, die_with_parent, exit_code, poll, xdotool
+from xwindow import Failure, MainWindow, ProgramFolder, Screen, check, die_with_parent, exit_code, poll, xdotool
 
 SHORT_FILE = b"twenty bytes of file"
 SAVED_SHORT_FILE = SHORT_FILE + bytes(60)
 OUTPUT_SIZE = (1200, 900)
-# The chart's light-yellow left wall marks where the window is; the title
-# bar's buttons and its middle lie at these offsets from its top-left pixel
-# (Qt's own title bar: 30 pixels high, buttons 18 wide at the right).
 WALL = (255, 255, 128)
-MAXIMISE = (627, -102)
-CLOSE = (650, -102)
-TITLE = (300, -102)
-HELP_BUTTON = (619, 404)
-RIGHT_EDGE = (665, 200)
+# Qt's own title bar on weston stands above the client area: its middle row
+# 16 pixels above it, the close button's middle 15 and the maximise button's
+# 38 pixels in from the client area's right edge; the resize border lies
+# just right of the client area.
+TITLE_BAR_MIDDLE = -16
+CLOSE_FROM_RIGHT = 15
+MAXIMISE_FROM_RIGHT = 38
 
 
 def weston_available():
@@ -73,10 +76,11 @@ class Weston:
                 self.process.wait()
 
 
-def wall(screen):
-    """The top-left pixel of the chart's wall on the screen, or None."""
-    width, height = OUTPUT_SIZE
-    image = screen.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+def wall(screen, window=None, size=OUTPUT_SIZE):
+    """The first pixel of the chart's wall, row by row, on the screen (or in
+    a window of that size), or None."""
+    width, height = size
+    image = (window or screen.root).get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
     data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
     stride = len(data) // height
     pixel = bytes((WALL[2], WALL[1], WALL[0]))  # as the server stores it: blue, green, red, pad
@@ -84,6 +88,33 @@ def wall(screen):
     while at >= 0 and (at % stride) % 4:
         at = data.find(pixel, at + 1)
     return None if at < 0 else ((at % stride) // 4, at // stride)
+
+
+class Places:
+    """Where the window's controls and Qt's title bar stand on weston's
+    output, from a copy of the program on the X display: its client area's
+    size, its Help button, and its first wall pixel, which `at` finds on the
+    output."""
+
+    def __init__(self, executable, screen):
+        with ProgramFolder(executable, "vantrel-wayland-places-") as folder:
+            main = MainWindow(screen, folder.start())
+            main.painted_cells()
+            self.size = screen.size(main.window)
+            self.wall = wall(screen, main.window, self.size)
+            self.help = tuple(main.at(value) for value in main.rect("Help").centre())
+            check(main.close() == 0, "the copy on the X display did not end cleanly")
+
+    def at(self, where):
+        """The places of a window whose wall is at `where` on the output."""
+        left, top = where[0] - self.wall[0], where[1] - self.wall[1]
+        width, height = self.size
+        title_bar = top + TITLE_BAR_MIDDLE
+        return {"maximise": (left + width - MAXIMISE_FROM_RIGHT, title_bar),
+                "close": (left + width - CLOSE_FROM_RIGHT, title_bar),
+                "title": (left + width // 2, title_bar),
+                "right edge": (left + width, top + height // 2),
+                "Help": (left + self.help[0], top + self.help[1])}
 
 
 def point_at(place):
@@ -102,8 +133,8 @@ def start(folder, runtime, weston, screen):
     with open(folder.values_path, "wb") as values:
         values.write(SHORT_FILE)
     poll("the compositor to show no window", lambda: wall(screen) is None)
-    program = folder.start(environment={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": weston.socket,
-                                        "XDG_RUNTIME_DIR": runtime})
+    program = folder.start(accessible=False, environment={
+        "QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": weston.socket, "XDG_RUNTIME_DIR": runtime})
     return program, poll("the window on weston", lambda: wall(screen))
 
 
@@ -130,23 +161,24 @@ def ended_saving(program, folder, how, expected_code=0):
 
 def run(program_path, artefacts):
     screen = Screen()
+    places = Places(program_path, screen)
     runtime = tempfile.mkdtemp(prefix="vantrel-wayland-")
     log = open(os.path.join(artefacts, "weston.log"), "wb")
     weston = Weston(runtime, log)
     try:
         with ProgramFolder(program_path) as folder:
             program, where = start(folder, runtime, weston, screen)
-            at = lambda offset: (where[0] + offset[0], where[1] + offset[1])  # noqa: E731
+            at = lambda name: places.at(where)[name]  # noqa: E731
 
-            point_at(at(MAXIMISE))
+            point_at(at("maximise"))
             xdotool("click", 1)
             where = survives(program, screen, "the maximise button")
-            point_at(at(TITLE))
+            point_at(at("title"))
             xdotool("click", "--repeat", 2, "--delay", 80, 1)
             where = survives(program, screen, "a double click on the title bar")
             xdotool("key", "super+shift+m")
             where = survives(program, screen, "weston's maximise key")
-            point_at(at(RIGHT_EDGE))
+            point_at(at("right edge"))
             xdotool("mousedown", 1)
             xdotool("mousemove_relative", "--sync", 150, 0)
             xdotool("mouseup", 1)
@@ -156,7 +188,7 @@ def run(program_path, artefacts):
             # The close button where a window of the fixed size has it; a
             # click the nested compositor loses is given again.
             for _ in range(3):
-                point_at(at(CLOSE))
+                point_at(at("close"))
                 xdotool("click", 1)
                 try:
                     program.process.wait(timeout=3)
@@ -168,7 +200,7 @@ def run(program_path, artefacts):
             # The Help window, fixed in size too, maximised by the key while
             # it has the keyboard; then a request to end closes both.
             program, where = start(folder, runtime, weston, screen)
-            point_at(at(HELP_BUTTON))
+            point_at(at("Help"))
             xdotool("click", 1)
             time.sleep(1.5)
             xdotool("key", "super+shift+m")
