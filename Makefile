@@ -47,13 +47,13 @@ bench: deps-bench
 	$(BUILD)/bench/vantrel_bench
 	$(BUILD)/bench/vantrel_window_bench
 
-# The README's performance figures: start-up and peak memory of the real
+# The figures of bench/PERFORMANCE.md: start-up and peak memory of the real
 # window against an empty Qt window (under Xvfb), callgrind's instruction
 # counts up to the first frame and of a whole run, then Calculate and the
 # chart's paint in-process, each beside its yardstick, as medians of
 # interleaved runs. The figures depend on the fonts the desktop has: the
-# count of faces is printed; see the README for measuring beside a large
-# collection.
+# count of faces is printed; bench/PERFORMANCE.md tells how to measure beside
+# a large collection.
 PERF_RUNS ?= 20
 PERF_FLAGS ?= --clicks --instructions
 perf: deps-bench
