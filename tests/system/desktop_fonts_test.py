@@ -194,7 +194,7 @@ def check_same_environment(seen, given):
 
 def empty_window_picture(screen, executable, folder, environment):
     program = Program(executable, folder, arguments=["--text"], environment=environment,
-                      output=open(os.devnull, "wb"))
+                      output=open(os.devnull, "wb"), accessible=False)
     try:
         window = screen.main_window(program.pid, "Empty window")
         park_pointer(screen)
