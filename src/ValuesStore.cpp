@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "ValuesFile.h"
-#include "ValuesLocation.h"
+#include "core/ValuesFile.h"
+#include "core/ValuesLocation.h"
 
 #ifdef Q_OS_UNIX
 #include <algorithm>

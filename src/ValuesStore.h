@@ -11,8 +11,8 @@
 
 #include <QString>
 
-#include "Ladder.h"
-#include "ValuesLocation.h"
+#include "core/Ladder.h"
+#include "core/ValuesLocation.h"
 
 namespace vantrel {
 

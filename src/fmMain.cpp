@@ -12,14 +12,14 @@
 #include <QUrl>
 
 #include "AddressOpener.h"
-#include "ArrowList.h"
 #include "DesignPalette.h"
-#include "EntryFilter.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Links.h"
-#include "Signal.h"
 #include "WindowPlacement.h"
+#include "core/ArrowList.h"
+#include "core/Calculate.h"
+#include "core/EntryFilter.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "widgets/AccessibleFactory.h"

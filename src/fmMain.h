@@ -5,8 +5,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "Ladder.h"
 #include "ValuesStore.h"
+#include "core/Ladder.h"
 
 class ChartView;
 class FramedLineEdit;

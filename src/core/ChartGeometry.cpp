@@ -1,4 +1,4 @@
-#include "ChartGeometry.h"
+#include "core/ChartGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <QRegion>
 #include <QStringList>
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 #include "widgets/AccessibleFactory.h"
 #include "widgets/FlatPainting.h"
 

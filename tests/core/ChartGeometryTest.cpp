@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ChartGeometry.h"
+#include "core/ChartGeometry.h"
 
 using namespace vantrel;
 

@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QtMath>
 
-#include "ChartGeometry.h"
+#include "core/ChartGeometry.h"
 #include "widgets/ChartView.h"
 
 using namespace vantrel;

@@ -31,7 +31,7 @@
 
 #include "ApplicationIcon.h"
 #include "Fonts.h"
-#include "VerticalGradient.h"
+#include "core/VerticalGradient.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientBar.h"
 #include "widgets/GradientButton.h"

@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QString>
 
-#include "ValuesFile.h"
+#include "core/ValuesFile.h"
 
 namespace testing_support {
 

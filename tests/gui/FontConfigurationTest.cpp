@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
 #include "Fonts.h"
+#include "core/Errors.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "fmMain.h"

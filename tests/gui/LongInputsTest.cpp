@@ -17,9 +17,9 @@
 #include <QLabel>
 #include <QTest>
 
-#include "ArrowList.h"
-#include "EntryFilter.h"
 #include "ValuesFolderTest.h"
+#include "core/ArrowList.h"
+#include "core/EntryFilter.h"
 #include "fmMain.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"

@@ -23,9 +23,9 @@
 #include <QThread>
 
 #include "FileRights.h"
-#include "ValuesFile.h"
 #include "ValuesFolderTest.h"
 #include "ValuesStore.h"
+#include "core/ValuesFile.h"
 #include "fmMain.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"

@@ -16,9 +16,9 @@
 #include <QFileInfo>
 
 #include "FileRights.h"
-#include "ValuesFile.h"
 #include "ValuesFolderTest.h"
 #include "ValuesStore.h"
+#include "core/ValuesFile.h"
 
 using testing_support::Bytes;
 using testing_support::OrdinaryUser;

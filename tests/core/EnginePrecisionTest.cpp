@@ -1,6 +1,5 @@
 // The engine's figures do not depend on what the process around it has done
-// to the x87 control word, and the type it computes in is the one each
-// platform calls for.
+// to the x87 control word.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
-#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,37 +18,16 @@
 #include <windows.h>
 #endif
 
-#include "ArrowList.h"
-#include "Errors.h"
-#include "Extended.h"
-#include "Ladder.h"
-#include "NumberText.h"
-#include "Signal.h"
+#include "ControlWord.h"
+#include "core/ArrowList.h"
+#include "core/Calculate.h"
+#include "core/Errors.h"
+#include "core/Ladder.h"
+#include "core/NumberText.h"
+#include "numeric/Extended.h"
 
 namespace vantrel {
 namespace {
-
-// Decided by processor and compiler alone, apart from the format tests that
-// pick the type in Extended.h.
-enum class ExpectedType { Native, Software, Unknown };
-#if defined(VANTREL_SOFT_EXTENDED)
-constexpr ExpectedType kExpectedType = ExpectedType::Software;  // forced by the build
-#elif defined(_MSC_VER) || defined(__aarch64__) || defined(__arm__)
-constexpr ExpectedType kExpectedType = ExpectedType::Software;
-#elif (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-constexpr ExpectedType kExpectedType = ExpectedType::Native;
-#else
-constexpr ExpectedType kExpectedType = ExpectedType::Unknown;
-#endif
-
-TEST(ExtendedType, IsTheOneThisPlatformCallsFor)
-{
-    if (kExpectedType == ExpectedType::Unknown)
-        GTEST_SKIP() << "no expectation for this platform";
-    EXPECT_EQ(kNativeExtended, kExpectedType == ExpectedType::Native);
-    EXPECT_EQ(std::numeric_limits<Extended>::digits, 64);
-    EXPECT_EQ(std::numeric_limits<Extended>::max_exponent, 16384);
-}
 
 // One Calculate as the main window runs it, without the window.
 struct Outcome {
@@ -147,25 +124,12 @@ TEST(BoundaryLadders, GiveTheSameFiguresOnAThreadTheRuntimeDidNotStart)
 
 #endif
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#if VANTREL_TEST_X87
 
-std::uint16_t ControlWord()
-{
-    std::uint16_t word = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-void SetControlWord(std::uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word) : "memory"); }
-
-std::uint16_t StatusWord()
-{
-    std::uint16_t word = 0;
-    __asm__ volatile("fnstsw %0" : "=m"(word));
-    return word;
-}
-
-constexpr std::uint16_t kDefaultWord = 0x037F;  // as the C runtime starts the main thread
+using testing_support::ControlWord;
+using testing_support::SetControlWord;
+using testing_support::StatusWord;
+using testing_support::kDefaultWord;
 
 // Control words that code loaded into the process may leave behind.
 struct ForeignWord {
@@ -183,15 +147,22 @@ const ForeignWord kForeignWords[] = {
 
 void PrintTo(const ForeignWord& word, std::ostream* out) { *out << word.name; }
 
-// The foreign word for the test's duration, the default one after it.
+// The foreign word for the test's duration, the one it found after it.
 class UnderForeignWord : public testing::TestWithParam<ForeignWord> {
 protected:
-    void SetUp() override { SetControlWord(GetParam().word); }
+    void SetUp() override
+    {
+        previousWord_ = ControlWord();
+        SetControlWord(GetParam().word);
+    }
     void TearDown() override
     {
         __asm__ volatile("fnclex");
-        SetControlWord(kDefaultWord);
+        SetControlWord(previousWord_);
     }
+
+private:
+    std::uint16_t previousWord_ = kDefaultWord;
 };
 
 TEST_P(UnderForeignWord, CalculateGivesTheSameBitsAndLeavesTheWordAsItWas)
@@ -238,28 +209,7 @@ TEST_P(UnderForeignWord, OverflowIsTheProgramsErrorAndTheCallersWordComesBack)
 INSTANTIATE_TEST_SUITE_P(Words, UnderForeignWord, testing::ValuesIn(kForeignWords),
                          [](const auto& info) { return info.param.name; });
 
-TEST(ExtendedPrecisionScope, SetsTheEngineWordAndKeepsTheCallersFlags)
-{
-    if (!VANTREL_X87_CONTROL_WORD)
-        GTEST_SKIP() << "the software type has no control word to set";
-    SetControlWord(0x027F);
-    volatile long double third = 1;
-    third = third / 3;  // raises the inexact flag under the caller's word
-    const std::uint16_t callerFlags = StatusWord() & 0x3F;
-    {
-        const ExtendedPrecisionScope outer;
-        {
-            const ExtendedPrecisionScope inner;
-            EXPECT_EQ(ControlWord() & 0x0F3F, 0x033F);
-        }
-        EXPECT_EQ(ControlWord() & 0x0F3F, 0x033F);
-    }
-    EXPECT_EQ(ControlWord(), 0x027F);
-    EXPECT_EQ(StatusWord() & 0x3F, callerFlags);
-    SetControlWord(kDefaultWord);
-}
-
-// Under CTest the table suites run once more with the control word that
+// Under CTest the engine's suites run once more with the control word that
 // VANTREL_TEST_X87_CONTROL_WORD names set before the first test; at the end
 // the word must still be that one.
 class ControlWordFromEnvironment : public testing::Environment {

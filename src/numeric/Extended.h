@@ -13,8 +13,8 @@
 #include <optional>
 #include <string_view>
 
-#include "Decimal18.h"
-#include "SoftExtended.h"
+#include "numeric/Decimal18.h"
+#include "numeric/SoftExtended.h"
 
 // long double is the x87 format with g++ and clang on x86 and x86-64 (Linux,
 // the BSDs, MinGW, Intel Macs); with MSVC, on Apple silicon and on 64-bit Arm
@@ -116,11 +116,6 @@ private:
     std::uint16_t callerWord_;
 #endif
 };
-
-// Rounds to the nearest double; a finite value too large for a double raises
-// FloatingPointError(Overflow) instead of becoming an infinity. Rounds as
-// the control word says: called inside an ExtendedPrecisionScope.
-double RoundToDouble(Extended value);
 
 // The nearest whole number, ties to even, in the format itself, so that a
 // product that lies close to a half is rounded as formed and not after a

@@ -1,6 +1,7 @@
-#include "Signal.h"
+#include "core/Calculate.h"
 
-#include "NumberText.h"
+#include "core/NumberText.h"
+#include "core/Rounding.h"
 
 namespace vantrel {
 

@@ -1,4 +1,4 @@
-#include "SoftExtended.h"
+#include "numeric/SoftExtended.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "BigUnsigned.h"
+#include "numeric/BigUnsigned.h"
 
 namespace vantrel {
 namespace {

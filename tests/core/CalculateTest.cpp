@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ArrowList.h"
-#include "Errors.h"
-#include "Ladder.h"
-#include "NumberText.h"
-#include "Signal.h"
+#include "core/ArrowList.h"
+#include "core/Calculate.h"
+#include "core/Errors.h"
+#include "core/Ladder.h"
+#include "core/NumberText.h"
 
 using namespace vantrel;
 

@@ -1,10 +1,7 @@
-#include "Extended.h"
+#include "numeric/Extended.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-
-#include "Errors.h"
 
 namespace vantrel {
 namespace {
@@ -68,14 +65,6 @@ void ExtendedPrecisionScope::Leave() noexcept
     __asm__ volatile("fldenv %0" : : "m"(environment) : "memory");
 }
 #endif
-
-double RoundToDouble(Extended value)
-{
-    const double rounded = static_cast<double>(value);
-    if (std::isinf(rounded) && !IsInf(value))
-        throw FloatingPointError(FloatingPointError::Kind::Overflow);
-    return rounded;
-}
 
 Extended NearestInteger(Extended value)
 {

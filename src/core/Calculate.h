@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "ArrowList.h"
-#include "Extended.h"
-#include "Ladder.h"
+#include "core/ArrowList.h"
+#include "core/Ladder.h"
+#include "numeric/Extended.h"
 
 namespace vantrel {
 

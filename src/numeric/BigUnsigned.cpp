@@ -1,4 +1,4 @@
-#include "BigUnsigned.h"
+#include "numeric/BigUnsigned.h"
 
 #include <algorithm>
 #include <bit>

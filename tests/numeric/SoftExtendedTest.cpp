@@ -12,9 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "Errors.h"
-#include "Extended.h"
-#include "SoftExtended.h"
+#include "numeric/Extended.h"
+#include "numeric/SoftExtended.h"
 
 namespace vantrel {
 namespace {
@@ -227,21 +226,6 @@ const ToDecimalCase kToDecimalCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoftExtendedToDecimalText, testing::ValuesIn(kToDecimalCases),
                          [](const testing::TestParamInfo<ToDecimalCase>& info) { return info.param.name; });
-
-// The engine's type, whichever it is here: the checked store to double.
-TEST(ExtendedRoundToDouble, RaisesOverflowForAFiniteValueBeyondTheDoubleRange)
-{
-    const Extended largestDouble = Extended(DBL_MAX);
-    EXPECT_EQ(RoundToDouble(largestDouble), DBL_MAX);
-    try {
-        RoundToDouble(largestDouble * Extended(2));
-        FAIL() << "no overflow";
-    } catch (const FloatingPointError& error) {
-        EXPECT_EQ(error.kind(), FloatingPointError::Kind::Overflow);
-    }
-    EXPECT_TRUE(std::isinf(RoundToDouble(Extended(std::numeric_limits<double>::infinity()))));
-    EXPECT_EQ(RoundToDouble(Extended(DBL_MIN) / Extended(std::uint64_t{1} << 60)), 0.0);
-}
 
 // Whole numbers in the format itself, ties to even. The values just below a
 // half would round up to the half, and then to even, if they passed through

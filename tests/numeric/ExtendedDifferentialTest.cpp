@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "SoftExtended.h"
+#include "numeric/SoftExtended.h"
 
 // The arithmetic and the conversions to and from binary types are compared
 // with the x87 unit wherever long double is its format and g++'s built-ins

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "Decimal18.h"
+#include "numeric/Decimal18.h"
 
 namespace vantrel {
 
@@ -106,7 +106,7 @@ public:
     constexpr std::uint64_t significandBits() const { return significand_; }
 
     // Rounds to the nearest double; too large a value becomes an infinity, as
-    // the hardware store does. RoundToDouble (Extended.h) is the checked form.
+    // the hardware store does. The engine's RoundToDouble is the checked form.
     explicit operator double() const;
 
     friend SoftExtended operator+(SoftExtended left, SoftExtended right);
