@@ -8,6 +8,7 @@ namespace vantrel {
 
 double RoundToDouble(Extended value)
 {
+    ExtendedPrecisionScope::ExpectHeld();
     const double rounded = static_cast<double>(value);
     if (std::isinf(rounded) && !IsInf(value))
         throw FloatingPointError(FloatingPointError::Kind::Overflow);

@@ -68,6 +68,7 @@ void ExtendedPrecisionScope::Leave() noexcept
 
 Extended NearestInteger(Extended value)
 {
+    ExtendedPrecisionScope::ExpectHeld();
     // From 2^63 up the format holds no fraction. Below it, a sum with 2^63
     // keeps none either, so the format's own rounding, to nearest with ties
     // to even, does the work.

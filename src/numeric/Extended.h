@@ -6,6 +6,7 @@
 // through the functions below, so that a software type can stand in where
 // long double is not that format.
 
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -63,13 +64,16 @@ inline constexpr bool kNativeExtended = VANTREL_NATIVE_EXTENDED != 0;
 // The x87 unit rounds every operation to the precision its control word
 // holds, and code loaded into the process may have lowered it (a graphics
 // runtime sets 24 bits; Windows starts threads that the C runtime did not
-// create at 53). Every entry point of the engine that computes in Extended
-// or rounds it to double holds one of these while it works: 64-bit precision,
-// round to nearest, exceptions masked, since the engine tests its results
-// itself. The caller's control word comes back at the end, without the
-// exceptions raised here that it would trap. Nothing to do where Extended is
-// not the x87 long double, and little where the word is already right, so
-// nested scopes cost next to nothing.
+// create at 53). Every public entry point of the engine that computes in
+// Extended or rounds it to double holds one of these, once, for all its work:
+// 64-bit precision, round to nearest, exceptions masked, since the engine
+// tests its results itself. The caller's control word comes back at the end,
+// without the exceptions raised here that it would trap. Nothing to do where
+// Extended is not the x87 long double, and little where the word is already
+// right, so nested scopes cost next to nothing. The helpers that such an
+// entry calls do not take one of their own: debug builds check there that
+// the engine's word is set (ExpectHeld), so that an entry that forgot its
+// scope fails the tests run under a foreign word.
 class ExtendedPrecisionScope {
 public:
 #if VANTREL_X87_CONTROL_WORD
@@ -96,6 +100,23 @@ public:
     ExtendedPrecisionScope(const ExtendedPrecisionScope&) = delete;
     ExtendedPrecisionScope& operator=(const ExtendedPrecisionScope&) = delete;
 
+    // Whether the control word is the engine's now, as inside a scope;
+    // always where there is no control word.
+    static bool Held() noexcept
+    {
+#if VANTREL_X87_CONTROL_WORD
+        std::uint16_t word = 0;
+        __asm__ volatile("fnstcw %0" : "=m"(word));
+        return (word & kEngineFields) == kEngineSettings;
+#else
+        return true;
+#endif
+    }
+
+    // Called by the helpers that compute in Extended on behalf of an entry
+    // point; checked in debug builds only.
+    static void ExpectHeld() noexcept { assert(Held()); }
+
     // The compiler knows nothing of the control word: arithmetic whose result
     // stays in registers may be moved past the scope's end. A result that
     // leaves the scope other than through a call passes through here, which
@@ -103,6 +124,7 @@ public:
     template <typename T>
     static T Formed(T value)
     {
+        ExpectHeld();
 #if VANTREL_X87_CONTROL_WORD
         __asm__ volatile("" : "+m"(value) : : "memory");
 #endif

@@ -16,6 +16,7 @@ namespace {
 // The engine's type, whichever it is here: the checked store to double.
 TEST(ExtendedRoundToDouble, RaisesOverflowForAFiniteValueBeyondTheDoubleRange)
 {
+    const ExtendedPrecisionScope precision;
     const Extended largestDouble = Extended(DBL_MAX);
     EXPECT_EQ(RoundToDouble(largestDouble), DBL_MAX);
     try {
