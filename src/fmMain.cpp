@@ -11,20 +11,20 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "AddressOpener.h"
 #include "DesignPalette.h"
 #include "ErrorGuard.h"
-#include "Fonts.h"
 #include "Links.h"
-#include "WindowPlacement.h"
 #include "core/ArrowList.h"
 #include "core/Calculate.h"
 #include "core/EntryFilter.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
+#include "platform/AddressOpener.h"
+#include "platform/WindowPlacement.h"
 #include "widgets/AccessibleFactory.h"
 #include "widgets/ChartView.h"
 #include "widgets/FlatPainting.h"
+#include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientBar.h"
 #include "widgets/GradientButton.h"

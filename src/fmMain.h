@@ -5,8 +5,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "ValuesStore.h"
 #include "core/Ladder.h"
+#include "platform/ValuesStore.h"
 
 class ChartView;
 class FramedLineEdit;

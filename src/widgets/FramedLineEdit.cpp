@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "Fonts.h"
 #include "widgets/FlatPainting.h"
+#include "widgets/Fonts.h"
 
 namespace {
 

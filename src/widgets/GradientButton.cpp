@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Fonts.h"
 #include "widgets/FlatPainting.h"
+#include "widgets/Fonts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 

@@ -1,18 +1,16 @@
-#include "ProcessSignals.h"
+// The process's signals on POSIX systems.
 
-#include <QSocketNotifier>
+#include "platform/ProcessSignals.h"
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
-#endif
+
+#include <QSocketNotifier>
 
 namespace vantrel {
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -104,13 +102,5 @@ void ProcessSignals::drain()
     while (::read(readEnd_, numbers, sizeof numbers) > 0) {
     }
 }
-
-#else
-
-ProcessSignals::ProcessSignals(QObject* parent) : QObject(parent) {}
-ProcessSignals::~ProcessSignals() = default;
-void ProcessSignals::drain() {}
-
-#endif
 
 }  // namespace vantrel

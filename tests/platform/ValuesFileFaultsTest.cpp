@@ -24,23 +24,17 @@
 
 #include "FileRights.h"
 #include "ValuesFolderTest.h"
-#include "ValuesStore.h"
 #include "core/ValuesFile.h"
 #include "fmMain.h"
+#include "platform/ValuesStore.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
 
-using testing_support::Bytes;
-using testing_support::OrdinaryUser;
-using testing_support::ReadAll;
-using testing_support::SetRights;
-using testing_support::WriteAll;
+using namespace testing_support;
 
 namespace {
 
-const vantrel::Prices kOld = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5};
-// What one Add of "7" makes of the old prices.
-const vantrel::Prices kAfterAddingSeven = {7, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5};
+const vantrel::Prices kAfterAddingSeven = AfterAddingSeven(kOld);
 
 class ValuesFileFaultsTest : public ValuesFolderTest {
 protected:

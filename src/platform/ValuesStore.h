@@ -45,6 +45,12 @@ ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
                                     const std::filesystem::path& userDataFolder,
                                     ValuesRule rule = ValuesRule::BesideExecutableFirst);
 
+// The facts that decide whether the executable's folder can hold the values
+// file (ChooseValuesLocation), found on disk. A folder counts as writable
+// where a file could really be made in it.
+ValuesFileFacts GatherValuesFileFacts(const std::filesystem::path& valuesFile,
+                                      const std::filesystem::path& executable);
+
 // The load and the save at a location. In the user's data folder they go
 // only through folders that are safe to pass (MayPassThrough) to a folder
 // that is the user's alone (IsPrivateFolder), without following another

@@ -17,18 +17,13 @@
 
 #include "FileRights.h"
 #include "ValuesFolderTest.h"
-#include "ValuesStore.h"
 #include "core/ValuesFile.h"
+#include "platform/ValuesStore.h"
 
-using testing_support::Bytes;
-using testing_support::OrdinaryUser;
-using testing_support::ReadAll;
-using testing_support::SetRights;
-using testing_support::WriteAll;
+using namespace testing_support;
 
 namespace {
 
-const vantrel::Prices kOld = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5};
 const vantrel::Prices kNew = {1.25, -0.0, 1e300, 4.75, 0.0, 6, std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::denorm_min(), 9, 10};
 
@@ -216,6 +211,8 @@ TEST_F(ValuesStoreTest, ASaveByTheSuperUserKeepsTheFilesOwnerAndMode)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only the super-user can save another user's file";
+    if (kPortablePlatform)
+        GTEST_SKIP() << "the portable store saves through Qt's files, which give a replaced file no owner";
     PlaceOldFile(0640);
     const QByteArray native = QFile::encodeName(path());
     ASSERT_EQ(chown(native.constData(), testing_support::kNobody, testing_support::kNobody), 0);

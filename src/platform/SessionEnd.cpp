@@ -1,4 +1,4 @@
-#include "SessionEnd.h"
+#include "platform/SessionEnd.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -7,13 +7,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace vantrel {
 
@@ -71,22 +64,6 @@ extern "C" void SaveAtExit()
 }
 
 }  // namespace
-
-void OpenMissingStandardStreams()
-{
-#ifdef Q_OS_UNIX
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        // The lowest free number is the one just found closed.
-        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (opened >= 0 && opened != fd) {
-            ::dup2(opened, fd);
-            ::close(opened);
-        }
-    }
-#endif
-}
 
 SaveOnDisplayLoss::SaveOnDisplayLoss(std::function<void()> save)
 {

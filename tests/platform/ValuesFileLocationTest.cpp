@@ -24,23 +24,9 @@
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
 
-using testing_support::Bytes;
-using testing_support::OrdinaryUser;
-using testing_support::ReadAll;
-using testing_support::SetRights;
-using testing_support::WriteAll;
+using namespace testing_support;
 
 namespace {
-
-const vantrel::Prices kOld = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5};
-
-// What Add "7" makes of the prices.
-vantrel::Prices AfterAddingSeven(const vantrel::Prices& prices)
-{
-    vantrel::Prices after{7};
-    std::copy(prices.begin(), prices.end() - 1, after.begin() + 1);
-    return after;
-}
 
 std::string Octal(mode_t mode)
 {

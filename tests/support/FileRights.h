@@ -1,11 +1,15 @@
 #pragma once
 
 // What the tests of the values file on disk share: reading and writing
-// whole files, their bytes for given prices, and rights. The super-user
+// whole files, their bytes for given prices, the prices they find in place,
+// and rights. The super-user
 // ignores file permissions, so cases of files the program may not read or
 // write run with the rights of the user "nobody" for as long as an
 // OrdinaryUser lives: real and effective user both (access() asks for the
 // real one), root kept as the saved one to come back to.
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,5 +78,24 @@ inline bool WriteAll(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// The prices of a values file that a test finds in place.
+inline const vantrel::Prices kOld = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5};
+
+// What one Add of "7" makes of the prices.
+inline vantrel::Prices AfterAddingSeven(const vantrel::Prices& prices)
+{
+    vantrel::Prices after{7};
+    std::copy(prices.begin(), prices.end() - 1, after.begin() + 1);
+    return after;
+}
+
+// Whether the tests run against the platform layer made of Qt alone
+// (VANTREL_PORTABLE_PLATFORM), which cannot do all that the POSIX one does.
+#ifdef VANTREL_PORTABLE_PLATFORM
+inline constexpr bool kPortablePlatform = true;
+#else
+inline constexpr bool kPortablePlatform = false;
+#endif
 
 }  // namespace testing_support

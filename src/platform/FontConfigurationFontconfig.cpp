@@ -1,12 +1,11 @@
-#include "FontConfiguration.h"
+// The program's own configuration where Qt finds the fonts through
+// fontconfig (Linux and the BSDs).
 
-#ifdef VANTREL_FONTCONFIG
+#include "platform/FontConfiguration.h"
+
 #include <fontconfig/fontconfig.h>
-#endif
 
 namespace vantrel {
-
-#ifdef VANTREL_FONTCONFIG
 namespace {
 
 // Antialiased, slightly hinted, grey-scale: what a desktop without settings
@@ -46,8 +45,5 @@ void UseOwnFontConfiguration()
         || !FcConfigSetCurrent(config))
         FcConfigDestroy(config);
 }
-#else
-void UseOwnFontConfiguration() {}
-#endif
 
 }  // namespace vantrel

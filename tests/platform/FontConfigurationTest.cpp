@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "Fonts.h"
 #include "core/Errors.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "fmMain.h"
+#include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/PriceCell.h"
 

@@ -1,6 +1,26 @@
-#include "ValuesStore.h"
+// The values file on POSIX systems: every path is opened one folder at a
+// time through descriptors, without following another user's link, and a
+// save goes through a new file that takes the old one's place.
 
-#include <system_error>
+#include "platform/ValuesStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,49 +28,12 @@
 #include "core/ValuesFile.h"
 #include "core/ValuesLocation.h"
 
-#ifdef Q_OS_UNIX
-#include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <optional>
-#include <random>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#ifdef Q_OS_LINUX
-#include <linux/fs.h>
-#endif
-#endif
-#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
-#endif
-
 namespace vantrel {
 
 std::filesystem::path ValuesFilePathFor(const std::filesystem::path& executable)
 {
-#ifdef Q_OS_UNIX
     return ValuesFilePath(executable.native());
-#else
-    // UTF-8 keeps every separator and dot a single byte of its own.
-    const std::u8string text = executable.u8string();
-    const std::string values = ValuesFilePath(std::string(text.begin(), text.end()));
-    return std::filesystem::path(std::u8string(values.begin(), values.end()));
-#endif
 }
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -502,14 +485,28 @@ bool Save(Place place, const Prices& prices)
     return true;
 }
 
-ValuesFileFacts GatherFacts(const std::filesystem::path& valuesFile, const std::filesystem::path& executable)
+// Whether this user may make a file in the folder, found by making one: its
+// permission bits do not tell everything (access control lists, a read-only
+// mount). The file has no name where the system allows that, and otherwise
+// the temporary name of a save, and goes at once. A name made in a folder
+// whose entries can never be removed would stay: there the permissions
+// decide.
+bool FolderTakesNewFiles(const Place& place)
+{
+    if (FolderIsAppendOnly(place.folder.get()))
+        return ::faccessat(place.folder.get(), ".", W_OK | X_OK, 0) == 0;
+    return NewFile(place.folder.get(), place.name).valid();
+}
+
+}  // namespace
+
+ValuesFileFacts GatherValuesFileFacts(const std::filesystem::path& valuesFile, const std::filesystem::path& executable)
 {
     ValuesFileFacts facts;
     std::optional<Place> place = OpenPlace({valuesFile, false}, false);
     struct stat file {}, program {};
     if (place) {
-        const int folder = place->folder.get();
-        facts.folderWritable = ::faccessat(folder, ".", W_OK | X_OK, 0) == 0;
+        facts.folderWritable = FolderTakesNewFiles(*place);
         switch (Resolve(*place, file)) {
         case Found::Missing: facts.entry = ValuesEntry::Missing; break;
         case Found::ForeignLink: facts.entry = ValuesEntry::ForeignLink; break;
@@ -528,8 +525,6 @@ ValuesFileFacts GatherFacts(const std::filesystem::path& valuesFile, const std::
     return facts;
 }
 
-}  // namespace
-
 std::filesystem::path NativePath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -537,7 +532,7 @@ std::filesystem::path NativePath(const QString& path)
 
 std::filesystem::path RunningExecutablePath()
 {
-#ifdef Q_OS_LINUX
+#ifdef __linux__
     // The link's bytes as they are: decoding them as text would lose a
     // folder name that is no valid text.
     std::string target(PATH_MAX, '\0');
@@ -548,28 +543,6 @@ std::filesystem::path RunningExecutablePath()
     }
 #endif
     return NativePath(QCoreApplication::applicationFilePath());
-}
-
-std::filesystem::path UserDataFolderPath()
-{
-#ifdef Q_OS_DARWIN
-    return NativePath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-#else
-    // The environment's bytes as they are, as for the program's own path.
-    HomeFacts facts;
-    if (const char* home = std::getenv("HOME"))
-        facts.home = home;
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"))
-        facts.dataHome = dataHome;
-    struct stat status {};
-    facts.homeIsUsersOwn = facts.home && ::stat(facts.home->c_str(), &status) == 0 && S_ISDIR(status.st_mode)
-                           && status.st_uid == ::geteuid();
-    std::vector<char> buffer(std::size_t(std::max(::sysconf(_SC_GETPW_R_SIZE_MAX), 16384L)));
-    struct passwd account {}, *found = nullptr;
-    if (::getpwuid_r(::geteuid(), &account, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        facts.accountHome = found->pw_dir;
-    return std::filesystem::path(UserDataFolder(facts, QCoreApplication::applicationName().toStdString()));
-#endif
 }
 
 bool ValuesFileExists(const ValuesFileLocation& location)
@@ -604,150 +577,6 @@ bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
 {
     std::optional<Place> place = OpenPlace(location, true);
     return place && Save(std::move(*place), prices);
-}
-
-#else  // Elsewhere through Qt's files, whose text paths are the system's own.
-
-namespace {
-
-QString QtPath(const std::filesystem::path& path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
-
-// A read-only file is left alone, whoever runs the program.
-bool PermissionsLetAnyoneUse(const QFileInfo& file)
-{
-    return file.permissions().testAnyFlags(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
-}
-
-bool OverwriteInPlace(const QString& path, const ValuesRecord& record)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray old = file.read(qint64(record.size()));
-    const qint64 oldSize = file.size();
-    if (!file.seek(0))
-        return false;
-    const qint64 written = file.write(reinterpret_cast<const char*>(record.data()), qint64(record.size()));
-    if (written != qint64(record.size())) {
-        if (written > 0 && file.seek(0))
-            file.write(old.left(written));
-        file.resize(oldSize);
-        return false;
-    }
-    return file.size() <= qint64(record.size()) || file.resize(qint64(record.size()));
-}
-
-ValuesFileFacts GatherFacts(const std::filesystem::path& valuesFile, const std::filesystem::path& executable)
-{
-    const QFileInfo file(QtPath(valuesFile));
-    ValuesFileFacts facts;
-    facts.entry = file.isFile() ? ValuesEntry::RegularFile
-                  : file.exists() || file.isSymLink() ? ValuesEntry::Other
-                                                      : ValuesEntry::Missing;
-    facts.anyoneMayWriteFile = PermissionsLetAnyoneUse(file);
-    facts.userMayWriteFile = file.isWritable();
-    std::error_code error;
-    facts.isTheExecutable = file.isFile() && std::filesystem::equivalent(valuesFile, executable, error);
-    facts.folderWritable = QFileInfo(file.absolutePath()).isWritable();
-    return facts;
-}
-
-}  // namespace
-
-std::filesystem::path NativePath(const QString& path)
-{
-    return std::filesystem::path(path.toStdU16String());
-}
-
-std::filesystem::path RunningExecutablePath()
-{
-    return NativePath(QCoreApplication::applicationFilePath());
-}
-
-std::filesystem::path UserDataFolderPath()
-{
-    return NativePath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-}
-
-bool ValuesFileExists(const ValuesFileLocation& location)
-{
-    return QFileInfo(QtPath(location.file)).isFile();
-}
-
-bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
-{
-    const QFileInfo info(QtPath(location.file));
-    if (!info.isFile() || !PermissionsLetAnyoneUse(info))
-        return false;
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return false;
-    ValuesRecord record{};
-    const qint64 count = file.read(reinterpret_cast<char*>(record.data()), qint64(record.size()));
-    if (count < 0)
-        return false;
-    prices = DecodeValues(std::span<const unsigned char>(record.data(), std::size_t(count)));
-    return true;
-}
-
-bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
-{
-    const std::filesystem::path& path = location.file;
-    if (location.inUserDataFolder && !path.empty()) {
-        // The folders above as the desktop makes them; the program's own
-        // folder for this user alone.
-        namespace fs = std::filesystem;
-        const fs::path folder = path.parent_path();
-        std::error_code ignored;
-        fs::create_directories(folder.parent_path(), ignored);
-        if (fs::create_directory(folder, ignored))
-            fs::permissions(folder, fs::perms::owner_all, ignored);
-    }
-    const QFileInfo existing(QtPath(path));
-    if (path.empty() || (existing.exists() && (!existing.isFile() || !PermissionsLetAnyoneUse(existing)))
-        || (!existing.exists() && existing.isSymLink()))
-        return false;
-    const ValuesRecord record = EncodeValues(prices);
-    QSaveFile file(existing.filePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return existing.exists() && OverwriteInPlace(existing.filePath(), record);
-    if (file.write(reinterpret_cast<const char*>(record.data()), qint64(record.size())) != qint64(record.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-#endif
-
-ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
-                                    const std::filesystem::path& userDataFolder, ValuesRule rule)
-{
-    const std::filesystem::path beside = ValuesFilePathFor(executable);
-    if (rule == ValuesRule::BesideExecutableFirst
-        && ChooseValuesLocation(GatherFacts(beside, executable), rule) == ValuesLocation::BesideExecutable)
-        return {beside, false};
-    if (userDataFolder.empty())
-        return {{}, true};
-    return {userDataFolder / beside.filename(), true};
-}
-
-bool ValuesFileExists(const std::filesystem::path& path)
-{
-    return ValuesFileExists(ValuesFileLocation{path, false});
-}
-
-bool ReadValuesFile(const std::filesystem::path& path, Prices& prices)
-{
-    return ReadValuesFile(ValuesFileLocation{path, false}, prices);
-}
-
-bool WriteValuesFile(const std::filesystem::path& path, const Prices& prices)
-{
-    return SaveValuesFile(ValuesFileLocation{path, false}, prices);
 }
 
 }  // namespace vantrel

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "FontConfiguration.h"
-#include "Fonts.h"
+#include "platform/FontConfiguration.h"
+#include "widgets/Fonts.h"
 
 namespace {
 

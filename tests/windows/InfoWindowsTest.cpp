@@ -1,6 +1,6 @@
 // The Help and About windows: their frames, every control's place, text and
 // font, the links and the addresses they open, the keys that must do nothing,
-// closing and showing again, and the two pictures.
+// and closing and showing again. Their pictures: InfoWindowPicturesTest.cpp.
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,13 @@
 #include <string>
 #include <vector>
 
-#include "AddressOpener.h"
-#include "Fonts.h"
 #include "InfoWindow.h"
+#include "InfoWindows.h"
 #include "Links.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
+#include "platform/AddressOpener.h"
+#include "widgets/Fonts.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
 
@@ -39,23 +40,13 @@ using vantrel::PixelFont;
 using vantrel::kComicSans;
 using vantrel::kTahoma;
 
+using testing_support::MakeWindow;
+using testing_support::Window;
+using testing_support::WindowName;
+
 namespace {
 
 using namespace vantrel::links;
-
-enum class Window { Help, About };
-
-std::string WindowName(Window which)
-{
-    return which == Window::Help ? "Help" : "About";
-}
-
-std::unique_ptr<InfoWindow> MakeWindow(Window which, QWidget* owner = nullptr)
-{
-    if (which == Window::Help)
-        return std::make_unique<TfmHelp>(owner);
-    return std::make_unique<TfmAbout>(owner);
-}
 
 QAbstractButton* OkButton(QWidget& window)
 {
@@ -457,40 +448,6 @@ TEST(InfoWindowLinks, TheTwoSupportLinksWriteToDifferentAddresses)
         EXPECT_EQ(QUrl(QString::fromLatin1(site)).scheme(), QStringLiteral("https")) << site;
 }
 
-TEST(LinkLabel, ClicksOnlyOnALeftPressAndReleaseOverIt)
-{
-    LinkLabel link(QStringLiteral("Support"), PixelFont(kTahoma, 11));
-    link.resize(45, 13);
-    QSignalSpy clicks(&link, &LinkLabel::clicked);
-
-    QTest::mouseClick(&link, Qt::RightButton);
-    QTest::mouseClick(&link, Qt::MiddleButton);
-    EXPECT_EQ(clicks.count(), 0);
-
-    // Pressed on the link, released away from it: the user changed his mind.
-    QTest::mousePress(&link, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(&link, Qt::LeftButton, {}, QPoint(80, 5));
-    EXPECT_EQ(clicks.count(), 0);
-
-    QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(clicks.count(), 1);
-}
-
-TEST(LinkLabel, ScreenReadersSeeALinkTheyCanFollow)
-{
-    LinkLabel link(QStringLiteral("Support"), PixelFont(kTahoma, 11));
-    QSignalSpy clicks(&link, &LinkLabel::clicked);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&link);
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->role(), QAccessible::Link);
-    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Support"));
-    QAccessibleActionInterface* actions = accessible->actionInterface();
-    ASSERT_NE(actions, nullptr);
-    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(clicks.count(), 1);
-}
-
 // ---------------------------------------------------------------------------
 // Keys, closing and showing again
 
@@ -724,126 +681,5 @@ TEST_P(InfoWindowPlacement, IsCentredOverItsOwnerAndTheMainWindowTakesNoInputMea
 
 INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowPlacement, testing::ValuesIn(kPlacements),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// ---------------------------------------------------------------------------
-// Pictures
-//
-// These tests run at the density of the screen they find: at 1 here, and at
-// 2 and 3 in the ctest entries pictures_at_2x and pictures_at_3x
-// (QT_SCALE_FACTOR). At each density the window shows the picture drawn for
-// it pixel for pixel, so nothing is enlarged.
-
-int ScreenDensity()
-{
-    return qRound(qApp->devicePixelRatio());
-}
-
-// The resource drawn for that density: NAME.EXT at 1, NAME@2x.EXT at 2...
-QString DrawnFor(QString path, int density)
-{
-    if (density > 1)
-        path.insert(path.lastIndexOf(u'.'), QStringLiteral("@%1x").arg(density));
-    return path;
-}
-
-const QString kProductPicture = QStringLiteral(":/pictures/ProductPicture.jpg");
-const QString kDeveloperLogo = QStringLiteral(":/pictures/DeveloperLogo.png");
-
-class InfoWindowPicture : public testing::TestWithParam<Window> {};
-
-TEST_P(InfoWindowPicture, ProductPictureIsDrawnUnscaledAtItsControlsTopLeft)
-{
-    const int density = ScreenDensity();
-    auto window = MakeWindow(GetParam());
-    const QImage picture(DrawnFor(kProductPicture, density));
-    ASSERT_EQ(picture.size(), QSize(150, 150) * density);
-    const QImage grab = window->grab().toImage();
-    ASSERT_EQ(grab.size(), window->size() * density);
-    const QImage shown = grab.copy(8 * density, 8 * density, 150 * density, 150 * density);
-    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowPicture,
-                         testing::Values(Window::Help, Window::About),
-                         [](const auto& info) { return WindowName(info.param); });
-
-TEST(AboutWindow, LogoIsSeeThroughWhereItIsWhiteAndLosesItsLastThreeRows)
-{
-    const int density = ScreenDensity();
-    const QImage logo(DrawnFor(kDeveloperLogo, density));
-    ASSERT_EQ(logo.size(), QSize(200, 85) * density);
-    EXPECT_FALSE(logo.hasAlphaChannel());
-    const QColor key = logo.pixelColor(0, logo.height() - 1);
-    ASSERT_EQ(key, QColor(Qt::white));
-
-    // Over a background that is not white, white logo pixels must show it.
-    TfmAbout about;
-    const QColor background(255, 0, 255);
-    QPalette colours = about.palette();
-    colours.setColor(QPalette::Window, background);
-    about.setPalette(colours);
-    const QImage shown = about.grab().toImage();
-    const QPoint origin = about.Image1->geometry().topLeft() * density;
-    const int shownRows = 82 * density;
-
-    int seeThrough = 0, drawn = 0, wrong = 0;
-    for (int y = 0; y < shownRows; ++y) {
-        for (int x = 0; x < logo.width(); ++x) {
-            const QColor expected = logo.pixelColor(x, y) == key ? background : logo.pixelColor(x, y);
-            (expected == background ? seeThrough : drawn)++;
-            if (shown.pixelColor(origin + QPoint(x, y)) != expected)
-                ++wrong;
-        }
-    }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(seeThrough, 1000);
-    EXPECT_GT(drawn, 1000);
-
-    // The artwork reaches into the last three rows, and none of it is drawn.
-    int artInLastRows = 0, drawnBelow = 0;
-    for (int y = shownRows; y < logo.height(); ++y) {
-        for (int x = 0; x < logo.width(); ++x) {
-            artInLastRows += logo.pixelColor(x, y) != key;
-            drawnBelow += shown.pixelColor(origin + QPoint(x, y)) != background;
-        }
-    }
-    EXPECT_GT(artInLastRows, 0);
-    EXPECT_EQ(drawnBelow, 0);
-}
-
-// The pictures for denser screens are the same drawings as the ones at 1,
-// drawn larger: made smaller again, they differ from those by no more than
-// the smoothing does, and they are not enlarged copies, which would add no
-// detail to the small picture.
-TEST(Pictures, EachDensityHasTheSameDrawingWithMoreDetail)
-{
-    for (const QString& path : {kProductPicture, kDeveloperLogo}) {
-        const QImage small = QImage(path).convertToFormat(QImage::Format_RGB32);
-        for (int density : {2, 3}) {
-            SCOPED_TRACE((DrawnFor(path, density)).toStdString());
-            const QImage large = QImage(DrawnFor(path, density)).convertToFormat(QImage::Format_RGB32);
-            ASSERT_EQ(large.size(), small.size() * density);
-            const QImage reduced = large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            const QImage enlarged = small.scaled(large.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            double reducedOff = 0, enlargedOff = 0;
-            for (int y = 0; y < large.height(); ++y) {
-                for (int x = 0; x < large.width(); ++x) {
-                    const QRgb a = large.pixel(x, y), b = enlarged.pixel(x, y);
-                    enlargedOff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
-                        + std::abs(qBlue(a) - qBlue(b));
-                    if (x < small.width() && y < small.height()) {
-                        const QRgb c = reduced.pixel(x, y), d = small.pixel(x, y);
-                        reducedOff += std::abs(qRed(c) - qRed(d)) + std::abs(qGreen(c) - qGreen(d))
-                            + std::abs(qBlue(c) - qBlue(d));
-                    }
-                }
-            }
-            const double perReducedPixel = reducedOff / (3.0 * small.width() * small.height());
-            const double perLargePixel = enlargedOff / (3.0 * large.width() * large.height());
-            EXPECT_LT(perReducedPixel, 6.0) << "not the same drawing";
-            EXPECT_GT(perLargePixel, 1.0) << "an enlarged copy of the small picture";
-        }
-    }
-}
 
 }  // namespace
