@@ -12,6 +12,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QList>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "DrawnControls.h"
@@ -95,6 +97,38 @@ TEST_F(FramedLineEditTest, TextIsTahoma11)
     EXPECT_EQ(info.family(), kTahoma);
     EXPECT_EQ(info.pixelSize(), 11);
     EXPECT_FALSE(info.bold());
+}
+
+// Enter is announced once the field has handled it, as a plain line edit
+// does, and only an Enter that the filter lets pass and that is no shortcut.
+TEST_F(FramedLineEditTest, AnnouncesEnterAfterHandlingItWhereTheFilterLetsItPass)
+{
+    bool enterPasses = true;
+    field_->setCharacterFilter([&](const QString&, QChar typed) -> std::optional<QChar> {
+        if (typed == u'\r' && !enterPasses)
+            return std::nullopt;
+        return typed;
+    });
+    field_->setFocus();
+    field_->setText(QStringLiteral("12"));
+    QSignalSpy handled(field_, &QLineEdit::returnPressed);
+    QList<int> handledWhenAnnounced;
+    QObject::connect(field_, &FramedLineEdit::enterPressed, [&] {
+        handledWhenAnnounced << int(handled.count());
+        field_->clear();
+    });
+
+    QTest::keyClick(field_, Qt::Key_Return);
+    QTest::keyClick(field_, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(handledWhenAnnounced, (QList<int>{1, 2}));
+    EXPECT_EQ(field_->text(), QString());
+
+    field_->setText(QStringLiteral("12"));
+    QTest::keyClick(field_, Qt::Key_Return, Qt::ControlModifier);
+    enterPasses = false;
+    QTest::keyClick(field_, Qt::Key_Return);
+    EXPECT_EQ(handledWhenAnnounced.size(), 2);
+    EXPECT_EQ(field_->text(), QStringLiteral("12"));
 }
 
 // Every typed character reaches the hook, whatever keys were held with it;

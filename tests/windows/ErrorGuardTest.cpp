@@ -80,4 +80,20 @@ TEST(ErrorGuard, SkipsTheRestOfTheHandlerAndKeepsTheFullStopRule)
                                      QStringLiteral("Stopped!"), QString()}));
 }
 
+// A handler that gives a decision, as the entry field's filter does, fails
+// closed: where its body throws, the error is reported and the fallback is
+// the decision.
+TEST(ErrorGuard, ADecidingHandlerThatFailsGivesItsFallback)
+{
+    QStringList reported;
+    const vantrel::ErrorReporter previous = vantrel::SetErrorReporter([&](const QString& t) { reported << t; });
+    const char dropped = 0;
+    const char failed = vantrel::RunGuarded(nullptr, dropped, []() -> char { throw std::runtime_error("Stopped!"); });
+    const char passed = vantrel::RunGuarded(nullptr, dropped, [] { return '5'; });
+    vantrel::SetErrorReporter(previous);
+    EXPECT_EQ(failed, dropped);
+    EXPECT_EQ(passed, '5');
+    EXPECT_EQ(reported, QStringList{QStringLiteral("Stopped!")});
+}
+
 }  // namespace
