@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -167,14 +168,33 @@ void Multiply64(U64 left, U64 right, U64& high, U64& low)
     high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
 }
 
+// Both operands taken apart, and the result already decided where either is
+// a rejected encoding or a NaN: what every operation of two operands does
+// first.
+struct Operands {
+    Parts a;
+    Parts b;
+    std::optional<SoftExtended> decided;
+};
+
+Operands TakeApart(SoftExtended left, SoftExtended right)
+{
+    const Parts a = Unpack(left);
+    const Parts b = Unpack(right);
+    if (a.kind == Kind::Rejected || b.kind == Kind::Rejected)
+        return {a, b, kIndefinite};
+    if (a.kind == Kind::NaN || b.kind == Kind::NaN)
+        return {a, b, PropagateNaN(left, a, right, b)};
+    return {a, b, std::nullopt};
+}
+
 SoftExtended Add(SoftExtended left, SoftExtended right, bool negateRight)
 {
-    Parts a = Unpack(left);
-    Parts b = Unpack(right);
-    if (a.kind == Kind::Rejected || b.kind == Kind::Rejected)
-        return kIndefinite;
-    if (a.kind == Kind::NaN || b.kind == Kind::NaN)
-        return PropagateNaN(left, a, right, b);
+    const Operands operands = TakeApart(left, right);
+    if (operands.decided)
+        return *operands.decided;
+    Parts a = operands.a;
+    Parts b = operands.b;
     b.negative = b.negative != negateRight;
     if (a.kind == Kind::Infinity) {
         if (b.kind == Kind::Infinity && a.negative != b.negative)
@@ -230,12 +250,11 @@ SoftExtended operator-(SoftExtended left, SoftExtended right) { return Add(left,
 
 SoftExtended operator*(SoftExtended left, SoftExtended right)
 {
-    const Parts a = Unpack(left);
-    const Parts b = Unpack(right);
-    if (a.kind == Kind::Rejected || b.kind == Kind::Rejected)
-        return kIndefinite;
-    if (a.kind == Kind::NaN || b.kind == Kind::NaN)
-        return PropagateNaN(left, a, right, b);
+    const Operands operands = TakeApart(left, right);
+    if (operands.decided)
+        return *operands.decided;
+    const Parts& a = operands.a;
+    const Parts& b = operands.b;
     const bool negative = a.negative != b.negative;
     if (a.kind == Kind::Infinity || b.kind == Kind::Infinity) {
         if (a.kind == Kind::Zero || b.kind == Kind::Zero)
@@ -256,12 +275,11 @@ SoftExtended operator*(SoftExtended left, SoftExtended right)
 
 SoftExtended operator/(SoftExtended left, SoftExtended right)
 {
-    const Parts a = Unpack(left);
-    const Parts b = Unpack(right);
-    if (a.kind == Kind::Rejected || b.kind == Kind::Rejected)
-        return kIndefinite;
-    if (a.kind == Kind::NaN || b.kind == Kind::NaN)
-        return PropagateNaN(left, a, right, b);
+    const Operands operands = TakeApart(left, right);
+    if (operands.decided)
+        return *operands.decided;
+    const Parts& a = operands.a;
+    const Parts& b = operands.b;
     const bool negative = a.negative != b.negative;
     if (a.kind == Kind::Infinity)
         return b.kind == Kind::Infinity ? kIndefinite : Infinity(negative);

@@ -1,5 +1,7 @@
 #include "platform/AddressOpener.h"
 
+#include <utility>
+
 #include <QDesktopServices>
 
 namespace vantrel {
