@@ -33,7 +33,8 @@ struct Parts {
     U64 significand;
 };
 
-Parts Unpack(SoftExtended value)
+// Inline: the first step of every operation.
+inline Parts Unpack(SoftExtended value)
 {
     const int biased = value.signExponentBits() & SoftExtended::kExponentMask;
     const bool negative = SignBit(value);
@@ -168,33 +169,26 @@ void Multiply64(U64 left, U64 right, U64& high, U64& low)
     high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
 }
 
-// Both operands taken apart, and the result already decided where either is
-// a rejected encoding or a NaN: what every operation of two operands does
-// first.
-struct Operands {
-    Parts a;
-    Parts b;
-    std::optional<SoftExtended> decided;
-};
-
-Operands TakeApart(SoftExtended left, SoftExtended right)
+// What every operation of two operands decides first: whether either is a
+// rejected encoding or a NaN, and then the result.
+bool EitherIsNaN(const Parts& a, const Parts& b)
 {
-    const Parts a = Unpack(left);
-    const Parts b = Unpack(right);
+    return a.kind == Kind::Rejected || b.kind == Kind::Rejected || a.kind == Kind::NaN || b.kind == Kind::NaN;
+}
+
+SoftExtended NaNResult(SoftExtended left, const Parts& a, SoftExtended right, const Parts& b)
+{
     if (a.kind == Kind::Rejected || b.kind == Kind::Rejected)
-        return {a, b, kIndefinite};
-    if (a.kind == Kind::NaN || b.kind == Kind::NaN)
-        return {a, b, PropagateNaN(left, a, right, b)};
-    return {a, b, std::nullopt};
+        return kIndefinite;
+    return PropagateNaN(left, a, right, b);
 }
 
 SoftExtended Add(SoftExtended left, SoftExtended right, bool negateRight)
 {
-    const Operands operands = TakeApart(left, right);
-    if (operands.decided)
-        return *operands.decided;
-    Parts a = operands.a;
-    Parts b = operands.b;
+    Parts a = Unpack(left);
+    Parts b = Unpack(right);
+    if (EitherIsNaN(a, b))
+        return NaNResult(left, a, right, b);
     b.negative = b.negative != negateRight;
     if (a.kind == Kind::Infinity) {
         if (b.kind == Kind::Infinity && a.negative != b.negative)
@@ -250,11 +244,10 @@ SoftExtended operator-(SoftExtended left, SoftExtended right) { return Add(left,
 
 SoftExtended operator*(SoftExtended left, SoftExtended right)
 {
-    const Operands operands = TakeApart(left, right);
-    if (operands.decided)
-        return *operands.decided;
-    const Parts& a = operands.a;
-    const Parts& b = operands.b;
+    const Parts a = Unpack(left);
+    const Parts b = Unpack(right);
+    if (EitherIsNaN(a, b))
+        return NaNResult(left, a, right, b);
     const bool negative = a.negative != b.negative;
     if (a.kind == Kind::Infinity || b.kind == Kind::Infinity) {
         if (a.kind == Kind::Zero || b.kind == Kind::Zero)
@@ -275,11 +268,10 @@ SoftExtended operator*(SoftExtended left, SoftExtended right)
 
 SoftExtended operator/(SoftExtended left, SoftExtended right)
 {
-    const Operands operands = TakeApart(left, right);
-    if (operands.decided)
-        return *operands.decided;
-    const Parts& a = operands.a;
-    const Parts& b = operands.b;
+    const Parts a = Unpack(left);
+    const Parts b = Unpack(right);
+    if (EitherIsNaN(a, b))
+        return NaNResult(left, a, right, b);
     const bool negative = a.negative != b.negative;
     if (a.kind == Kind::Infinity)
         return b.kind == Kind::Infinity ? kIndefinite : Infinity(negative);
