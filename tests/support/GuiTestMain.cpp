@@ -1,7 +1,7 @@
 // The widget tests' main: one QApplication for all of them (on the offscreen
 // platform unless told otherwise), the program's font configuration and
 // bundled fonts, and a watchdog that fails a test which leaves a modal window
-// open instead of letting it hang.
+// open instead of letting it hang. A run that selects no test fails.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "SelectedTests.h"
 #include "platform/FontConfiguration.h"
 #include "widgets/Fonts.h"
 
@@ -50,5 +51,5 @@ int main(int argc, char* argv[])
     vantrel::LoadApplicationFonts();
     QTimer watchdog;
     WatchForForgottenModalWindows(watchdog);
-    return RUN_ALL_TESTS();
+    return testing_support::RunSelectedTests();
 }
