@@ -23,8 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -46,7 +44,6 @@
 #include "fmMain.h"
 #include "platform/AddressOpener.h"
 #include "widgets/ChartView.h"
-#include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientBar.h"
 #include "widgets/GradientButton.h"
@@ -57,9 +54,6 @@
 #include "widgets/SignalCaption.h"
 
 using namespace testing_support;
-using vantrel::PixelFont;
-using vantrel::kArial;
-using vantrel::kTahoma;
 
 namespace {
 
