@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
-	deps-run deps-test deps-check deps-bench deps-package cross-check
+	deps-run deps-test deps-check deps-bench deps-package cross-check portable-check
 
 deps-run deps-test deps-check deps-bench deps-package:
 	@tools/install-deps.sh $(@:deps-%=%)
@@ -69,10 +69,11 @@ perf: deps-bench
 	  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 # The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer,
-# a short run of each fuzzer, the Debian package checked and installed, and
-# the engine's suites on other platforms. Leak reports are off: the toolkit
-# and the font libraries keep caches until exit by design.
-check: sanitized-test fuzz-smoke package-check cross-check
+# a short run of each fuzzer, the Debian package checked and installed, the
+# engine's suites on other platforms, and the platform layer's tests on its
+# portable implementation. Leak reports are off: the toolkit and the font
+# libraries keep caches until exit by design.
+check: sanitized-test fuzz-smoke package-check cross-check portable-check
 
 sanitized-test: deps-check
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
@@ -135,5 +136,14 @@ cross-check-%: deps-check
 	cmake --build $(BUILD)-$* -j $(JOBS)
 	cd $(BUILD)-$* && ctest --output-on-failure -j $(JOBS)
 
+# The platform layer as systems without POSIX get it, made of Qt alone,
+# built on Linux too (VANTREL_PORTABLE_PLATFORM), in $(BUILD)-portable: the
+# values file's tests and the rest of the platform layer's run against it.
+# Only their program and what it needs are built.
+portable-check: deps-test
+	cmake -S . -B $(BUILD)-portable -DVANTREL_PORTABLE_PLATFORM=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-portable -j $(JOBS) --target platform_tests
+	QT_QPA_PLATFORM=offscreen $(BUILD)-portable/tests/platform_tests --gtest_brief=1
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(CROSS_TARGETS:%=$(BUILD)-%)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-portable $(CROSS_TARGETS:%=$(BUILD)-%)

@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ArrowList.h"
-#include "ChartGeometry.h"
+#include "core/ArrowList.h"
+#include "core/ChartGeometry.h"
 
 using namespace vantrel;
 

@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ArrowList.h"
 #include "ExtendedCalculate.h"
-#include "Ladder.h"
-#include "Signal.h"
+#include "core/ArrowList.h"
+#include "core/Calculate.h"
+#include "core/Ladder.h"
 
 namespace vantrel {
 

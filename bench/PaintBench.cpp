@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ArrowList.h"
+#include "core/ArrowList.h"
 #include "fmMain.h"
 #include "widgets/ChartView.h"
 #include "widgets/FramedLineEdit.h"

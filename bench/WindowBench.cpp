@@ -13,9 +13,9 @@
 #include <QTest>
 
 #include "ErrorGuard.h"
-#include "FontConfiguration.h"
-#include "Fonts.h"
 #include "fmMain.h"
+#include "platform/FontConfiguration.h"
+#include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ExtendedCalculate.h"
-#include "Ladder.h"
-#include "NumberText.h"
+#include "core/Ladder.h"
+#include "core/NumberText.h"
 
 using namespace vantrel;
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "Errors.h"
-#include "NumberText.h"
+#include "core/Errors.h"
+#include "core/NumberText.h"
 
 namespace {
 

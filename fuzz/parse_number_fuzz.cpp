@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <span>
 
-#include "ArrowList.h"
-#include "Errors.h"
-#include "Ladder.h"
-#include "NumberText.h"
-#include "ValuesFile.h"
+#include "core/ArrowList.h"
+#include "core/Errors.h"
+#include "core/Ladder.h"
+#include "core/NumberText.h"
+#include "core/ValuesFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "Errors.h"
+#include "core/Errors.h"
 
 namespace vantrel {
 namespace {

@@ -34,4 +34,14 @@ void ReportError(QWidget* owner, std::string_view message) noexcept;
 // reported and goes no further.
 void RunGuarded(QWidget* owner, const std::function<void()>& body) noexcept;
 
+// The same for a body that gives a decision: where an exception leaves it,
+// `failed` is the decision, so that a handler can fail closed.
+template <typename Result, typename Body>
+Result RunGuarded(QWidget* owner, Result failed, Body&& body) noexcept
+{
+    Result result = failed;
+    RunGuarded(owner, [&] { result = body(); });
+    return result;
+}
+
 }  // namespace vantrel

@@ -12,12 +12,12 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "AddressOpener.h"
 #include "DesignPalette.h"
 #include "ErrorGuard.h"
-#include "Fonts.h"
 #include "ShippedDensity.h"
-#include "WindowPlacement.h"
+#include "platform/AddressOpener.h"
+#include "platform/WindowPlacement.h"
+#include "widgets/Fonts.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "Version.h"
+
 namespace vantrel {
 
 // The name on the task bar and the title of every error box.
@@ -13,8 +15,8 @@ inline const QString kApplicationTitle = QStringLiteral("Vantrel");
 
 // The file version, which is also the numeric product version, and the
 // product version text.
-inline const QString kFileVersion = QStringLiteral(VANTREL_VERSION);
-inline const QString kProductVersionText = QStringLiteral("1.0.0.0");
+inline const QString kFileVersion = QString::fromLatin1(version::kFile);
+inline const QString kProductVersionText = QString::fromLatin1(version::kProductText);
 
 // The reverse-DNS id under which the desktop knows the program: the name of
 // its .desktop file, AppStream record and installed icon.

@@ -1,14 +1,14 @@
 #include <QApplication>
 
-#include "FontConfiguration.h"
-#include "Fonts.h"
-#include "ProcessSignals.h"
 #include "ProgramIdentity.h"
-#include "SessionEnd.h"
 #include "ToolkitTranslations.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "fmMain.h"
+#include "platform/FontConfiguration.h"
+#include "platform/ProcessSignals.h"
+#include "platform/SessionEnd.h"
+#include "widgets/Fonts.h"
 
 // A copy installed for every user (by the package) keeps each user's prices
 // in that user's data folder, the super-user's too; a copy run from its own

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "Fonts.h"
 #include "Links.h"
+#include "widgets/Fonts.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
 

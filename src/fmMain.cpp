@@ -11,20 +11,20 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "AddressOpener.h"
-#include "ArrowList.h"
 #include "DesignPalette.h"
-#include "EntryFilter.h"
 #include "ErrorGuard.h"
-#include "Fonts.h"
 #include "Links.h"
-#include "Signal.h"
-#include "WindowPlacement.h"
+#include "core/ArrowList.h"
+#include "core/Calculate.h"
+#include "core/EntryFilter.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
+#include "platform/AddressOpener.h"
+#include "platform/WindowPlacement.h"
 #include "widgets/AccessibleFactory.h"
 #include "widgets/ChartView.h"
 #include "widgets/FlatPainting.h"
+#include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientBar.h"
 #include "widgets/GradientButton.h"
@@ -77,18 +77,9 @@ QLabel* MakeLabel(const QString& text, const QFont& font, QWidget* parent)
     return label;
 }
 
-GradientButton* MakeButton(const QString& caption, const QRect& geometry, QWidget* parent)
-{
-    // The button sets its own caption font and colours for each of its looks.
-    auto* button = new GradientButton(caption, parent);
-    button->setGeometry(geometry);
-    return button;
-}
-
-IndicatorShape* MakeShape(vantrel::SignalKind kind, int width, QWidget* parent)
+IndicatorShape* MakeShape(vantrel::SignalKind kind, QWidget* parent)
 {
     auto* shape = new IndicatorShape(vantrel::FromPackedColour(vantrel::SignalColour(kind)), parent);
-    shape->setGeometry(568, 33, width, 25);
     shape->hide();
     return shape;
 }
@@ -97,9 +88,18 @@ SignalCaption* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
 {
     auto* caption = new SignalCaption(FromCore(std::string(vantrel::SignalCaption(kind))),
                                       vantrel::PixelFont(vantrel::kTahoma, 16, true), parent);
-    caption->setGeometry(568, 36, 139, 20);
     caption->hide();
     return caption;
+}
+
+// One of the labels of the share line, which lays them out.
+QLabel* MakeShareLabel(const QString& text, const QColor& colour, LabelRow* row)
+{
+    QLabel* label = MakeLabel(text, vantrel::PixelFont(vantrel::kTahoma, 19), row);
+    SetTextColour(label, colour);
+    SetWhiteBackground(label);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
 }
 
 // What a screen reader says of the cell that shows Prices()[index].
@@ -193,39 +193,118 @@ TForm1::~TForm1()
 
 void TForm1::createControls()
 {
-    // Creation order is stacking order: a later control lies over an earlier
-    // one. The drawn controls come first, in the order they overlap (the
-    // captions over the indicators, Shape1 over Shape2 over Shape3), and the
-    // field-like controls after them, above all of them.
     XPManifest = new QObject(this);
     XPManifest->setObjectName(QStringLiteral("XPManifest"));
 
-    Shape3 = MakeShape(vantrel::SignalKind::Sell, 139, this);
-    Shape2 = MakeShape(vantrel::SignalKind::NoTrade, 138, this);
-    JvNavPanelButton2 = MakeButton(QStringLiteral("       Help"), QRect(632, 479, 75, 25), this);
-    JvNavPanelButton1 = MakeButton(QStringLiteral("     About"), QRect(551, 479, 75, 25), this);
-    JvNavPanelButton1->hide();
-    JvNavPanelButton4 = MakeButton(QStringLiteral("   Calculate"), QRect(8, 479, 76, 25), this);
-    JvNavPanelButton3 = MakeButton(QStringLiteral("       Add"), QRect(89, 37, 75, 21), this);
-    JvNavPanelButton5 = MakeButton(QStringLiteral("      Clear"), QRect(170, 37, 75, 21), this);
-    Shape1 = MakeShape(vantrel::SignalKind::Buy, 139, this);
-    Label2 = MakeSignalCaption(vantrel::SignalKind::Buy, this);
-    Label3 = MakeSignalCaption(vantrel::SignalKind::NoTrade, this);
-    Label4 = MakeSignalCaption(vantrel::SignalKind::Sell, this);
+    // Every control of the window, once: the name it is known by (its
+    // field's), its place, and how it is made and kept in its field. Creation
+    // order is stacking order: a later control lies over an earlier one. The
+    // drawn controls come first, in the order they overlap (the captions over
+    // the indicators, Shape1 over Shape2 over Shape3), and the field-like
+    // controls after them, above all of them. A place 0 wide is as wide as
+    // the control's text; a control without a place stands in the share
+    // line, which lays it out.
+    using SignalKind = vantrel::SignalKind;
+    struct ControlRow {
+        const char* name;
+        QRect place;
+        QWidget* (*make)(TForm1& form);
+    };
+    static constexpr ControlRow kControls[] = {
+        {"Shape3", {568, 33, 139, 25},
+         [](TForm1& f) -> QWidget* { return f.Shape3 = MakeShape(SignalKind::Sell, &f); }},
+        {"Shape2", {568, 33, 138, 25},
+         [](TForm1& f) -> QWidget* { return f.Shape2 = MakeShape(SignalKind::NoTrade, &f); }},
+        {"JvNavPanelButton2", {632, 479, 75, 25},
+         [](TForm1& f) -> QWidget* {
+             return f.JvNavPanelButton2 = new GradientButton(QStringLiteral("       Help"), &f);
+         }},
+        {"JvNavPanelButton1", {551, 479, 75, 25},
+         [](TForm1& f) -> QWidget* {
+             f.JvNavPanelButton1 = new GradientButton(QStringLiteral("     About"), &f);
+             f.JvNavPanelButton1->hide();
+             return f.JvNavPanelButton1;
+         }},
+        {"JvNavPanelButton4", {8, 479, 76, 25},
+         [](TForm1& f) -> QWidget* {
+             return f.JvNavPanelButton4 = new GradientButton(QStringLiteral("   Calculate"), &f);
+         }},
+        {"JvNavPanelButton3", {89, 37, 75, 21},
+         [](TForm1& f) -> QWidget* {
+             return f.JvNavPanelButton3 = new GradientButton(QStringLiteral("       Add"), &f);
+         }},
+        {"JvNavPanelButton5", {170, 37, 75, 21},
+         [](TForm1& f) -> QWidget* {
+             return f.JvNavPanelButton5 = new GradientButton(QStringLiteral("      Clear"), &f);
+         }},
+        {"Shape1", {568, 33, 139, 25},
+         [](TForm1& f) -> QWidget* { return f.Shape1 = MakeShape(SignalKind::Buy, &f); }},
+        {"Label2", {568, 36, 139, 20},
+         [](TForm1& f) -> QWidget* { return f.Label2 = MakeSignalCaption(SignalKind::Buy, &f); }},
+        {"Label3", {568, 36, 139, 20},
+         [](TForm1& f) -> QWidget* { return f.Label3 = MakeSignalCaption(SignalKind::NoTrade, &f); }},
+        {"Label4", {568, 36, 139, 20},
+         [](TForm1& f) -> QWidget* { return f.Label4 = MakeSignalCaption(SignalKind::Sell, &f); }},
+        {"JvNavPanelHeader1", {0, kClientHeight - 25, kClientWidth, 25},
+         [](TForm1& f) -> QWidget* { return f.JvNavPanelHeader1 = new GradientBar(&f); }},
+        {"Label1", {498, 3, 0, 19},
+         [](TForm1& f) -> QWidget* {
+             const QFont font = vantrel::PixelFont(vantrel::kArial, 16, true);
+             f.Label1 = new LinkLabel(kFooterNotice, font, f.JvNavPanelHeader1);
+             f.Label1->setAccessibleDescription(QStringLiteral("Opens the Vantrel web site"));
+             return f.Label1;
+         }},
+        {"JvDotNetEdit1", {8, 37, 70, 21},
+         [](TForm1& f) -> QWidget* {
+             f.JvDotNetEdit1 = new FramedLineEdit(&f);
+             f.JvDotNetEdit1->setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
+             f.JvDotNetEdit1->setAccessibleName(QStringLiteral("Price"));
+             f.JvDotNetEdit1->setMaxLength(vantrel::kEntryMaxLength);
+             return f.JvDotNetEdit1;
+         }},
+        // Oldest on the left: the newest cell is the rightmost.
+        {"StaticText1", {638, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText1 = f.makeCell(0); }},
+        {"StaticText2", {568, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText2 = f.makeCell(1); }},
+        {"StaticText3", {498, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText3 = f.makeCell(2); }},
+        {"StaticText4", {428, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText4 = f.makeCell(3); }},
+        {"StaticText5", {358, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText5 = f.makeCell(4); }},
+        {"StaticText6", {288, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText6 = f.makeCell(5); }},
+        {"StaticText7", {218, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText7 = f.makeCell(6); }},
+        {"StaticText8", {148, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText8 = f.makeCell(7); }},
+        {"StaticText9", {78, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText9 = f.makeCell(8); }},
+        {"StaticText10", {8, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText10 = f.makeCell(9); }},
+        {"Chart1", {8, 64, 699, 409}, [](TForm1& f) -> QWidget* { return f.Chart1 = new ChartView(&f); }},
+        {"Panel1", {192, 479, 274, 25},
+         [](TForm1& f) -> QWidget* {
+             f.Panel1 = new LabelRow(&f);
+             SetWhiteBackground(f.Panel1);
+             return f.Panel1;
+         }},
+        // The share line's labels, made in the order they stand from left to right.
+        {"Label8", {},
+         [](TForm1& f) -> QWidget* {
+             return f.Label8 = MakeShareLabel(QStringLiteral("Buy / Sell : "), Qt::black, f.Panel1);
+         }},
+        {"Label5", {},
+         [](TForm1& f) -> QWidget* { return f.Label5 = MakeShareLabel(kInitialBuyShare, kLime, f.Panel1); }},
+        {"Label6", {},
+         [](TForm1& f) -> QWidget* { return f.Label6 = MakeShareLabel(QStringLiteral("/"), Qt::black, f.Panel1); }},
+        {"Label7", {},
+         [](TForm1& f) -> QWidget* { return f.Label7 = MakeShareLabel(kInitialSellShare, kBlue, f.Panel1); }},
+    };
+    for (const ControlRow& row : kControls) {
+        QWidget* control = row.make(*this);
+        control->setObjectName(QString::fromLatin1(row.name));
+        if (row.place.isNull())
+            continue;
+        QRect place = row.place;
+        if (place.width() == 0)
+            place.setWidth(control->sizeHint().width());
+        control->setGeometry(place);
+    }
+    showCellTexts();
+    Panel1->arrange();
 
-    JvNavPanelHeader1 = new GradientBar(this);
-    JvNavPanelHeader1->setGeometry(0, kClientHeight - 25, kClientWidth, 25);
-
-    Label1 = new LinkLabel(kFooterNotice, vantrel::PixelFont(vantrel::kArial, 16, true), JvNavPanelHeader1);
-    Label1->setGeometry(498, 3, Label1->sizeHint().width(), 19);
-    Label1->setAccessibleDescription(QStringLiteral("Opens the Vantrel web site"));
-    connect(Label1, &LinkLabel::clicked, this, [this] { Label1Click(Label1); });
-
-    JvDotNetEdit1 = new FramedLineEdit(this);
-    JvDotNetEdit1->setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
-    JvDotNetEdit1->setGeometry(8, 37, 70, 21);
-    JvDotNetEdit1->setAccessibleName(QStringLiteral("Price"));
-    JvDotNetEdit1->setMaxLength(vantrel::kEntryMaxLength);
     JvDotNetEdit1->setCharacterFilter([this](const QString&, QChar typed) -> std::optional<QChar> {
         // The key handler takes 8-bit characters; anything beyond them can
         // never be a digit or a separator, so it is withheld like a letter.
@@ -237,56 +316,10 @@ void TForm1::createControls()
             return std::nullopt;
         return QChar(char16_t(static_cast<unsigned char>(key)));
     });
-
-    PriceCell** fields[] = {&StaticText1, &StaticText2, &StaticText3, &StaticText4, &StaticText5,
-                            &StaticText6, &StaticText7, &StaticText8, &StaticText9, &StaticText10};
-    for (int index = 0; index < vantrel::kLadderSize; ++index) {
-        auto* cell = new PriceCell(this);
-        cell->setFont(vantrel::PixelFont(vantrel::kTahoma, 16, true));
-        // Oldest on the left: the newest cell is the rightmost.
-        cell->setGeometry(8 + 70 * (vantrel::kLadderSize - 1 - index), 8, 70, 23);
-        cell->setAccessibleDescription(CellDescription(index));
-        *fields[index] = cell;
-        cells_[std::size_t(index)] = cell;
-    }
-    showCellTexts();
-
-    Chart1 = new ChartView(this);
-    Chart1->setGeometry(8, 64, 699, 409);
-
-    Panel1 = new LabelRow(this);
-    Panel1->setGeometry(192, 479, 274, 25);
-    SetWhiteBackground(Panel1);
-    const QFont shareFont = vantrel::PixelFont(vantrel::kTahoma, 19);
-    const auto makeShareLabel = [&](const QString& text, const QColor& colour) {
-        QLabel* label = MakeLabel(text, shareFont, Panel1);
-        SetTextColour(label, colour);
-        SetWhiteBackground(label);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return label;
-    };
-    // Made in the order they stand from left to right.
-    Label8 = makeShareLabel(QStringLiteral("Buy / Sell : "), Qt::black);
-    Label5 = makeShareLabel(kInitialBuyShare, kLime);
-    Label6 = makeShareLabel(QStringLiteral("/"), Qt::black);
-    Label7 = makeShareLabel(kInitialSellShare, kBlue);
-    Panel1->arrange();
-
-    // Each control is known by its field's name.
-    const std::pair<QObject*, const char*> names[] = {
-        {JvNavPanelHeader1, "JvNavPanelHeader1"}, {Label1, "Label1"},
-        {JvNavPanelButton2, "JvNavPanelButton2"}, {JvNavPanelButton1, "JvNavPanelButton1"},
-        {JvNavPanelButton4, "JvNavPanelButton4"}, {JvNavPanelButton3, "JvNavPanelButton3"},
-        {JvNavPanelButton5, "JvNavPanelButton5"}, {JvDotNetEdit1, "JvDotNetEdit1"},
-        {Chart1, "Chart1"}, {Shape1, "Shape1"}, {Label2, "Label2"}, {Label3, "Label3"},
-        {Shape2, "Shape2"}, {Label4, "Label4"}, {Shape3, "Shape3"}, {Panel1, "Panel1"},
-        {Label5, "Label5"}, {Label6, "Label6"}, {Label7, "Label7"}, {Label8, "Label8"},
-    };
-    for (const auto& [object, name] : names)
-        object->setObjectName(QString::fromLatin1(name));
-    for (int index = 0; index < vantrel::kLadderSize; ++index)
-        cells_[std::size_t(index)]->setObjectName(QStringLiteral("StaticText%1").arg(index + 1));
-
+    // Enter adds the entry once the field has handled the key itself.
+    connect(JvDotNetEdit1, &FramedLineEdit::enterPressed, this,
+            [this] { vantrel::RunGuarded(this, [this] { AddEntry(); }); });
+    connect(Label1, &LinkLabel::clicked, this, [this] { Label1Click(Label1); });
     connect(JvNavPanelButton1, &QAbstractButton::clicked, this, [this] { JvNavPanelButton1Click(JvNavPanelButton1); });
     connect(JvNavPanelButton2, &QAbstractButton::clicked, this, [this] { JvNavPanelButton2Click(JvNavPanelButton2); });
     connect(JvNavPanelButton3, &QAbstractButton::clicked, this, [this] { JvNavPanelButton3Click(JvNavPanelButton3); });
@@ -295,6 +328,15 @@ void TForm1::createControls()
 
     // The entry field is the only control that takes the keyboard focus.
     JvDotNetEdit1->setFocus();
+}
+
+PriceCell* TForm1::makeCell(int index)
+{
+    auto* cell = new PriceCell(this);
+    cell->setFont(vantrel::PixelFont(vantrel::kTahoma, 16, true));
+    cell->setAccessibleDescription(CellDescription(index));
+    cells_[std::size_t(index)] = cell;
+    return cell;
 }
 
 void TForm1::setInformationWindows(TfmAbout* about, TfmHelp* help)
@@ -380,13 +422,11 @@ void TForm1::Label1Click(QObject*)
 
 void TForm1::JvDotNetEdit1KeyPress(QObject*, char& key)
 {
-    vantrel::RunGuarded(this, [this, &key] {
-        if (key == vantrel::kEnterKey) {
-            // The key still reaches the field afterwards; it does nothing there.
-            AddEntry();
-            return;
-        }
-        key = vantrel::FilterEntryKey(JvDotNetEdit1->text().toStdString(), key);
+    // Only decides, and fails closed: a key that could not be judged is
+    // dropped, never let through unfiltered.
+    const char typed = key;
+    key = vantrel::RunGuarded(this, vantrel::kDroppedKey, [this, typed] {
+        return vantrel::FilterEntryKey(JvDotNetEdit1->text().toStdString(), typed);
     });
 }
 

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "Ladder.h"
-#include "ValuesStore.h"
+#include "core/Ladder.h"
+#include "platform/ValuesStore.h"
 
 class ChartView;
 class FramedLineEdit;
@@ -64,7 +64,7 @@ public:
     void JvNavPanelButton4Click(QObject* sender);  // Calculate
     void JvNavPanelButton5Click(QObject* sender);  // Clear
     void Label1Click(QObject* sender);             // footer link
-    void JvDotNetEdit1KeyPress(QObject* sender, char& key);
+    void JvDotNetEdit1KeyPress(QObject* sender, char& key);  // entry field's filter
 
     // The ladder.
     void AddEntry();
@@ -120,6 +120,7 @@ public:
 
 private:
     void createControls();
+    PriceCell* makeCell(int index);
     void centreOnScreen();
     void showCellTexts();
     void showResult(const vantrel::CalculateResult& result);

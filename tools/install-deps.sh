@@ -46,7 +46,7 @@ tier_test=(
   xclip                           # a paste of megabytes into the real window
 )
 tier_check=(
-  clang libclang-rt-14-dev        # the fuzzers (libFuzzer) and sanitizer runtimes
+  clang libclang-rt-dev           # the fuzzers (libFuzzer) and sanitizer runtimes, both of the default clang
   lintian                         # checks the Debian packages
   devscripts blhc                 # hardening-check on the program, blhc on the build's log
   # the engine's suites on other platforms: 64-bit Arm under qemu, 64-bit

@@ -1,4 +1,4 @@
-#include "ArrowList.h"
+#include "core/ArrowList.h"
 
 #include <array>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Ladder.h"
+#include "core/Ladder.h"
 
 namespace vantrel {
 

@@ -1,4 +1,4 @@
-#include "ChartGeometry.h"
+#include "core/ChartGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,31 +39,32 @@ struct FiniteExtremes {
 // A pixel column or row of a direction whose range is zero: the middle.
 double Middle(int low, int high) { return (low + high) / 2; }
 
+// The helpers below compute in Extended for ValueMapping, whose members hold
+// the precision scope.
+
 // Pixels per unit of value, kept as a double. Only a range narrower than
 // about 1e-306 of a pixel gives a factor beyond the doubles; it then stays as
 // formed, since an infinite factor would lose every arrow.
 Extended Factor(int extent, double minimum, double maximum)
 {
-    const ExtendedPrecisionScope precision;
     if (maximum == minimum)
         return 0;
-    const Extended quotient = precision.Formed(Extended(extent) / (Extended(maximum) - Extended(minimum)));
-    const double stored = precision.Formed(static_cast<double>(quotient));
+    using Scope = ExtendedPrecisionScope;
+    const Extended quotient = Scope::Formed(Extended(extent) / (Extended(maximum) - Extended(minimum)));
+    const double stored = Scope::Formed(static_cast<double>(quotient));
     return std::isfinite(stored) ? Extended(stored) : quotient;
 }
 
 // Pixels from the minimum to value, rounded half to even as formed.
 Extended PixelsFrom(double minimum, double value, Extended factor)
 {
-    const ExtendedPrecisionScope precision;
     return NearestInteger((Extended(value) - Extended(minimum)) * factor);
 }
 
 // The value that many pixels beyond the minimum.
 double ValueAt(double minimum, int pixels, Extended factor)
 {
-    const ExtendedPrecisionScope precision;
-    return precision.Formed(static_cast<double>(Extended(minimum) + Extended(pixels) / factor));
+    return ExtendedPrecisionScope::Formed(static_cast<double>(Extended(minimum) + Extended(pixels) / factor));
 }
 
 // The outline in the arrow's own coordinates, u along it and v across it,
@@ -199,21 +200,23 @@ ChartRanges FiniteRanges(const ArrowList& arrows)
     return {x.lowest, x.highest, y.lowest, y.highest};
 }
 
-ValueMapping::ValueMapping(const PixelRect& front, const ChartRanges& ranges)
-    : front_(front),
-      ranges_(ranges),
-      xFactor_(Factor(front.width(), ranges.minX, ranges.maxX)),
-      yFactor_(Factor(front.height(), ranges.minY, ranges.maxY))
+ValueMapping::ValueMapping(const PixelRect& front, const ChartRanges& ranges) : front_(front), ranges_(ranges)
 {
+    const ExtendedPrecisionScope precision;
+    xFactor_ = Factor(front.width(), ranges.minX, ranges.maxX);
+    yFactor_ = Factor(front.height(), ranges.minY, ranges.maxY);
 }
 
+// The pixel's offset is added, and the sum rounded to double, inside the
+// scope too: under a lowered precision a far pixel would lose its last bits.
 double ValueMapping::column(double x) const
 {
     if (!std::isfinite(x))
         return x;
     if (ranges_.maxX == ranges_.minX)
         return Middle(front_.left, front_.right);
-    return static_cast<double>(front_.left + PixelsFrom(ranges_.minX, x, xFactor_));
+    const ExtendedPrecisionScope precision;
+    return precision.Formed(static_cast<double>(front_.left + PixelsFrom(ranges_.minX, x, xFactor_)));
 }
 
 double ValueMapping::row(double y) const
@@ -222,13 +225,15 @@ double ValueMapping::row(double y) const
         return y;
     if (ranges_.maxY == ranges_.minY)
         return Middle(front_.top, front_.bottom);
-    return static_cast<double>(front_.bottom - PixelsFrom(ranges_.minY, y, yFactor_));
+    const ExtendedPrecisionScope precision;
+    return precision.Formed(static_cast<double>(front_.bottom - PixelsFrom(ranges_.minY, y, yFactor_)));
 }
 
 double ValueMapping::xAt(int column) const
 {
     if (ranges_.maxX == ranges_.minX)
         return ranges_.minX;
+    const ExtendedPrecisionScope precision;
     return ValueAt(ranges_.minX, column - front_.left, xFactor_);
 }
 
@@ -236,6 +241,7 @@ double ValueMapping::yAt(int row) const
 {
     if (ranges_.maxY == ranges_.minY)
         return ranges_.minY;
+    const ExtendedPrecisionScope precision;
     return ValueAt(ranges_.minY, front_.bottom - row, yFactor_);
 }
 

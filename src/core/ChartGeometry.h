@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "ArrowList.h"
-#include "Extended.h"
+#include "core/ArrowList.h"
+#include "numeric/Extended.h"
 
 namespace vantrel {
 

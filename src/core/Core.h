@@ -10,17 +10,17 @@
 // ParseNumber, and the two share patterns. The entry field lets through only
 // characters that keep a number (EntryFilter.h).
 //
-// One Calculate (Signal.h) comes in two halves, between which the main
+// One Calculate (Calculate.h) comes in two halves, between which the main
 // window lets waiting events run. BeginCalculate parses the cells, redraws
 // the history and forms the averages over the nine consecutive pairs
 // (ComputeAverages); FinishCalculate gives FallRiseRatio, SellShare, BuyShare
 // and the SignalKind (ComputeSignal) with the two share texts, and appends
 // the prediction arrow: PredictedPrice moves the newest price by
 // (50 - SellShare) percent of the arrow list's MaxY - MinY. Everything is
-// formed in the 80-bit Extended type (Extended.h) and rounded to double only
-// at fixed points; a result a double cannot hold raises FloatingPointError
-// (Errors.h). Each entry point that does so holds an ExtendedPrecisionScope,
-// whatever x87 control word its caller has.
+// formed in the 80-bit Extended type (the library in src/numeric) and rounded
+// to double only at fixed points (Rounding.h); a result a double cannot hold
+// raises FloatingPointError (Errors.h). Each entry point that does so holds
+// an ExtendedPrecisionScope, whatever x87 control word its caller has.
 //
 // The chart: DrawHistory turns Prices into the nine arrows of an ArrowList
 // (ArrowList.h), the prediction arrow is appended in the signal's colour;
@@ -34,14 +34,14 @@
 // the environment, which folders and links may be used, the modes of what
 // the save creates, and which leftovers of cut-short saves are cleared).
 
-#include "ArrowList.h"
-#include "ChartGeometry.h"
-#include "EntryFilter.h"
-#include "Errors.h"
-#include "Extended.h"
-#include "Ladder.h"
-#include "NumberText.h"
-#include "Signal.h"
-#include "ValuesFile.h"
-#include "ValuesLocation.h"
-#include "VerticalGradient.h"
+#include "core/ArrowList.h"
+#include "core/Calculate.h"
+#include "core/ChartGeometry.h"
+#include "core/EntryFilter.h"
+#include "core/Errors.h"
+#include "core/Ladder.h"
+#include "core/NumberText.h"
+#include "core/Rounding.h"
+#include "core/ValuesFile.h"
+#include "core/ValuesLocation.h"
+#include "core/VerticalGradient.h"

@@ -1,8 +1,8 @@
-#include "EntryFilter.h"
+#include "core/EntryFilter.h"
 
 #include <string>
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 namespace vantrel {
 

@@ -18,9 +18,10 @@ inline constexpr char kDroppedKey = 0;
 inline constexpr int kEntryMaxLength = 1024;
 
 // Returns the character that reaches the field, or kDroppedKey. Enter and
-// Backspace pass unchanged (the caller adds the entry on Enter first); ","
-// becomes "."; a digit or "." passes only if the field's text with it appended
-// at the end still parses as a number; everything else is dropped.
+// Backspace pass unchanged (the entry is added once Enter has reached the
+// field); "," becomes "."; a digit or "." passes only if the field's text with
+// it appended at the end still parses as a number; everything else is
+// dropped.
 char FilterEntryKey(std::string_view fieldText, char key);
 
 }  // namespace vantrel

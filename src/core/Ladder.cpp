@@ -1,8 +1,8 @@
-#include "Ladder.h"
+#include "core/Ladder.h"
 
 #include <algorithm>
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 namespace vantrel {
 

@@ -1,10 +1,11 @@
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "Errors.h"
+#include "core/Errors.h"
+#include "core/Rounding.h"
 
 namespace vantrel {
 namespace {

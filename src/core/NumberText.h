@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Extended.h"
+#include "numeric/Extended.h"
 
 namespace vantrel {
 

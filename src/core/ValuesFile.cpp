@@ -1,4 +1,4 @@
-#include "ValuesFile.h"
+#include "core/ValuesFile.h"
 
 #include <algorithm>
 #include <bit>

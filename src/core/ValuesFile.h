@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "Ladder.h"
+#include "core/Ladder.h"
 
 namespace vantrel {
 

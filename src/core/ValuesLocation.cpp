@@ -1,8 +1,8 @@
-#include "ValuesLocation.h"
+#include "core/ValuesLocation.h"
 
 #include <algorithm>
 
-#include "ValuesFile.h"
+#include "core/ValuesFile.h"
 
 namespace vantrel {
 

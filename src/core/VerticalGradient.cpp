@@ -1,4 +1,4 @@
-#include "VerticalGradient.h"
+#include "core/VerticalGradient.h"
 
 #include <algorithm>
 #include <cstdlib>

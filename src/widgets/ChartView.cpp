@@ -10,7 +10,7 @@
 #include <QRegion>
 #include <QStringList>
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 #include "widgets/AccessibleFactory.h"
 #include "widgets/FlatPainting.h"
 
@@ -187,7 +187,10 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && dragging_) {
         endDrag();
         const QPoint at = event->position().toPoint();
-        zoom_.release(frame(), vantrel::FiniteRanges(series_), {pressPoint_.x(), pressPoint_.y()}, {at.x(), at.y()});
+        const vantrel::PixelPoint press{pressPoint_.x(), pressPoint_.y()};
+        // A zoom that changed what is shown is drawn anew.
+        if (zoom_.release(frame(), vantrel::FiniteRanges(series_), press, {at.x(), at.y()}))
+            update();
     }
     event->accept();
 }

@@ -3,8 +3,8 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "ArrowList.h"
-#include "ChartGeometry.h"
+#include "core/ArrowList.h"
+#include "core/ChartGeometry.h"
 
 // Draws its series, an arrow list, as filled arrows in a shallow
 // three-dimensional box, with no axes or labels. Every change of the series

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "VerticalGradient.h"
+#include "core/VerticalGradient.h"
 
 namespace vantrel {
 

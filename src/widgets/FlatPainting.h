@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QRect>
 
-#include "ArrowList.h"
+#include "core/ArrowList.h"
 
 class QPainter;
 

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "Fonts.h"
 #include "widgets/FlatPainting.h"
+#include "widgets/Fonts.h"
 
 namespace {
 
@@ -47,23 +47,25 @@ void FramedLineEdit::keyPressEvent(QKeyEvent* event)
     // Only typed characters go through the filter: keys without text and the
     // field's shortcuts (Ctrl+C, Delete, arrows...) keep their usual meaning.
     const QString text = event->text();
-    const bool enterOrBackspace =
-        (text == u"\r" || text == u"\b") && !(event->modifiers() & Qt::ControlModifier);
-    if (filter_ && enterOrBackspace) {
+    const bool withoutCtrl = !(event->modifiers() & Qt::ControlModifier);
+    const bool enter = text == u"\r" && withoutCtrl;
+    if (filter_ && (enter || (text == u"\b" && withoutCtrl))) {
         // Passed on as keys, so that the field deletes and reports Enter as usual.
-        const std::optional<QChar> kept = filter_(this->text(), text.front());
-        if (kept == text.front())
-            QLineEdit::keyPressEvent(event);
-        else
+        if (filter_(this->text(), text.front()) != text.front()) {
             event->accept();
-        return;
-    }
-    if (!filter_ || !InsertsText(*event)) {
+            return;
+        }
         QLineEdit::keyPressEvent(event);
+    } else if (!filter_ || !InsertsText(*event)) {
+        QLineEdit::keyPressEvent(event);
+    } else {
+        typeCharacters(text);
+        event->accept();
         return;
     }
-    typeCharacters(text);
-    event->accept();
+    // Whoever listens finds the field as the key left it.
+    if (enter)
+        Q_EMIT enterPressed();
 }
 
 void FramedLineEdit::inputMethodEvent(QInputMethodEvent* event)

@@ -10,7 +10,8 @@
 // every typed character before the field inserts it: single keys, keys with
 // Alt or Meta, and what an input method commits, one character at a time;
 // also Enter and Backspace, which then keep their usual meaning. Pasted text
-// and the field's shortcuts do not pass the filter.
+// and the field's shortcuts do not pass the filter. An Enter that passes is
+// announced by enterPressed() once the field has handled the key itself.
 class FramedLineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
 
     // True while the frame shows dark blue: focused or under the pointer.
     bool frameHighlighted() const { return hasFocus() || pointerOver_; }
+
+Q_SIGNALS:
+    void enterPressed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

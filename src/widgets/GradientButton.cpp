@@ -6,8 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Fonts.h"
+#include "widgets/AccessibleFactory.h"
 #include "widgets/FlatPainting.h"
+#include "widgets/Fonts.h"
 
 namespace {
 
@@ -66,23 +67,12 @@ private:
     GradientButton* button() const { return static_cast<GradientButton*>(widget()); }
 };
 
-QAccessibleInterface* AccessibleGradientButtonFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(GradientButton::staticMetaObject.className()) && object && object->isWidgetType())
-        return new AccessibleGradientButton(static_cast<GradientButton*>(object));
-    return nullptr;
-}
-
 }  // namespace
 
 GradientButton::GradientButton(const QString& caption, QWidget* parent)
     : QAbstractButton(parent)
 {
-    static const bool accessibleFactoryInstalled = [] {
-        QAccessible::installFactory(AccessibleGradientButtonFactory);
-        return true;
-    }();
-    Q_UNUSED(accessibleFactoryInstalled);
+    InstallAccessibleInterface<GradientButton, AccessibleGradientButton>();
     setText(caption);
     setFocusPolicy(Qt::NoFocus);
     setFont(vantrel::PixelFont(vantrel::kTahoma, 11, true));

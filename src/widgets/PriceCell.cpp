@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QStyle>
 
-#include "Fonts.h"
 #include "widgets/AccessibleFactory.h"
+#include "widgets/Fonts.h"
 
 namespace {
 

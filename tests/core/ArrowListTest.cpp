@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ArrowList.h"
+#include "core/ArrowList.h"
 
 using namespace vantrel;
 

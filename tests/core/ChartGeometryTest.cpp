@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ChartGeometry.h"
+#include "core/ChartGeometry.h"
 
 using namespace vantrel;
 
@@ -141,6 +141,9 @@ const PixelCase kPixelCases[] = {
     // 360 / 1e-310 is beyond the doubles; the factor stays as formed rather
     // than turning infinite.
     {"RangeNarrowerThanTheDoublesReach", true, 0, 1e-310, 2.5e-311, 389 - 90},  // 90.0000000000044
+    // Far outside a zoomed range the row needs 38 bits: taken from the bottom
+    // and rounded with 24 it would come out as -179999997952.
+    {"FarOutsideANarrowRange", true, 0, 1e-9, 0.5, 389 - 180000000000.0},  // 179999999999.999989
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ValueToPixelTest, testing::ValuesIn(kPixelCases),

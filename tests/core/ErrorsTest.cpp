@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Errors.h"
+#include "core/Errors.h"
 
 using namespace vantrel;
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "EntryFilter.h"
-#include "Errors.h"
-#include "Ladder.h"
+#include "core/EntryFilter.h"
+#include "core/Errors.h"
+#include "core/Ladder.h"
 
 using namespace vantrel;
 

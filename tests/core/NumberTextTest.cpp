@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "Errors.h"
-#include "NumberText.h"
+#include "core/Errors.h"
+#include "core/NumberText.h"
 
 using namespace vantrel;
 

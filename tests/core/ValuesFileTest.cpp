@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ValuesFile.h"
+#include "core/ValuesFile.h"
 
 using namespace vantrel;
 

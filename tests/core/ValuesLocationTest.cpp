@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ValuesLocation.h"
+#include "core/ValuesLocation.h"
 
 using namespace vantrel;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "VerticalGradient.h"
+#include "core/VerticalGradient.h"
 
 using namespace vantrel;
 

@@ -1,0 +1,10 @@
+// Without POSIX descriptors the standard streams stay as the program finds
+// them.
+
+#include "platform/SessionEnd.h"
+
+namespace vantrel {
+
+void OpenMissingStandardStreams() {}
+
+}  // namespace vantrel

@@ -1,0 +1,166 @@
+// The values file through Qt's files alone, whose text paths are the
+// system's own: on systems without POSIX, and on Linux too when the build asks
+// for it, so that this store is tested there.
+
+#include "platform/ValuesStore.h"
+
+#include <memory>
+#include <system_error>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include "core/ValuesFile.h"
+#include "core/ValuesLocation.h"
+
+namespace vantrel {
+
+std::filesystem::path ValuesFilePathFor(const std::filesystem::path& executable)
+{
+    // UTF-8 keeps every separator and dot a single byte of its own.
+    const std::u8string text = executable.u8string();
+    const std::string values = ValuesFilePath(std::string(text.begin(), text.end()));
+    return std::filesystem::path(std::u8string(values.begin(), values.end()));
+}
+
+namespace {
+
+QString QtPath(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+// A read-only file is left alone, whoever runs the program.
+bool PermissionsLetAnyoneUse(const QFileInfo& file)
+{
+    return file.permissions().testAnyFlags(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+}
+
+// The file open for reading and writing where the load reads it, and so
+// where the save may replace it: a regular file that some write permission
+// leaves usable and that this user may open so. Null elsewhere.
+std::unique_ptr<QFile> OpenAsTheLoadDoes(const QFileInfo& info)
+{
+    if (!info.isFile() || !PermissionsLetAnyoneUse(info))
+        return nullptr;
+    auto file = std::make_unique<QFile>(info.filePath());
+    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return nullptr;
+    return file;
+}
+
+bool OverwriteInPlace(const QString& path, const ValuesRecord& record)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray old = file.read(qint64(record.size()));
+    const qint64 oldSize = file.size();
+    if (!file.seek(0))
+        return false;
+    const qint64 written = file.write(reinterpret_cast<const char*>(record.data()), qint64(record.size()));
+    if (written != qint64(record.size())) {
+        if (written > 0 && file.seek(0))
+            file.write(old.left(written));
+        file.resize(oldSize);
+        return false;
+    }
+    return file.size() <= qint64(record.size()) || file.resize(qint64(record.size()));
+}
+
+// Whether this user may make a file in the folder, found by making one and
+// removing it at once: the permissions Qt reports do not tell (on Windows
+// they show only the read-only attribute, never the folder's access list).
+bool FolderTakesNewFiles(const QString& folder, const QString& name)
+{
+    QTemporaryFile probe(folder + QLatin1Char('/') + name + QLatin1String(kTemporaryInfix)
+                         + QString(qsizetype(kTemporarySuffixLength), QLatin1Char('X')));
+    return probe.open();
+}
+
+// Whether this user may write the existing file, found by opening it for
+// writing at its end, which changes nothing in it.
+bool UserMayWrite(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly);
+}
+
+}  // namespace
+
+ValuesFileFacts GatherValuesFileFacts(const std::filesystem::path& valuesFile, const std::filesystem::path& executable)
+{
+    const QFileInfo file(QtPath(valuesFile));
+    ValuesFileFacts facts;
+    facts.entry = file.isFile() ? ValuesEntry::RegularFile
+                  : file.exists() || file.isSymLink() ? ValuesEntry::Other
+                                                      : ValuesEntry::Missing;
+    facts.anyoneMayWriteFile = PermissionsLetAnyoneUse(file);
+    facts.userMayWriteFile = file.isFile() && UserMayWrite(file.filePath());
+    std::error_code error;
+    facts.isTheExecutable = file.isFile() && std::filesystem::equivalent(valuesFile, executable, error);
+    facts.folderWritable = FolderTakesNewFiles(file.absolutePath(), file.fileName());
+    return facts;
+}
+
+std::filesystem::path NativePath(const QString& path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+std::filesystem::path RunningExecutablePath()
+{
+    return NativePath(QCoreApplication::applicationFilePath());
+}
+
+bool ValuesFileExists(const ValuesFileLocation& location)
+{
+    return QFileInfo(QtPath(location.file)).isFile();
+}
+
+bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
+{
+    const std::unique_ptr<QFile> file = OpenAsTheLoadDoes(QFileInfo(QtPath(location.file)));
+    if (!file)
+        return false;
+    ValuesRecord record{};
+    const qint64 count = file->read(reinterpret_cast<char*>(record.data()), qint64(record.size()));
+    if (count < 0)
+        return false;
+    prices = DecodeValues(std::span<const unsigned char>(record.data(), std::size_t(count)));
+    return true;
+}
+
+bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
+{
+    const std::filesystem::path& path = location.file;
+    if (location.inUserDataFolder && !path.empty()) {
+        // The folders above as the desktop makes them; the program's own
+        // folder for this user alone.
+        namespace fs = std::filesystem;
+        const fs::path folder = path.parent_path();
+        std::error_code ignored;
+        fs::create_directories(folder.parent_path(), ignored);
+        if (fs::create_directory(folder, ignored))
+            fs::permissions(folder, fs::perms::owner_all, ignored);
+    }
+    const QFileInfo existing(QtPath(path));
+    // What the load would not read is left untouched.
+    if (path.empty() || (existing.exists() && !OpenAsTheLoadDoes(existing))
+        || (!existing.exists() && existing.isSymLink()))
+        return false;
+    const ValuesRecord record = EncodeValues(prices);
+    QSaveFile file(existing.filePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return existing.exists() && OverwriteInPlace(existing.filePath(), record);
+    if (file.write(reinterpret_cast<const char*>(record.data()), qint64(record.size())) != qint64(record.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace vantrel

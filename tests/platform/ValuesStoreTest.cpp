@@ -1,0 +1,268 @@
+// The values file on a real file system: what a save leaves behind when it
+// succeeds and when it cannot, and what a load takes in.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "FileRights.h"
+#include "ValuesFolderTest.h"
+#include "core/ValuesFile.h"
+#include "platform/ValuesStore.h"
+
+using namespace testing_support;
+
+namespace {
+
+const vantrel::Prices kNew = {1.25, -0.0, 1e300, 4.75, 0.0, 6, std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::denorm_min(), 9, 10};
+
+class ValuesStoreTest : public ValuesFolderTest {
+protected:
+    QString path() const { return valuesFile(); }
+    QStringList entries() const { return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+    // An existing values file holding the old prices.
+    void PlaceOldFile(mode_t mode = 0644)
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(path(), Bytes(kOld)));
+        ASSERT_TRUE(SetRights(path(), mode));
+    }
+
+    bool Save(const vantrel::Prices& prices)
+    {
+        OrdinaryUser user;
+        return vantrel::WriteValuesFile(vantrel::NativePath(path()), prices);
+    }
+};
+
+TEST_F(ValuesStoreTest, SaveThenLoadGivesTheValuesBackBitForBit)
+{
+    vantrel::Prices prices = kNew;
+    std::uint64_t nanBits = 0x7FF8'0000'DEAD'BEEFull;  // a quiet NaN with a payload
+    std::memcpy(&prices[4], &nanBits, sizeof nanBits);
+    ASSERT_TRUE(Save(prices));
+    EXPECT_EQ(ReadAll(path()), Bytes(prices));
+
+    vantrel::Prices loaded{};
+    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    EXPECT_EQ(Bytes(loaded), Bytes(prices));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+}
+
+TEST_F(ValuesStoreTest, SaveReplacesALongerFileByExactlyEightyBytes)
+{
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(path(), QByteArray(200, 'x')));
+    }
+    ASSERT_TRUE(Save(kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kNew));
+}
+
+TEST_F(ValuesStoreTest, SaveKeepsTheFilesPermissions)
+{
+    PlaceOldFile(0640);
+    ASSERT_TRUE(Save(kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kNew));
+    EXPECT_EQ(QFileInfo(path()).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+}
+
+TEST_F(ValuesStoreTest, SaveThroughASymbolicLinkWritesItsTarget)
+{
+    const QString target = folder() + QStringLiteral("/kept-elsewhere.dat");
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(target, Bytes(kOld)));
+        ASSERT_TRUE(QFile::link(target, path()));
+    }
+    ASSERT_TRUE(Save(kNew));
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), target);
+    EXPECT_EQ(ReadAll(target), Bytes(kNew));
+}
+
+TEST_F(ValuesStoreTest, SaveLeavesAReadOnlyFileUntouched)
+{
+    PlaceOldFile(0444);
+    EXPECT_FALSE(Save(kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kOld));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+}
+
+TEST_F(ValuesStoreTest, SaveLeavesAFolderOfThatNameUntouched)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("vantrel.dat")));
+    ASSERT_TRUE(SetRights(path(), 0777));
+    EXPECT_FALSE(Save(kNew));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_TRUE(QDir(path()).isEmpty());
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+}
+
+TEST_F(ValuesStoreTest, SaveIntoAnUnwritableFolderCreatesNothing)
+{
+    ASSERT_TRUE(SetRights(folder(), 0555));
+    EXPECT_FALSE(Save(kNew));
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(ValuesStoreTest, SaveWritesInPlaceWhereTheFolderTakesNoTemporaryFile)
+{
+    PlaceOldFile(0644);
+    ASSERT_TRUE(SetRights(folder(), 0555));
+    EXPECT_TRUE(Save(kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kNew));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+}
+
+// A disk that takes no more bytes: in a child process whose file-size limit
+// is zero every write fails (EFBIG), as on a full disk.
+TEST_F(ValuesStoreTest, AFailingWriteKeepsThePreviousValues)
+{
+    PlaceOldFile(0644);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const rlimit noBytes{0, 0};
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &noBytes) != 0)
+            _exit(2);
+        _exit(Save(kNew) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the save should have reported its failure";
+    EXPECT_EQ(ReadAll(path()), Bytes(kOld));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")}) << "no temporary file may be left behind";
+}
+
+TEST_F(ValuesStoreTest, LoadTakesAShortFileAndLeavesTheMissingBytesZero)
+{
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(path(), Bytes(kOld).left(20)));
+    }
+    vantrel::Prices loaded{};
+    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    QByteArray expected = Bytes(kOld).left(20);
+    expected.append(60, '\0');
+    EXPECT_EQ(Bytes(loaded), expected);
+}
+
+TEST_F(ValuesStoreTest, LoadReadsOnlyTheFirstEightyBytes)
+{
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(path(), Bytes(kOld) + QByteArray(40, '\x7F')));
+    }
+    vantrel::Prices loaded{};
+    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    EXPECT_EQ(Bytes(loaded), Bytes(kOld));
+}
+
+TEST_F(ValuesStoreTest, LoadNeitherReadsNorCreatesWhatItCannotOpen)
+{
+    PlaceOldFile(0444);
+    vantrel::Prices loaded{};
+    {
+        OrdinaryUser user;
+        EXPECT_TRUE(vantrel::ValuesFileExists(vantrel::NativePath(path())));
+        EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    }
+    EXPECT_EQ(Bytes(loaded), Bytes(vantrel::Prices{}));
+
+    const QString missing = folder() + QStringLiteral("/missing.dat");
+    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(missing)));
+    EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(missing), loaded));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(folder())));
+}
+
+// Permissions bind the super-user too: a file nobody may write is neither
+// loaded nor replaced, whoever runs the program.
+TEST_F(ValuesStoreTest, AReadOnlyFileIsLeftAloneWhoeverRunsTheProgram)
+{
+    PlaceOldFile(0444);
+    vantrel::Prices loaded{};
+    EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    EXPECT_EQ(Bytes(loaded), Bytes(vantrel::Prices{}));
+    EXPECT_FALSE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kOld));
+    EXPECT_EQ(QFileInfo(path()).permissions() & 0x7077, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+// A run with raised rights must not leave the user a file they can no
+// longer write.
+TEST_F(ValuesStoreTest, ASaveByTheSuperUserKeepsTheFilesOwnerAndMode)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the super-user can save another user's file";
+    if (kPortablePlatform)
+        GTEST_SKIP() << "the portable store saves through Qt's files, which give a replaced file no owner";
+    PlaceOldFile(0640);
+    const QByteArray native = QFile::encodeName(path());
+    ASSERT_EQ(chown(native.constData(), testing_support::kNobody, testing_support::kNobody), 0);
+    ASSERT_TRUE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kNew));
+    struct stat saved {};
+    ASSERT_EQ(stat(native.constData(), &saved), 0);
+    EXPECT_EQ(saved.st_uid, testing_support::kNobody);
+    EXPECT_EQ(saved.st_gid, testing_support::kNobody);
+    EXPECT_EQ(saved.st_mode & 07777, 0640u);
+}
+
+// A pipe or a device where the values file should be: reading it could wait
+// for ever, and an atomic save would replace the node itself by a file.
+struct SpecialFileCase {
+    const char* name;
+    bool throughLink;
+};
+
+class SpecialFileTest : public ValuesStoreTest, public testing::WithParamInterface<SpecialFileCase> {};
+
+TEST_P(SpecialFileTest, IsNeitherReadNorReplaced)
+{
+    const QString node = GetParam().throughLink ? folder() + QStringLiteral("/elsewhere") : path();
+    ASSERT_EQ(mkfifo(QFile::encodeName(node).constData(), 0666), 0);
+    if (GetParam().throughLink)
+        ASSERT_TRUE(QFile::link(node, path()));
+
+    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(path())));
+    EXPECT_FALSE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
+    struct stat after {};
+    ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
+    EXPECT_EQ(QFileInfo(path()).isSymLink(), GetParam().throughLink);
+}
+
+const SpecialFileCase kSpecialFiles[] = {{"Pipe", false}, {"LinkToAPipe", true}};
+
+INSTANTIATE_TEST_SUITE_P(Nodes, SpecialFileTest, testing::ValuesIn(kSpecialFiles),
+                         [](const testing::TestParamInfo<SpecialFileCase>& info) { return std::string(info.param.name); });
+
+// The file system's bytes go through unchanged, also where they are no
+// valid text (a folder named in Latin-1).
+TEST(ValuesFilePathFor, ReplacesTheExecutablesExtension)
+{
+    using std::filesystem::path;
+    EXPECT_EQ(vantrel::ValuesFilePathFor(path("/opt/tools/vantrel")), path("/opt/tools/vantrel.dat"));
+    EXPECT_EQ(vantrel::ValuesFilePathFor(path("/opt/my.tools/calc.old.bin")), path("/opt/my.tools/calc.old.dat"));
+    EXPECT_EQ(vantrel::ValuesFilePathFor(path("/opt/my.tools/calc")), path("/opt/my.tools/calc.dat"));
+    EXPECT_EQ(vantrel::ValuesFilePathFor(path("/opt/caf\xE9.d/vantrel")).native(), "/opt/caf\xE9.d/vantrel.dat");
+}
+
+}  // namespace
