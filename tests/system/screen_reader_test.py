@@ -30,7 +30,7 @@ import threading
 from Xlib import X, Xatom
 
 from xwindow import (HELP_TITLE, TYPED, MainWindow, ProgramFolder, Screen, check, child_named, children,
-                     exit_code, poll, press, showing, top_level, xdotool)
+                     exit_code, poll, press, showing, top_level, type_prices, xdotool)
 
 HELP_TEXT = ("Input the data (for example 1.1231) for last 10 time periods (hours, days or weeks) and press "
              "\"Calculate\" to make predictions for next signal. If you get \"No trade\" do not open new orders "
@@ -144,9 +144,9 @@ class Speech:
     def set_mark(self):
         self.mark = len(self.spoken)
 
-    def wait_for(self, what, text):
+    def wait_for(self, what, text, times=1):
         return poll("Orca to say %s (it said %r)" % (what, self.since_mark()[-8:]),
-                    lambda: any(text in line for line in self.since_mark()), timeout=30)
+                    lambda: sum(text in line for line in self.since_mark()) >= times, timeout=30)
 
 
 def run(executable, artefacts):
@@ -176,7 +176,14 @@ def run(executable, artefacts):
             check_tree("the main window at the start", window,
                        main_window(["0"] * 10, None, "Buy / Sell : 0.00 % / 0.00 %", "No prices drawn."))
 
-            main.enter_prices(TYPED)
+            # One price at a time, each once Orca has echoed the Enter before it, as a user
+            # who listens types: when events come faster than Orca reads them, it prunes
+            # its queue, and after a prune it was seen to read nothing more for 30 s.
+            speech.set_mark()
+            xdotool("windowfocus", "--sync", main.window.id)
+            for entered, price in enumerate(TYPED, start=1):
+                type_prices([price])
+                speech.wait_for("the Enter after price %d" % entered, "return", times=entered)
             typed = [price.replace(",", ".") for price in TYPED]
             poll("the typed prices in the cells", lambda: [c.get_name() for c in children(window)[:10]] == typed)
             speech.set_mark()
