@@ -231,9 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, TwoCopiesTest, testing::ValuesIn(kEndingOrders)
 
 #ifdef VANTREL_EXECUTABLE
 
-// Waits until a process has opened the file for writing and closed it again:
-// the load, which opens the values file for reading and writing.
-bool WaitForCloseAfterWrite(int watch, int timeoutMs)
+// Waits until a process has opened the file and closed it again: the load.
+bool WaitForClose(int watch, int timeoutMs)
 {
     pollfd ready{watch, POLLIN, 0};
     if (poll(&ready, 1, timeoutMs) != 1)
@@ -261,7 +260,7 @@ TEST_P(KilledProgramTest, LeavesTheOldFileAsItWas)
 
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(valuesFile()).constData(), IN_CLOSE_WRITE), 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(valuesFile()).constData(), IN_CLOSE), 0);
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -270,7 +269,7 @@ TEST_P(KilledProgramTest, LeavesTheOldFileAsItWas)
     program.setWorkingDirectory(rootFolder());
     program.start(executable(), {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    const bool loaded = WaitForCloseAfterWrite(watch, 20000);
+    const bool loaded = WaitForClose(watch, 20000);
     close(watch);
     ASSERT_TRUE(loaded) << "the program never loaded its values file";
     // Past the load, on its way into the event loop or already there.
