@@ -281,8 +281,10 @@ class Scene:
         self.environment = {"HOME": self.home}
 
     def own(self, path, owner):
+        # With the owner's own group, as the owner would have made it.
         if self.users.root:
-            os.lchown(path, owner, -1)
+            group = {self.uid: self.users.gid, self.other: self.users.other_gid}.get(owner, 0)
+            os.lchown(path, owner, group)
 
     def put(self, path, data, owner=None, mode=0o644):
         with open(path, "wb") as f:
@@ -435,7 +437,7 @@ def rows():
         os.lchown(link, s.other, s.other)
         s.environment["XDG_DATA_HOME"] = shared
     R.append(Row("planted_link_in_a_data_folder_others_may_write", planted_link, lambda s: {},
-                 needs_root=True))
+                 needs_root=True, told="another user may write"))
 
     def users_link_to_root_file(s):
         # The super-user runs with the user's HOME; the user has planted a
