@@ -143,6 +143,26 @@ const Disturbance kDisturbances[] = {
 INSTANTIATE_TEST_SUITE_P(WhileRunning, DisturbedValuesFileTest, testing::ValuesIn(kDisturbances),
                          [](const testing::TestParamInfo<Disturbance>& info) { return std::string(info.param.name); });
 
+// The folder is held from the start: a folder renamed during the run (a file
+// manager, an unpacked update) still gets the save, and one put in its place
+// under its old name gets nothing.
+TEST_F(ValuesFileFaultsTest, TheSaveGoesIntoTheFolderWhereverItWasMoved)
+{
+    if (kPortablePlatform)
+        GTEST_SKIP() << "the portable store finds the folder by its path: Qt holds no folder open";
+    PlaceOldFile();
+    std::unique_ptr<TForm1> form = Start();
+    Add(*form, QStringLiteral("7"));
+    const QString moved = folder() + QStringLiteral(".moved");
+    ASSERT_TRUE(QDir().rename(folder(), moved));
+    ASSERT_TRUE(QDir().mkdir(folder()));
+    ASSERT_TRUE(SetRights(folder(), 0777));
+    Stop(form);
+    EXPECT_EQ(ReadAll(moved + QStringLiteral("/vantrel.dat")), Bytes(kAfterAddingSeven));
+    EXPECT_TRUE(entries().isEmpty()) << "nothing may go into the folder that took the old name";
+    ASSERT_TRUE(QDir(moved).removeRecursively());
+}
+
 // A full disk where the folder takes no temporary file: the in-place write
 // fails (in a child with a file-size limit, a write beyond it fails with
 // EFBIG), at once or after half the record, and the old file must come
