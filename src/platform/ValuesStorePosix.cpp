@@ -20,7 +20,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <stdio.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,15 +44,18 @@ std::filesystem::path ValuesFilePathFor(const std::filesystem::path& executable)
 // A folder descriptor held for the whole run.
 class HeldFolder {
 public:
-    explicit HeldFolder(int fd) : fd(fd) {}
+    explicit HeldFolder(int fd) : fd_(fd) {}
     ~HeldFolder()
     {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     HeldFolder(const HeldFolder&) = delete;
     HeldFolder& operator=(const HeldFolder&) = delete;
-    const int fd;
+    int get() const { return fd_; }
+
+private:
+    const int fd_;
 };
 
 namespace {
@@ -676,15 +678,18 @@ bool TakeOverSharing(int newFile, const Place& place, const struct stat& old)
     // access); a new file may also have inherited one from the folder.
     std::vector<char> list(4096);
     ssize_t size = -1;
-    if (const Descriptor oldFile = OpenForReading(place, old); oldFile.valid())
+    int listError = 0;
+    if (const Descriptor oldFile = OpenForReading(place, old); oldFile.valid()) {
         size = ::fgetxattr(oldFile.get(), kAccessList, list.data(), list.size());
-    else
+        listError = size < 0 ? errno : 0;
+    } else {
         kept = false;
+    }
     (void)::fremovexattr(newFile, kAccessList);
     (void)::fchmod(newFile, old.st_mode & 07777);
     if (size > 0 && ::fsetxattr(newFile, kAccessList, list.data(), std::size_t(size), 0) != 0)
         kept = false;
-    else if (size < 0 && errno != ENODATA && errno != ENOTSUP)
+    else if (size < 0 && listError != ENODATA && listError != ENOTSUP)
         kept = false;
 #else
     (void)place;
@@ -763,9 +768,9 @@ std::optional<Place> PlaceOf(const ValuesFileLocation& location, bool create)
 {
     if (!location.folder)
         return OpenPlace(location, create);
-    if (location.folder->fd < 0)
+    if (location.folder->get() < 0)
         return std::nullopt;
-    Descriptor folder(::fcntl(location.folder->fd, F_DUPFD_CLOEXEC, 0));
+    Descriptor folder(::fcntl(location.folder->get(), F_DUPFD_CLOEXEC, 0));
     if (!folder.valid())
         return std::nullopt;
     return Place{std::move(folder), location.file.filename().native()};
