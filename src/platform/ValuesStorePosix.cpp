@@ -222,8 +222,13 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
     struct stat status {};
     if (!next.valid() && errno == ENOENT) {
         struct stat parent {};
-        if (!walk.create || ::fstat(folder, &parent) != 0 || parent.st_uid != RunningUser())
+        if (!walk.create || ::fstat(folder, &parent) != 0)
             return Fail(walk, ValuesProblem::DoesNotExist, path);
+        // Made only inside a folder of the user's own: say whose this one is.
+        if (parent.st_uid != RunningUser())
+            return Fail(walk, ValuesProblem::DoesNotExist, path,
+                        "\"" + (folderPath.empty() ? std::string(".") : folderPath) + "\" belongs to "
+                            + (parent.st_uid == 0 ? "root" : "another user"));
         if (::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0)
             (void)::fchmodat(folder, name.c_str(), kCreatedFolderMode, 0);
         else if (errno != EEXIST)
