@@ -1,14 +1,17 @@
 #include "fmMain.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include <QAccessibleWidget>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include "DesignPalette.h"
@@ -17,6 +20,7 @@
 #include "core/ArrowList.h"
 #include "core/Calculate.h"
 #include "core/EntryFilter.h"
+#include "core/ValuesFile.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "platform/AddressOpener.h"
@@ -477,6 +481,12 @@ void TForm1::showCellTexts()
 
 void TForm1::LoadValues()
 {
+    // A run whose prices cannot be kept says so as soon as the window is on
+    // screen, before anything is typed.
+    if (vantrel::IsLoss(valuesFile_.loss))
+        QTimer::singleShot(0, this, [this] {
+            vantrel::ReportError(this, vantrel::ValuesLossText(valuesFile_.loss, vantrel::LossMoment::AtStart));
+        });
     if (!vantrel::ValuesFileExists(valuesFile_))
         return;
     vantrel::Prices loaded = Prices();
@@ -488,7 +498,27 @@ void TForm1::LoadValues()
 
 void TForm1::SaveValues()
 {
-    vantrel::SaveValuesFile(valuesFile_, Prices());
+    if (savedAtCloseBox_ && *savedAtCloseBox_ == vantrel::EncodeValues(Prices()))
+        return;
+    const vantrel::ValuesLoss loss = vantrel::SaveValuesFile(valuesFile_, Prices());
+    // No window is left to hold a box: a signal, a lost display.
+    if (vantrel::IsLoss(loss))
+        std::fprintf(stderr, "vantrel: %s\n", vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd).c_str());
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The user's own close box saves while the window still stands, so that
+    // a failed save is told over it; other ends save as the window goes.
+    if (event->spontaneous()) {
+        vantrel::RunGuarded(this, [this] {
+            const vantrel::ValuesLoss loss = vantrel::SaveValuesFile(valuesFile_, Prices());
+            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
+            if (vantrel::IsLoss(loss))
+                vantrel::ReportError(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd));
+        });
+    }
+    QWidget::closeEvent(event);
 }
 
 // --- The signal ------------------------------------------------------------

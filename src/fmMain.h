@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QString>
 #include <QWidget>
 
 #include "core/Ladder.h"
+#include "core/ValuesFile.h"
 #include "platform/ValuesStore.h"
 
 class ChartView;
@@ -73,7 +75,9 @@ public:
     void ClearAll();
     void DrawHistory();
 
-    // The values file.
+    // The values file. Where the prices cannot be kept, the user is told:
+    // in the error box at start and at the close box, on standard error when
+    // the run ends otherwise.
     void LoadValues();
     void SaveValues();
 
@@ -118,6 +122,9 @@ public:
     // The cell that shows Prices()[index].
     PriceCell* cell(int index) const { return cells_[std::size_t(index)]; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void createControls();
     PriceCell* makeCell(int index);
@@ -126,6 +133,9 @@ private:
     void showResult(const vantrel::CalculateResult& result);
 
     vantrel::ValuesFileLocation valuesFile_;
+    // The record saved at the close box, so that the window's destruction
+    // does not save it a second time.
+    std::optional<vantrel::ValuesRecord> savedAtCloseBox_;
     vantrel::Ladder ladder_;
     std::array<PriceCell*, vantrel::kLadderSize> cells_{};
     TfmAbout* fmAbout_ = nullptr;

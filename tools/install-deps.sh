@@ -44,6 +44,7 @@ tier_test=(
   orca                            # a screen reader on that bus
   qt6ct                           # dark and high-contrast desktop themes for Qt programs
   xclip                           # a paste of megabytes into the real window
+  acl                             # setfacl: a values file shared through an access list
 )
 tier_check=(
   clang libclang-rt-dev           # the fuzzers (libFuzzer) and sanitizer runtimes, both of the default clang

@@ -8,13 +8,18 @@ namespace vantrel {
 
 namespace {
 
-constexpr std::uint32_t kOthersWrite = 022;
+constexpr std::uint32_t kGroupWrite = 020;
+constexpr std::uint32_t kOtherWrite = 002;
 constexpr std::uint32_t kSticky = 01000;
 constexpr std::uint32_t kSuperUser = 0;
+constexpr std::uint32_t kAnyRead = 0444;
+constexpr std::uint32_t kAnyWrite = 0222;
 
 bool ExecutablesFolderCanHoldTheFile(const ValuesFileFacts& facts)
 {
     if (facts.isTheExecutable || facts.entry == ValuesEntry::ForeignLink)
+        return false;
+    if (facts.entry == ValuesEntry::RegularFile && facts.othersMayWriteFolder && !facts.fileIsUsersOwn)
         return false;
     if (facts.entry == ValuesEntry::RegularFile)
         return facts.userMayWriteFile || !facts.anyoneMayWriteFile;
@@ -47,8 +52,8 @@ ValuesLocation ChooseValuesLocation(const ValuesFileFacts& facts, ValuesRule rul
 
 std::string UserDataFolder(const HomeFacts& facts, std::string_view application)
 {
-    const bool homeIsAnothers = IsAbsolute(facts.home) && !facts.homeIsUsersOwn;
-    if (!homeIsAnothers && IsAbsolute(facts.dataHome))
+    const bool superUserInAnothersHome = facts.superUser && IsAbsolute(facts.home) && !facts.homeIsUsersOwn;
+    if (IsAbsolute(facts.dataHome) && !facts.dataHomeIsAnothers && !superUserInAnothersHome)
         return Join(*facts.dataHome, application);
     const std::string& home = IsAbsolute(facts.home) && facts.homeIsUsersOwn ? *facts.home : facts.accountHome;
     if (home.empty() || home.front() != '/')
@@ -56,15 +61,72 @@ std::string UserDataFolder(const HomeFacts& facts, std::string_view application)
     return Join(Join(home, ".local/share"), application);
 }
 
+bool GroupIsOwnersAlone(std::uint32_t owner, const std::vector<std::uint32_t>& members)
+{
+    return !members.empty()
+           && std::all_of(members.begin(), members.end(), [owner](std::uint32_t member) { return member == owner; });
+}
+
+bool OthersMayWriteIn(const EntryOwnership& folder)
+{
+    return (folder.mode & kOtherWrite) != 0 || ((folder.mode & kGroupWrite) != 0 && !folder.groupIsOwnersAlone);
+}
+
 bool MayPassThrough(const EntryOwnership& folder, std::uint32_t user)
 {
     return (folder.owner == user || folder.owner == kSuperUser)
-           && ((folder.mode & kOthersWrite) == 0 || (folder.mode & kSticky) != 0);
+           && (!OthersMayWriteIn(folder) || (folder.mode & kSticky) != 0);
 }
 
 bool IsPrivateFolder(const EntryOwnership& folder, std::uint32_t user)
 {
-    return folder.owner == user && (folder.mode & kOthersWrite) == 0;
+    return folder.owner == user && !OthersMayWriteIn(folder);
+}
+
+FileUse UseOfExistingFile(const ExistingFileFacts& file, std::uint32_t user)
+{
+    if ((file.mode & kAnyRead) == 0 || (file.mode & kAnyWrite) == 0)
+        return FileUse::LeftAlone;
+    if (file.userMayRead && file.userMayWrite)
+        return FileUse::LoadAndSave;
+    if (file.folderIsUsersAlone && file.userMayRead && file.owner == kSuperUser && user != kSuperUser)
+        return FileUse::LoadAndReplace;
+    return FileUse::LeftAlone;
+}
+
+std::string AsideName(std::string_view name, std::uint32_t owner)
+{
+    std::string aside(name);
+    return aside += owner == kSuperUser ? ".made-by-root" : ".made-by-uid-" + std::to_string(owner);
+}
+
+bool IsLoss(const ValuesLoss& loss)
+{
+    return loss.problem != ValuesProblem::None && loss.problem != ValuesProblem::ReadOnly;
+}
+
+std::string ValuesLossText(const ValuesLoss& loss, LossMoment moment)
+{
+    const std::string path = "\"" + loss.path + "\"";
+    std::string reason;
+    switch (loss.problem) {
+    case ValuesProblem::None:
+    case ValuesProblem::ReadOnly: return {};
+    case ValuesProblem::NoHome: reason = "no home folder is known for this account"; break;
+    case ValuesProblem::DoesNotExist: reason = path + " does not exist"; break;
+    case ValuesProblem::CannotMake: reason = path + " could not be made"; break;
+    case ValuesProblem::OthersMayWrite: reason = "another user may write " + path; break;
+    case ValuesProblem::BelongsToRoot: reason = path + " belongs to root"; break;
+    case ValuesProblem::BelongsToAnotherUser: reason = path + " belongs to another user"; break;
+    case ValuesProblem::ForeignLink: reason = path + " is another user's link"; break;
+    case ValuesProblem::NotAFile: reason = path + " is not a file"; break;
+    case ValuesProblem::CannotUse: reason = "you may not read and write " + path; break;
+    case ValuesProblem::FolderGone: reason = "the folder of " + path + " was removed while Vantrel ran"; break;
+    case ValuesProblem::CannotWrite: reason = path + " could not be written"; break;
+    }
+    if (!loss.detail.empty())
+        reason += " (" + loss.detail + ")";
+    return (moment == LossMoment::AtStart ? "Your prices will not be kept: " : "Your prices were not saved: ") + reason;
 }
 
 bool MayFollowLink(const EntryOwnership& link, std::uint32_t user)

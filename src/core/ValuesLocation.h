@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
@@ -28,6 +29,8 @@ struct ValuesFileFacts {
     bool folderWritable = false;     // this user may create a file in the executable's folder
     bool anyoneMayWriteFile = false; // some write permission is set on the file
     bool userMayWriteFile = false;   // this user may write the file
+    bool othersMayWriteFolder = false;  // another user may put files in the folder (OthersMayWriteIn)
+    bool fileIsUsersOwn = false;        // the file belongs to this user
 };
 
 enum class ValuesLocation { BesideExecutable, UserDataFolder };
@@ -41,7 +44,9 @@ enum class ValuesRule { BesideExecutableFirst, UserDataFolderAlways };
 // The executable's folder cannot hold the file when it is not writable and
 // holds no values file, or holds one that others may write but this user
 // may not (left there by another user, the super-user say), or a link of
-// another user's. The program itself is never its own values file. A file
+// another user's, or, where other users may put files in it (/tmp, a team's
+// folder), a file that is not this user's: a stranger's prices are never
+// loaded. The program itself is never its own values file. A file
 // that nobody may write stays beside the executable, where it is neither
 // loaded nor replaced.
 ValuesLocation ChooseValuesLocation(const ValuesFileFacts& facts,
@@ -56,15 +61,21 @@ struct HomeFacts {
     std::optional<std::string> dataHome;  // XDG_DATA_HOME, unset when absent
     std::string accountHome;              // the running user's home in the password database; empty when none
     bool homeIsUsersOwn = false;          // HOME names a folder that belongs to the running user
+    // XDG_DATA_HOME, or the nearest folder above it that exists, belongs to
+    // another user than this one and the super-user.
+    bool dataHomeIsAnothers = false;
+    bool superUser = false;  // the program runs as the super-user
 };
 
 // "<data home>/<application>": XDG_DATA_HOME where it is an absolute path
-// (a relative one is ignored, as the XDG rules say), else
-// "<home>/.local/share". The home is HOME where it is an absolute path of a
-// folder of the user's own, else (unset, empty, relative) the account's home.
-// A HOME of another user's (a super-user run with a user's environment) makes
-// the whole environment another user's: the account's home is taken and
-// XDG_DATA_HOME ignored. Empty when no home is left.
+// (a relative one is ignored, as the XDG rules say) that is not another
+// user's, whoever owns HOME (a kiosk's home may be the system's), else
+// "<home>/.local/share". Another user's XDG_DATA_HOME (left by `su` without
+// "-") is ignored. The home is HOME where it is an absolute path of a folder
+// of the user's own, else (unset, empty, relative, another's) the account's
+// home. The super-user with a HOME of another user's (sudo -E) takes the
+// whole environment as theirs: its own home, XDG_DATA_HOME ignored. Empty
+// when no home is left.
 std::string UserDataFolder(const HomeFacts& facts, std::string_view application);
 
 // Owners and modes as the file system reports them (POSIX numbering: the
@@ -72,21 +83,102 @@ std::string UserDataFolder(const HomeFacts& facts, std::string_view application)
 struct EntryOwnership {
     std::uint32_t owner = 0;
     std::uint32_t mode = 0;
+    // The entry's group has no member but its owner (GroupIsOwnersAlone), so
+    // that its group's write bit lets no one else in: the group of one's own
+    // that many systems give each user, under a umask of 002.
+    bool groupIsOwnersAlone = false;
 };
 
+// Stands for a name in a group's member list that names no account.
+inline constexpr std::uint32_t kUnknownAccount = 0xFFFFFFFF;
+
+// Whether a group's members, every account that has it as its primary group
+// and every one its member list names, are the owner alone.
+bool GroupIsOwnersAlone(std::uint32_t owner, const std::vector<std::uint32_t>& members);
+
+// Whether a user other than the owner may put, rename or remove entries in
+// the folder: its others' write bit, or its group's where the group is not
+// the owner's alone. The sticky bit does not count here: a stranger may
+// still add files to /tmp.
+bool OthersMayWriteIn(const EntryOwnership& folder);
+
 // A folder on the way to the data folder must belong to the user or the
-// super-user, and no one else may rename or replace what it holds: neither
-// group nor others may write it, unless the sticky bit (/tmp) keeps each
-// entry its owner's.
+// super-user, and no one else may rename or replace what it holds: no one
+// else may write it (OthersMayWriteIn), unless the sticky bit (/tmp) keeps
+// each entry its owner's.
 bool MayPassThrough(const EntryOwnership& folder, std::uint32_t user);
 
 // The program's own data folder belongs to the user alone: theirs, and
-// writable by nobody else (the rule ssh applies to ~/.ssh).
+// writable by nobody else (the rule ssh applies to ~/.ssh, its own group's
+// write bit allowed).
 bool IsPrivateFolder(const EntryOwnership& folder, std::uint32_t user);
 
 // A symbolic link is followed only when it belongs to the user or the
 // super-user: another user's link could lead anywhere the user may write.
 bool MayFollowLink(const EntryOwnership& link, std::uint32_t user);
+
+// --- A values file already there ------------------------------------------
+
+struct ExistingFileFacts {
+    std::uint32_t mode = 0;  // permission bits
+    std::uint32_t owner = 0;
+    bool userMayRead = false;  // as the system's access check says
+    bool userMayWrite = false;
+    bool folderIsUsersAlone = false;  // the folder is the user's own data folder (IsPrivateFolder)
+};
+
+enum class FileUse {
+    LeftAlone,       // neither loaded nor replaced
+    LoadAndSave,     // loaded; replaced, or written in place where the folder takes no new file
+    LoadAndReplace,  // loaded; replaced only by a new file of the user's own
+};
+
+// A file without any read or any write permission is left alone, by the
+// super-user too; so is one this user may not read and write. In the user's
+// own data folder, a file of the super-user's that the user may read (left by
+// a run as the super-user with the user's environment) is loaded and then
+// replaced by a new file: the folder is the user's, so the rename is safe.
+FileUse UseOfExistingFile(const ExistingFileFacts& file, std::uint32_t user);
+
+// The name under which a folder that another account made where the user's
+// data folder belongs is moved aside, inside the user's own folder, so that
+// the user gets the place back and the other account's files stay whole.
+std::string AsideName(std::string_view name, std::uint32_t owner);
+
+// --- When the prices cannot be kept ----------------------------------------
+
+enum class ValuesProblem {
+    None,
+    ReadOnly,              // a values file nobody may write: left alone on purpose, no loss
+    NoHome,                // no home folder is known
+    DoesNotExist,          // a folder on the way does not exist and cannot be made there
+    CannotMake,            // a folder or the file could not be made
+    OthersMayWrite,        // another user may write a folder on the way or the data folder
+    BelongsToRoot,         // a folder on the way, or the data folder, is the super-user's
+    BelongsToAnotherUser,  // ... or another user's
+    ForeignLink,           // another user's symbolic link
+    NotAFile,              // a folder, pipe or device where the file belongs
+    CannotUse,             // a file this user may not read and write
+    FolderGone,            // the folder was removed while the program ran
+    CannotWrite,           // the save itself failed (a full disk, say)
+};
+
+// Why the prices are not kept, and where: `path` is the file system's bytes
+// of the folder or file concerned; `detail` the system's own words, if any.
+struct ValuesLoss {
+    ValuesProblem problem = ValuesProblem::None;
+    std::string path;
+    std::string detail;
+};
+
+// Whether the user must be told: anything but a success or a file left
+// read-only on purpose.
+bool IsLoss(const ValuesLoss& loss);
+
+// What the user is told, in plain words, at start (the prices of this run
+// will not be kept) or at the end (they were not saved).
+enum class LossMoment { AtStart, AtEnd };
+std::string ValuesLossText(const ValuesLoss& loss, LossMoment moment);
 
 // --- What the program creates --------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "platform/ValuesStore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -17,6 +18,25 @@
 
 namespace vantrel {
 
+namespace {
+
+// Whether the folder, or the nearest folder above it that exists, belongs to
+// another user than this one and the super-user.
+bool IsAnothersFolder(std::filesystem::path folder)
+{
+    struct stat status {};
+    while (::stat(folder.c_str(), &status) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return true;
+        if (!folder.has_relative_path())
+            return false;
+        folder = folder.parent_path();
+    }
+    return status.st_uid != ::geteuid() && status.st_uid != 0;
+}
+
+}  // namespace
+
 std::filesystem::path UserDataFolderPath()
 {
     // The environment's bytes as they are, as for the program's own path.
@@ -25,6 +45,8 @@ std::filesystem::path UserDataFolderPath()
         facts.home = home;
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"))
         facts.dataHome = dataHome;
+    facts.dataHomeIsAnothers = facts.dataHome && facts.dataHome->starts_with('/') && IsAnothersFolder(*facts.dataHome);
+    facts.superUser = ::geteuid() == 0;
     struct stat status {};
     facts.homeIsUsersOwn = facts.home && ::stat(facts.home->c_str(), &status) == 0 && S_ISDIR(status.st_mode)
                            && status.st_uid == ::geteuid();

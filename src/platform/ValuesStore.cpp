@@ -10,27 +10,40 @@ ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
                                     const std::filesystem::path& userDataFolder, ValuesRule rule)
 {
     const std::filesystem::path beside = ValuesFilePathFor(executable);
-    if (rule == ValuesRule::BesideExecutableFirst
-        && ChooseValuesLocation(GatherValuesFileFacts(beside, executable), rule) == ValuesLocation::BesideExecutable)
-        return {beside, false};
+    if (rule == ValuesRule::BesideExecutableFirst) {
+        // The facts come from the folder held from here on, so that they hold
+        // for the folder the save writes into.
+        ValuesFileLocation location{beside, false, {}, {}};
+        HoldFolder(location, false);
+        if (ChooseValuesLocation(GatherValuesFileFacts(location, executable), rule)
+            == ValuesLocation::BesideExecutable) {
+            if (!IsLoss(location.loss))
+                location.loss = ExamineValuesFile(location);
+            return location;
+        }
+    }
     if (userDataFolder.empty())
-        return {{}, true};
-    return {userDataFolder / beside.filename(), true};
+        return {{}, true, nullptr, {ValuesProblem::NoHome, {}, {}}};
+    ValuesFileLocation location{userDataFolder / beside.filename(), true, {}, {}};
+    HoldFolder(location, true);
+    if (!IsLoss(location.loss))
+        location.loss = ExamineValuesFile(location);
+    return location;
 }
 
 bool ValuesFileExists(const std::filesystem::path& path)
 {
-    return ValuesFileExists(ValuesFileLocation{path, false});
+    return ValuesFileExists(ValuesFileLocation{path, false, {}, {}});
 }
 
 bool ReadValuesFile(const std::filesystem::path& path, Prices& prices)
 {
-    return ReadValuesFile(ValuesFileLocation{path, false}, prices);
+    return ReadValuesFile(ValuesFileLocation{path, false, {}, {}}, prices);
 }
 
 bool WriteValuesFile(const std::filesystem::path& path, const Prices& prices)
 {
-    return SaveValuesFile(ValuesFileLocation{path, false}, prices);
+    return SaveValuesFile(ValuesFileLocation{path, false, {}, {}}, prices).problem == ValuesProblem::None;
 }
 
 }  // namespace vantrel

@@ -3,11 +3,12 @@
 // The values file on disk: the ten prices kept from one run to the next.
 // Paths are the file system's own (bytes on Unix), never decoded to text on
 // the way from the running program's path to the open: a folder whose name
-// is no valid text still names the same folder. Every failure of the file
-// system is silent: the callers go on as if the file had held or taken
-// nothing.
+// is no valid text still names the same folder. A failure of the file system
+// never stops the program: the callers go on as if the file had held or taken
+// nothing, and are told why the prices could not be kept (ValuesLoss).
 
 #include <filesystem>
+#include <memory>
 
 #include <QString>
 
@@ -32,24 +33,39 @@ std::filesystem::path ValuesFilePathFor(const std::filesystem::path& executable)
 // is none.
 std::filesystem::path UserDataFolderPath();
 
+// The folder a location's file lies in, opened once at start-up where the
+// system can hold a folder open: the load and the save go into that folder
+// wherever it is moved meanwhile, never into another that takes its name.
+class HeldFolder;
+
 // Where a run keeps its prices, chosen once at start-up and kept for the
 // save: beside the executable where its folder can hold the file (unless the
 // rule says always the data folder), otherwise under the same name in the
-// user's data folder (empty when there is none, and then nothing is loaded
-// or saved).
+// user's data folder, made then where it is missing (empty when there is
+// none, and then nothing is loaded or saved). `loss` says why the prices of
+// this run cannot be kept, where they cannot.
 struct ValuesFileLocation {
     std::filesystem::path file;
     bool inUserDataFolder = false;
+    std::shared_ptr<HeldFolder> folder;
+    ValuesLoss loss;
 };
 ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
                                     const std::filesystem::path& userDataFolder,
                                     ValuesRule rule = ValuesRule::BesideExecutableFirst);
 
+// Opens the location's folder and holds it (making the data folder where it
+// is missing, when `create`); sets `loss` where that fails.
+void HoldFolder(ValuesFileLocation& location, bool create);
+
 // The facts that decide whether the executable's folder can hold the values
-// file (ChooseValuesLocation), found on disk. A folder counts as writable
-// where a file could really be made in it.
-ValuesFileFacts GatherValuesFileFacts(const std::filesystem::path& valuesFile,
-                                      const std::filesystem::path& executable);
+// file (ChooseValuesLocation), found on disk in the location's folder. A
+// folder counts as writable where a file could really be made in it.
+ValuesFileFacts GatherValuesFileFacts(const ValuesFileLocation& location, const std::filesystem::path& executable);
+
+// What a save would find at the location: nothing in the way (None), a
+// read-only file left alone on purpose (ReadOnly), or why it cannot save.
+ValuesLoss ExamineValuesFile(const ValuesFileLocation& location);
 
 // The load and the save at a location. In the user's data folder they go
 // only through folders that are safe to pass (MayPassThrough) to a folder
@@ -59,7 +75,8 @@ ValuesFileFacts GatherValuesFileFacts(const std::filesystem::path& valuesFile,
 // paths below.
 bool ValuesFileExists(const ValuesFileLocation& location);
 bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices);
-bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices);
+// Returns why the prices were not saved; problem None when they were.
+ValuesLoss SaveValuesFile(const ValuesFileLocation& location, const Prices& prices);
 
 // Whether the path names an existing regular file, through the symbolic
 // links the user may follow (MayFollowLink): a folder, a device, a pipe, a
@@ -84,8 +101,10 @@ bool ReadValuesFile(const std::filesystem::path& path, Prices& prices);
 // place (also in a folder whose entries can only be added); a write that
 // stops short there puts the old bytes back. A symbolic link the user may
 // follow keeps pointing at its target, which gets the bytes; another user's
-// link is left alone. The file keeps its permissions, and its owner when the
-// super-user saves. Returns whether the save succeeded.
+// link is left alone. The file keeps its permissions, its access control
+// list and its group (written in place where the new file could not take
+// them), and its owner when the super-user saves. Returns whether the save
+// succeeded.
 bool WriteValuesFile(const std::filesystem::path& path, const Prices& prices);
 
 }  // namespace vantrel

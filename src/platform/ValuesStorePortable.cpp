@@ -91,8 +91,26 @@ bool UserMayWrite(const QString& path)
 
 }  // namespace
 
-ValuesFileFacts GatherValuesFileFacts(const std::filesystem::path& valuesFile, const std::filesystem::path& executable)
+void HoldFolder(ValuesFileLocation& location, bool create)
 {
+    // Qt holds no folder open: the load and the save find it by its path.
+    if (!create || !location.inUserDataFolder || location.file.empty())
+        return;
+    // The folders above as the desktop makes them; the program's own folder
+    // for this user alone.
+    namespace fs = std::filesystem;
+    const fs::path folder = location.file.parent_path();
+    std::error_code error;
+    fs::create_directories(folder.parent_path(), error);
+    if (fs::create_directory(folder, error))
+        fs::permissions(folder, fs::perms::owner_all, error);
+    if (!QFileInfo(QtPath(folder)).isDir())
+        location.loss = {ValuesProblem::CannotMake, QtPath(folder).toStdString(), error.message()};
+}
+
+ValuesFileFacts GatherValuesFileFacts(const ValuesFileLocation& location, const std::filesystem::path& executable)
+{
+    const std::filesystem::path& valuesFile = location.file;
     const QFileInfo file(QtPath(valuesFile));
     ValuesFileFacts facts;
     facts.entry = file.isFile() ? ValuesEntry::RegularFile
@@ -116,6 +134,19 @@ std::filesystem::path RunningExecutablePath()
     return NativePath(QCoreApplication::applicationFilePath());
 }
 
+ValuesLoss ExamineValuesFile(const ValuesFileLocation& location)
+{
+    const QFileInfo existing(QtPath(location.file));
+    const std::string path = existing.filePath().toStdString();
+    if (!existing.exists())
+        return existing.isSymLink() ? ValuesLoss{ValuesProblem::NotAFile, path, {}} : ValuesLoss{};
+    if (!existing.isFile())
+        return {ValuesProblem::NotAFile, path, {}};
+    if (!PermissionsLetAnyoneUse(existing))
+        return {ValuesProblem::ReadOnly, path, {}};
+    return OpenAsTheLoadDoes(existing) ? ValuesLoss{} : ValuesLoss{ValuesProblem::CannotUse, path, {}};
+}
+
 bool ValuesFileExists(const ValuesFileLocation& location)
 {
     return QFileInfo(QtPath(location.file)).isFile();
@@ -134,33 +165,29 @@ bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
     return true;
 }
 
-bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
+ValuesLoss SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
 {
     const std::filesystem::path& path = location.file;
-    if (location.inUserDataFolder && !path.empty()) {
-        // The folders above as the desktop makes them; the program's own
-        // folder for this user alone.
-        namespace fs = std::filesystem;
-        const fs::path folder = path.parent_path();
-        std::error_code ignored;
-        fs::create_directories(folder.parent_path(), ignored);
-        if (fs::create_directory(folder, ignored))
-            fs::permissions(folder, fs::perms::owner_all, ignored);
-    }
-    const QFileInfo existing(QtPath(path));
+    if (path.empty())
+        return IsLoss(location.loss) ? location.loss : ValuesLoss{ValuesProblem::NoHome, {}, {}};
+    ValuesFileLocation place = location;
+    HoldFolder(place, true);
+    if (IsLoss(place.loss))
+        return place.loss;
     // What the load would not read is left untouched.
-    if (path.empty() || (existing.exists() && !OpenAsTheLoadDoes(existing))
-        || (!existing.exists() && existing.isSymLink()))
-        return false;
+    if (ValuesLoss found = ExamineValuesFile(place); found.problem != ValuesProblem::None)
+        return found;
+    const QFileInfo existing(QtPath(path));
+    const ValuesLoss failed{ValuesProblem::CannotWrite, existing.filePath().toStdString(), {}};
     const ValuesRecord record = EncodeValues(prices);
     QSaveFile file(existing.filePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return existing.exists() && OverwriteInPlace(existing.filePath(), record);
+        return existing.exists() && OverwriteInPlace(existing.filePath(), record) ? ValuesLoss{} : failed;
     if (file.write(reinterpret_cast<const char*>(record.data()), qint64(record.size())) != qint64(record.size())) {
         file.cancelWriting();
-        return false;
+        return failed;
     }
-    return file.commit();
+    return file.commit() ? ValuesLoss{} : failed;
 }
 
 }  // namespace vantrel

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,11 +18,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/fs.h>
+#include <sys/xattr.h>
 #endif
 
 #include <QCoreApplication>
@@ -34,6 +40,23 @@ std::filesystem::path ValuesFilePathFor(const std::filesystem::path& executable)
 {
     return ValuesFilePath(executable.native());
 }
+
+// A folder descriptor held for the whole run.
+class HeldFolder {
+public:
+    explicit HeldFolder(int fd) : fd_(fd) {}
+    ~HeldFolder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    int get() const { return fd_; }
+
+private:
+    const int fd_;
+};
 
 namespace {
 
@@ -63,6 +86,7 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
     // Some file systems report a failed write only here.
     bool close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }
 
@@ -78,6 +102,73 @@ EntryOwnership Ownership(const struct stat& status)
 std::uint32_t RunningUser()
 {
     return std::uint32_t(::geteuid());
+}
+
+std::vector<char> EntryBuffer(int which)
+{
+    return std::vector<char>(std::size_t(std::max(::sysconf(which), 16384L)));
+}
+
+// Every account in the group: those its member list names (an unknown name
+// as kUnknownAccount) and those that have it as their primary group. An
+// unknown group may have anyone in it.
+std::vector<std::uint32_t> GroupMembers(gid_t id)
+{
+    std::vector<char> buffer = EntryBuffer(_SC_GETGR_R_SIZE_MAX);
+    struct group entry {
+    }, *group = nullptr;
+    int error = 0;
+    while ((error = ::getgrgid_r(id, &entry, buffer.data(), buffer.size(), &group)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || !group)
+        return {kUnknownAccount};
+    std::vector<std::uint32_t> members;
+    std::vector<char> accountBuffer = EntryBuffer(_SC_GETPW_R_SIZE_MAX);
+    for (char** name = group->gr_mem; name && *name; ++name) {
+        struct passwd account {
+        }, *found = nullptr;
+        members.push_back(::getpwnam_r(*name, &account, accountBuffer.data(), accountBuffer.size(), &found) == 0
+                                  && found
+                              ? std::uint32_t(found->pw_uid)
+                              : kUnknownAccount);
+    }
+    ::setpwent();
+    while (const passwd* account = ::getpwent()) {
+        if (account->pw_gid == id)
+            members.push_back(std::uint32_t(account->pw_uid));
+    }
+    ::endpwent();
+    return members;
+}
+
+// A folder's owner and mode, and whether its group is its owner's alone. The
+// group database is asked only for a folder its group may write, once a run.
+EntryOwnership FolderOwnership(const struct stat& status)
+{
+    EntryOwnership ownership = Ownership(status);
+    if ((status.st_mode & S_IWGRP) != 0 && (status.st_mode & S_IWOTH) == 0) {
+        static std::map<std::pair<uid_t, gid_t>, bool> known;
+        const auto key = std::make_pair(status.st_uid, status.st_gid);
+        const auto found = known.find(key);
+        ownership.groupIsOwnersAlone = found != known.end()
+                                           ? found->second
+                                           : (known[key] = GroupIsOwnersAlone(status.st_uid,
+                                                                              GroupMembers(status.st_gid)));
+    }
+    return ownership;
+}
+
+// Why a folder may not be passed or used, in the user's terms.
+ValuesProblem OwnershipProblem(const EntryOwnership& folder)
+{
+    if (OthersMayWriteIn(folder))
+        return ValuesProblem::OthersMayWrite;
+    return folder.owner == 0 ? ValuesProblem::BelongsToRoot : ValuesProblem::BelongsToAnotherUser;
+}
+
+std::string SystemWords(int error)
+{
+    return std::strerror(error);
 }
 
 // A file without any read or any write permission is left alone, by the
@@ -103,42 +194,66 @@ std::optional<std::string> ReadLink(int folder, const std::string& name)
 struct Walk {
     bool safeFolders = false;
     bool create = false;
+    ValuesLoss* loss = nullptr;  // told why the walk stopped, where it is given
 };
+
+Descriptor Fail(const Walk& walk, ValuesProblem problem, const std::string& path, std::string detail = {})
+{
+    if (walk.loss && walk.loss->problem == ValuesProblem::None)
+        *walk.loss = {problem, path, std::move(detail)};
+    return Descriptor();
+}
+
+std::string Child(const std::string& folder, const std::string& name)
+{
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
+}
 
 Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int& links);
 
-// One name inside `folder`, a folder itself; a symbolic link is followed
-// only where MayFollowLink allows, and a missing folder is made only inside
-// a folder of the user's own, never in another user's home.
-Descriptor OpenSubfolder(int folder, const std::string& name, const Walk& walk, int& links)
+// One name inside `folder` (at `folderPath`), a folder itself; a symbolic
+// link is followed only where MayFollowLink allows, and a missing folder is
+// made only inside a folder of the user's own, never in another user's home.
+Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::string& name, const Walk& walk,
+                         int& links)
 {
+    const std::string path = Child(folderPath, name);
     Descriptor next(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
     struct stat status {};
-    if (!next.valid() && errno == ENOENT && walk.create) {
+    if (!next.valid() && errno == ENOENT) {
         struct stat parent {};
-        if (::fstat(folder, &parent) != 0 || parent.st_uid != RunningUser())
-            return Descriptor();
+        if (!walk.create || ::fstat(folder, &parent) != 0)
+            return Fail(walk, ValuesProblem::DoesNotExist, path);
+        // Made only inside a folder of the user's own: say whose this one is.
+        if (parent.st_uid != RunningUser())
+            return Fail(walk, ValuesProblem::DoesNotExist, path,
+                        "\"" + (folderPath.empty() ? std::string(".") : folderPath) + "\" belongs to "
+                            + (parent.st_uid == 0 ? "root" : "another user"));
         if (::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0)
             (void)::fchmodat(folder, name.c_str(), kCreatedFolderMode, 0);
         else if (errno != EEXIST)
-            return Descriptor();
+            return Fail(walk, ValuesProblem::CannotMake, path, SystemWords(errno));
         next = Descriptor(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
     }
     if (!next.valid()) {
         // Not a folder: a link, which may be followed, or anything else.
-        if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(status.st_mode)
-            || !MayFollowLink(Ownership(status), RunningUser()) || ++links > kMaxLinks)
-            return Descriptor();
+        if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return Fail(walk, errno == ENOENT ? ValuesProblem::DoesNotExist : ValuesProblem::CannotUse, path);
+        if (!S_ISLNK(status.st_mode))
+            return Fail(walk, S_ISDIR(status.st_mode) ? ValuesProblem::CannotUse : ValuesProblem::NotAFile, path);
+        if (!MayFollowLink(Ownership(status), RunningUser()))
+            return Fail(walk, ValuesProblem::ForeignLink, path);
         const std::optional<std::string> target = ReadLink(folder, name);
-        if (!target)
-            return Descriptor();
+        if (!target || ++links > kMaxLinks)
+            return Fail(walk, ValuesProblem::NotAFile, path);
         next = OpenFolder(folder, *target, walk, links);
         if (!next.valid())
             return next;
     }
-    if (::fstat(next.get(), &status) != 0 || !S_ISDIR(status.st_mode)
-        || (walk.safeFolders && !MayPassThrough(Ownership(status), RunningUser())))
-        return Descriptor();
+    if (::fstat(next.get(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return Fail(walk, ValuesProblem::NotAFile, path);
+    if (walk.safeFolders && !MayPassThrough(FolderOwnership(status), RunningUser()))
+        return Fail(walk, OwnershipProblem(FolderOwnership(status)), path);
     return next;
 }
 
@@ -146,11 +261,14 @@ Descriptor OpenSubfolder(int folder, const std::string& name, const Walk& walk, 
 // time, so that no link on the way is followed unchecked.
 Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int& links)
 {
-    Descriptor folder(::openat(start, path.starts_with('/') ? "/" : ".", kFolderOpen));
+    const bool absolute = path.starts_with('/');
+    Descriptor folder(::openat(start, absolute ? "/" : ".", kFolderOpen));
+    std::string done = absolute ? "/" : "";
     struct stat status {};
-    if (!folder.valid() || ::fstat(folder.get(), &status) != 0
-        || (walk.safeFolders && !MayPassThrough(Ownership(status), RunningUser())))
-        return Descriptor();
+    if (!folder.valid() || ::fstat(folder.get(), &status) != 0)
+        return Fail(walk, ValuesProblem::DoesNotExist, absolute ? "/" : ".");
+    if (walk.safeFolders && !MayPassThrough(FolderOwnership(status), RunningUser()))
+        return Fail(walk, OwnershipProblem(FolderOwnership(status)), absolute ? "/" : ".");
     std::size_t begin = 0;
     while (begin < path.size()) {
         const std::size_t end = std::min(path.find('/', begin), path.size());
@@ -158,9 +276,10 @@ Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int&
         begin = end + 1;
         if (name.empty() || name == ".")
             continue;
-        folder = OpenSubfolder(folder.get(), name, walk, links);
+        folder = OpenSubfolder(folder.get(), done, name, walk, links);
         if (!folder.valid())
             return folder;
+        done = Child(done, name);
     }
     return folder;
 }
@@ -171,22 +290,74 @@ struct Place {
     std::string name;
 };
 
+// A folder another account made where the user's data folder belongs (a run
+// as the super-user with the user's environment) goes aside under a name that
+// says whose it is, inside the user's own folder, untouched; the user's own
+// takes its place. Returns the new folder's descriptor.
+Descriptor TakeBack(int parent, const std::string& parentPath, const std::string& name, const struct stat& foreign,
+                    const Walk& walk)
+{
+    struct stat above {};
+    if (::fstat(parent, &above) != 0 || above.st_uid != RunningUser() || foreign.st_uid == RunningUser())
+        return Descriptor();
+    const std::string base = AsideName(name, std::uint32_t(foreign.st_uid));
+    std::string aside = base;
+    for (int attempt = 2; ::fstatat(parent, aside.c_str(), &above, AT_SYMLINK_NOFOLLOW) == 0 && attempt < 100;
+         ++attempt)
+        aside = base + '.' + std::to_string(attempt);
+    if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0)
+        return Descriptor();
+    std::fprintf(stderr, "vantrel: %s belonged to %s; moved aside to %s\n", Child(parentPath, name).c_str(),
+                 foreign.st_uid == 0 ? "root" : "another user", Child(parentPath, aside).c_str());
+    int links = 0;
+    return OpenSubfolder(parent, parentPath, name, walk, links);
+}
+
 // The folder of a values file. The user's data folder is used only where it
 // is the user's alone and every folder on the way to it is safe; the
 // executable's folder is the running program's own, as the system gives it.
-std::optional<Place> OpenPlace(const ValuesFileLocation& location, bool create)
+std::optional<Place> OpenPlace(const ValuesFileLocation& location, bool create, ValuesLoss* loss = nullptr)
 {
     if (location.file.empty() || !location.file.has_filename())
         return std::nullopt;
-    const Walk walk{location.inUserDataFolder, location.inUserDataFolder && create};
+    const Walk walk{location.inUserDataFolder, location.inUserDataFolder && create, loss};
     int links = 0;
     const std::string folderPath = location.file.parent_path().native();
-    Descriptor folder = OpenFolder(AT_FDCWD, folderPath.empty() ? std::string(".") : folderPath, walk, links);
-    struct stat status {};
-    if (!folder.valid()
-        || (location.inUserDataFolder
-            && (::fstat(folder.get(), &status) != 0 || !IsPrivateFolder(Ownership(status), RunningUser()))))
+    if (!location.inUserDataFolder) {
+        Descriptor folder = OpenFolder(AT_FDCWD, folderPath.empty() ? std::string(".") : folderPath, walk, links);
+        if (!folder.valid())
+            return std::nullopt;
+        return Place{std::move(folder), location.file.filename().native()};
+    }
+    // The data folder itself is opened on its own, so that what stands in
+    // its place can be judged and, where it is another account's, moved.
+    const std::filesystem::path dataFolder = location.file.parent_path();
+    const std::string above = dataFolder.parent_path().native();
+    const std::string name = dataFolder.filename().native();
+    Descriptor parent = OpenFolder(AT_FDCWD, above.empty() ? std::string(".") : above, walk, links);
+    if (!parent.valid())
         return std::nullopt;
+    ValuesLoss problem;
+    Descriptor folder = OpenSubfolder(parent.get(), above, name, Walk{true, walk.create, &problem}, links);
+    struct stat status {};
+    const auto isPrivate = [&] {
+        return folder.valid() && ::fstat(folder.get(), &status) == 0
+               && IsPrivateFolder(FolderOwnership(status), RunningUser());
+    };
+    if (!isPrivate()) {
+        struct stat standing {};
+        const bool anothersFolder = ::fstatat(parent.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0
+                                    && S_ISDIR(standing.st_mode) && standing.st_uid != RunningUser();
+        if (problem.problem == ValuesProblem::None)
+            problem = {OwnershipProblem(FolderOwnership(anothersFolder ? standing : status)), dataFolder.native(), {}};
+        if (anothersFolder && create)
+            folder = TakeBack(parent.get(), above, name, standing, walk);
+        if (!isPrivate()) {
+            if (loss && loss->problem == ValuesProblem::None)
+                *loss = problem;
+            return std::nullopt;
+        }
+    }
     return Place{std::move(folder), location.file.filename().native()};
 }
 
@@ -449,40 +620,138 @@ void ClearLeftovers(const Place& place)
     ::closedir(entries);
 }
 
+// How the file found at the place may be used (UseOfExistingFile).
+FileUse UseOf(const Place& place, const struct stat& file)
+{
+    struct stat folder {};
+    const ExistingFileFacts facts{std::uint32_t(file.st_mode & 07777), std::uint32_t(file.st_uid),
+                                  ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
+                                  ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0,
+                                  ::fstat(place.folder.get(), &folder) == 0
+                                      && IsPrivateFolder(FolderOwnership(folder), RunningUser())};
+    return UseOfExistingFile(facts, RunningUser());
+}
+
+// Opens the file found at the place for reading, never a link put there
+// meanwhile, never waiting on a pipe or device.
+Descriptor OpenForReading(const Place& place, const struct stat& found)
+{
+    Descriptor file(
+        ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!file.valid() || ::fstat(file.get(), &status) != 0 || status.st_dev != found.st_dev
+        || status.st_ino != found.st_ino)
+        return Descriptor();
+    return file;
+}
+
+// What stands in the way of a save at the place: the file found there
+// resolved into `place` and `status`.
+ValuesLoss Examine(Place& place, struct stat& status, const std::string& path, FileUse& use)
+{
+    use = FileUse::LeftAlone;
+    switch (Resolve(place, status)) {
+    case Found::ForeignLink: return {ValuesProblem::ForeignLink, path, {}};
+    case Found::Other: return {ValuesProblem::NotAFile, path, {}};
+    case Found::Missing: use = FileUse::LoadAndSave; return {};
+    case Found::File: break;
+    }
+    use = UseOf(place, status);
+    if (use != FileUse::LeftAlone)
+        return {};
+    return {PermissionsLetAnyoneUse(status.st_mode) ? ValuesProblem::CannotUse : ValuesProblem::ReadOnly, path, {}};
+}
+
+#ifdef __linux__
+constexpr const char* kAccessList = "system.posix_acl_access";
+#endif
+
+// Gives the new file what the old one had that others rely on: its owner
+// when the super-user saves (a run with raised rights must not leave the user
+// a file they can no longer write), its group, its mode and its access
+// control list. Returns false where it cannot, and the file is then better
+// written in place.
+bool TakeOverSharing(int newFile, const Place& place, const struct stat& old)
+{
+    bool kept = true;
+    if (::geteuid() == 0)
+        (void)::fchown(newFile, old.st_uid, old.st_gid);
+    else if (::fchown(newFile, uid_t(-1), old.st_gid) != 0)
+        kept = false;
+#ifdef __linux__
+    // The list may hold more than the mode can say (a colleague given read
+    // access); a new file may also have inherited one from the folder.
+    std::vector<char> list(4096);
+    ssize_t size = -1;
+    int listError = 0;
+    if (const Descriptor oldFile = OpenForReading(place, old); oldFile.valid()) {
+        size = ::fgetxattr(oldFile.get(), kAccessList, list.data(), list.size());
+        listError = size < 0 ? errno : 0;
+    } else {
+        kept = false;
+    }
+    (void)::fremovexattr(newFile, kAccessList);
+    (void)::fchmod(newFile, old.st_mode & 07777);
+    if (size > 0 && ::fsetxattr(newFile, kAccessList, list.data(), std::size_t(size), 0) != 0)
+        kept = false;
+    else if (size < 0 && listError != ENODATA && listError != ENOTSUP)
+        kept = false;
+#else
+    (void)place;
+    (void)::fchmod(newFile, old.st_mode & 07777);
+#endif
+    return kept;
+}
+
+// Whether the held folder has been removed (its last name gone).
+bool FolderGone(int folder)
+{
+    struct stat status {};
+    return ::fstat(folder, &status) != 0 || status.st_nlink == 0;
+}
+
+ValuesLoss WriteFailed(const std::string& path, int error)
+{
+    return {ValuesProblem::CannotWrite, path, error ? SystemWords(error) : std::string()};
+}
+
 // Replaces the file at the place, or makes it, without ever destroying the
 // previous contents.
-bool Save(Place place, const Prices& prices)
+ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
 {
+    if (FolderGone(place.folder.get()))
+        return {ValuesProblem::FolderGone, path, {}};
     struct stat old {};
-    const Found found = Resolve(place, old);
-    if (found == Found::ForeignLink || found == Found::Other)
-        return false;
-    const bool present = found == Found::File;
-    if (present
-        && (!PermissionsLetAnyoneUse(old.st_mode)
-            || ::faccessat(place.folder.get(), place.name.c_str(), R_OK | W_OK, 0) != 0))
-        return false;
+    FileUse use = FileUse::LeftAlone;
+    if (ValuesLoss found = Examine(place, old, path, use); found.problem != ValuesProblem::None)
+        return found;
+    const bool present = S_ISREG(old.st_mode);
+    const bool inPlaceAllowed = use == FileUse::LoadAndSave;
 
     const ValuesRecord record = EncodeValues(prices);
-    if (FolderIsAppendOnly(place.folder.get()))
-        return present ? OverwriteInPlace(place, record) : CreateInPlace(place, record);
+    errno = 0;
+    if (FolderIsAppendOnly(place.folder.get())) {
+        const bool written = present ? inPlaceAllowed && OverwriteInPlace(place, record) : CreateInPlace(place, record);
+        return written ? ValuesLoss{} : WriteFailed(path, errno);
+    }
     NewFile file(place.folder.get(), place.name);
     if (!file.valid())
-        return present && OverwriteInPlace(place, record);
+        return present && inPlaceAllowed && OverwriteInPlace(place, record) ? ValuesLoss{} : WriteFailed(path, errno);
     if (present) {
-        // The new file takes the old one's place with its mode, and, when
-        // the super-user saves, its owner: a run with raised rights must not
-        // leave the user a file they can no longer write.
-        if (::geteuid() == 0)
-            (void)::fchown(file.fd(), old.st_uid, old.st_gid);
-        (void)::fchmod(file.fd(), old.st_mode & 07777);
+        // A file whose group or access list the new one cannot take keeps
+        // them by being written in place; a leftover of the super-user's in
+        // the user's own folder becomes the user's.
+        if (use == FileUse::LoadAndSave && !TakeOverSharing(file.fd(), place, old))
+            return OverwriteInPlace(place, record) ? ValuesLoss{} : WriteFailed(path, errno);
+        if (use == FileUse::LoadAndReplace)
+            (void)::fchmod(file.fd(), old.st_mode & 07777);
     } else {
         (void)::fchmod(file.fd(), CreatedFileMode(CurrentUmask()));
     }
     if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit())
-        return false;
+        return WriteFailed(path, errno);
     ClearLeftovers(place);
-    return true;
+    return {};
 }
 
 // Whether this user may make a file in the folder, found by making one: its
@@ -498,13 +767,34 @@ bool FolderTakesNewFiles(const Place& place)
     return NewFile(place.folder.get(), place.name).valid();
 }
 
+// The place of a location: its held folder where it has one, else the folder
+// found by its path now.
+std::optional<Place> PlaceOf(const ValuesFileLocation& location, bool create)
+{
+    if (!location.folder)
+        return OpenPlace(location, create);
+    if (location.folder->get() < 0)
+        return std::nullopt;
+    Descriptor folder(::fcntl(location.folder->get(), F_DUPFD_CLOEXEC, 0));
+    if (!folder.valid())
+        return std::nullopt;
+    return Place{std::move(folder), location.file.filename().native()};
+}
+
 }  // namespace
 
-ValuesFileFacts GatherValuesFileFacts(const std::filesystem::path& valuesFile, const std::filesystem::path& executable)
+void HoldFolder(ValuesFileLocation& location, bool create)
+{
+    std::optional<Place> place = OpenPlace(location, create, &location.loss);
+    location.folder = std::make_shared<HeldFolder>(place ? place->folder.release() : -1);
+}
+
+ValuesFileFacts GatherValuesFileFacts(const ValuesFileLocation& location, const std::filesystem::path& executable)
 {
     ValuesFileFacts facts;
-    std::optional<Place> place = OpenPlace({valuesFile, false}, false);
-    struct stat file {}, program {};
+    std::optional<Place> place = PlaceOf(location, false);
+    struct stat file {
+    }, program{}, folder{};
     if (place) {
         facts.folderWritable = FolderTakesNewFiles(*place);
         switch (Resolve(*place, file)) {
@@ -515,6 +805,9 @@ ValuesFileFacts GatherValuesFileFacts(const std::filesystem::path& valuesFile, c
             facts.entry = ValuesEntry::RegularFile;
             facts.anyoneMayWriteFile = (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
             facts.userMayWriteFile = ::faccessat(place->folder.get(), place->name.c_str(), W_OK, 0) == 0;
+            facts.fileIsUsersOwn = file.st_uid == RunningUser();
+            facts.othersMayWriteFolder = ::fstat(place->folder.get(), &folder) != 0
+                                         || OthersMayWriteIn(FolderOwnership(folder));
             facts.isTheExecutable = ::stat(executable.c_str(), &program) == 0 && program.st_dev == file.st_dev
                                     && program.st_ino == file.st_ino;
             break;
@@ -523,6 +816,16 @@ ValuesFileFacts GatherValuesFileFacts(const std::filesystem::path& valuesFile, c
         facts.entry = ValuesEntry::Other;
     }
     return facts;
+}
+
+ValuesLoss ExamineValuesFile(const ValuesFileLocation& location)
+{
+    std::optional<Place> place = PlaceOf(location, false);
+    if (!place)
+        return {ValuesProblem::DoesNotExist, location.file.parent_path().native(), {}};
+    struct stat status {};
+    FileUse use = FileUse::LeftAlone;
+    return Examine(*place, status, location.file.native(), use);
 }
 
 std::filesystem::path NativePath(const QString& path)
@@ -549,20 +852,19 @@ bool ValuesFileExists(const ValuesFileLocation& location)
 {
     // Reading a pipe or a device of that name could wait for ever or read
     // anything.
-    std::optional<Place> place = OpenPlace(location, false);
+    std::optional<Place> place = PlaceOf(location, false);
     struct stat status {};
     return place && Resolve(*place, status) == Found::File;
 }
 
 bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
 {
-    // Opened for writing too, as the save will need it: a file that could not
-    // take the prices back is not loaded either.
-    std::optional<Place> place = OpenPlace(location, false);
+    // Only a file the save may take the prices back to is loaded.
+    std::optional<Place> place = PlaceOf(location, false);
     struct stat status {};
-    if (!place || Resolve(*place, status) != Found::File)
+    if (!place || Resolve(*place, status) != Found::File || UseOf(*place, status) == FileUse::LeftAlone)
         return false;
-    Descriptor file = OpenUsableFile(*place);
+    Descriptor file = OpenForReading(*place, status);
     if (!file.valid())
         return false;
     ValuesRecord record{};
@@ -573,10 +875,17 @@ bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
     return true;
 }
 
-bool SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
+ValuesLoss SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
 {
-    std::optional<Place> place = OpenPlace(location, true);
-    return place && Save(std::move(*place), prices);
+    if (IsLoss(location.loss) && !location.folder)
+        return location.loss;
+    ValuesLoss loss;
+    std::optional<Place> place = location.folder ? PlaceOf(location, true) : OpenPlace(location, true, &loss);
+    if (!place)
+        return IsLoss(location.loss) ? location.loss
+               : IsLoss(loss)        ? loss
+                              : ValuesLoss{ValuesProblem::DoesNotExist, location.file.parent_path().native(), {}};
+    return Save(std::move(*place), prices, location.file.native());
 }
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/ValuesLocation.h"
 
@@ -31,7 +32,8 @@ constexpr auto kForeignLink = ValuesEntry::ForeignLink;
 constexpr auto kOther = ValuesEntry::Other;
 
 // Facts: entry, the executable itself, folder writable, anyone may write the
-// file, this user may write it.
+// file, this user may write it, others may write the folder, the file is the
+// user's own.
 const LocationCase kLocationCases[] = {
     {"writable_folder_no_file", {kMissing, false, true, false, false}, kBeside},
     {"writable_folder_own_file", {kFile, false, true, true, true}, kBeside},
@@ -47,6 +49,13 @@ const LocationCase kLocationCases[] = {
     {"locked_folder_another_users_link", {kForeignLink, false, false, false, false}, kData},
     {"the_executable_itself", {kFile, true, true, true, true}, kData},
     {"the_executable_itself_read_only", {kFile, true, false, false, false}, kData},
+    // A folder others may write (/tmp, a team's folder): a stranger's file is
+    // never loaded, whatever its rights; the user's own is.
+    {"shared_folder_own_file", {kFile, false, true, true, true, true, true}, kBeside},
+    {"shared_folder_strangers_file_the_user_may_write", {kFile, false, true, true, true, true, false}, kData},
+    {"shared_folder_strangers_read_only_file", {kFile, false, true, false, false, true, false}, kData},
+    {"shared_folder_no_file", {kMissing, false, true, false, false, true, false}, kBeside},
+    {"own_folder_roots_file_the_user_may_write", {kFile, false, true, true, true, false, false}, kBeside},
 };
 INSTANTIATE_TEST_SUITE_P(Facts, ValuesLocationTest, testing::ValuesIn(kLocationCases),
                          [](const auto& info) { return info.param.name; });
@@ -59,6 +68,9 @@ struct HomeCase {
     std::string expected;
 };
 
+// Facts: HOME, XDG_DATA_HOME, the account's home, HOME is the user's, the
+// data home is another user's, the super-user runs.
+
 class UserDataFolderTest : public testing::TestWithParam<HomeCase> {};
 
 TEST_P(UserDataFolderTest, ComesFromTheUsersOwnHome)
@@ -70,7 +82,8 @@ const std::string kLatin1Home = "/home/caf\xE9";
 const HomeCase kHomeCases[] = {
     {"home", {"/home/ann", std::nullopt, "/home/ann", true}, "/home/ann/.local/share/Vantrel"},
     {"home_with_a_trailing_slash", {"/home/ann/", std::nullopt, "/home/ann", true}, "/home/ann/.local/share/Vantrel"},
-    {"home_named_in_latin1_bytes", {kLatin1Home, std::nullopt, kLatin1Home, true},
+    {"home_named_in_latin1_bytes",
+     {kLatin1Home, std::nullopt, kLatin1Home, true},
      kLatin1Home + "/.local/share/Vantrel"},
     {"absolute_data_home", {"/home/ann", "/srv/ann/data", "/home/ann", true}, "/srv/ann/data/Vantrel"},
     {"relative_data_home_ignored", {"/home/ann", "data", "/home/ann", true}, "/home/ann/.local/share/Vantrel"},
@@ -81,10 +94,27 @@ const HomeCase kHomeCases[] = {
     {"home_unset_data_home_set", {std::nullopt, "/srv/data", "/home/ann", false}, "/srv/data/Vantrel"},
     {"account_home_is_the_root_folder", {std::nullopt, std::nullopt, "/", false}, "/.local/share/Vantrel"},
     // The super-user with a user's environment (sudo -E): root's own home.
-    {"home_of_another_user", {"/home/ann", "/home/ann/.local/share", "/root", false}, "/root/.local/share/Vantrel"},
+    {"home_of_another_user",
+     {"/home/ann", "/home/ann/.local/share", "/root", false, true, true},
+     "/root/.local/share/Vantrel"},
     {"no_home_at_all", {std::nullopt, std::nullopt, "", false}, ""},
     {"another_users_home_and_no_account_home", {"/home/ann", std::nullopt, "", false}, ""},
     {"relative_account_home", {std::nullopt, std::nullopt, "home", false}, ""},
+    // su without "-": the user's own HOME, another user's XDG_DATA_HOME.
+    {"another_users_data_home_ignored",
+     {"/home/bob", "/home/ann/.local/share", "/home/bob", true, true},
+     "/home/bob/.local/share/Vantrel"},
+    // A kiosk: a home of root's the user may not write, a data home of their own.
+    {"own_data_home_in_a_home_of_roots",
+     {"/home/kiosk", "/srv/kiosk/data", "/home/kiosk", false, false},
+     "/srv/kiosk/data/Vantrel"},
+    {"another_users_data_home_in_a_home_of_roots",
+     {"/home/kiosk", "/home/ann/data", "/home/kiosk", false, true},
+     "/home/kiosk/.local/share/Vantrel"},
+    {"super_user_with_a_users_home_and_own_looking_data_home",
+     {"/home/ann", "/srv/data", "/root", false, false, true},
+     "/root/.local/share/Vantrel"},
+    {"super_user_with_its_own_data_home", {"/root", "/srv/data", "/root", true, false, true}, "/srv/data/Vantrel"},
 };
 INSTANTIATE_TEST_SUITE_P(Environments, UserDataFolderTest, testing::ValuesIn(kHomeCases),
                          [](const auto& info) { return info.param.name; });
@@ -112,6 +142,8 @@ TEST_P(OwnershipTest, DecidesWhatTheProgramMayUse)
     EXPECT_EQ(MayFollowLink(row.entry, kUser), row.follow);
 }
 
+constexpr bool kGroupOfItsOwner = true;
+
 const OwnershipCase kOwnershipCases[] = {
     {"users_0700", {kUser, 040700}, true, true, true},
     {"users_0755", {kUser, 040755}, true, true, true},
@@ -123,6 +155,13 @@ const OwnershipCase kOwnershipCases[] = {
     {"root_world_writable", {0, 040777}, false, false, true},
     {"another_users_0700", {kOtherUser, 040700}, false, false, false},
     {"another_users_0777", {kOtherUser, 040777}, false, false, false},
+    // umask 002 with a group of the user's own: the group's write bit lets no
+    // one else in; a group with other members does, and others' bit always.
+    {"users_0775_own_group", {kUser, 040775, kGroupOfItsOwner}, true, true, true},
+    {"users_2775_own_group", {kUser, 042775, kGroupOfItsOwner}, true, true, true},
+    {"users_0777_own_group", {kUser, 040777, kGroupOfItsOwner}, false, false, true},
+    {"roots_0775_own_group", {0, 040775, kGroupOfItsOwner}, true, false, true},
+    {"another_users_0775_own_group", {kOtherUser, 040775, kGroupOfItsOwner}, false, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Entries, OwnershipTest, testing::ValuesIn(kOwnershipCases),
                          [](const auto& info) { return info.param.name; });
@@ -132,6 +171,100 @@ TEST(OwnershipTest, TheSuperUsersOwnFoldersArePrivateToIt)
     EXPECT_TRUE(IsPrivateFolder({0, 040700}, 0));
     EXPECT_FALSE(IsPrivateFolder({kUser, 040700}, 0)) << "root never uses a user's data folder";
     EXPECT_FALSE(MayFollowLink({kUser, 0120777}, 0)) << "nor follows a user's link";
+}
+
+TEST(GroupIsOwnersAlone, OnlyWhenEveryMemberIsTheOwner)
+{
+    const struct {
+        std::vector<std::uint32_t> members;
+        bool alone;
+    } cases[] = {
+        {{kUser}, true},               // the primary group of the owner alone
+        {{kUser, kUser}, true},        // ... also named in its member list
+        {{}, false},                   // nobody's: not the owner's either
+        {{kUser, kOtherUser}, false},  // a second account has it as primary group or is listed
+        {{kOtherUser}, false},
+        {{kUser, kUnknownAccount}, false},  // a listed name that names no account
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(GroupIsOwnersAlone(kUser, row.members), row.alone) << testing::PrintToString(row.members);
+}
+
+TEST(OthersMayWriteIn, CountsTheStickyFolderAsWritable)
+{
+    EXPECT_TRUE(OthersMayWriteIn({0, 041777}));
+    EXPECT_TRUE(OthersMayWriteIn({kUser, 040775}));
+    EXPECT_FALSE(OthersMayWriteIn({kUser, 040775, kGroupOfItsOwner}));
+    EXPECT_FALSE(OthersMayWriteIn({kUser, 040755}));
+}
+
+// --- A values file already there ------------------------------------------------
+
+TEST(UseOfExistingFile, TakesOverTheSuperUsersLeftoverOnlyInTheUsersOwnFolder)
+{
+    const struct {
+        const char* name;
+        ExistingFileFacts file;
+        FileUse use;
+    } cases[] = {
+        {"own_file", {0644, kUser, true, true, false}, FileUse::LoadAndSave},
+        {"own_file_in_the_data_folder", {0600, kUser, true, true, true}, FileUse::LoadAndSave},
+        {"read_only_for_everyone", {0444, kUser, true, false, true}, FileUse::LeftAlone},
+        {"write_only", {0200, kUser, false, true, true}, FileUse::LeftAlone},
+        {"roots_leftover_in_the_data_folder", {0644, 0, true, false, true}, FileUse::LoadAndReplace},
+        {"roots_leftover_beside_the_program", {0644, 0, true, false, false}, FileUse::LeftAlone},
+        {"roots_unreadable_leftover", {0600, 0, false, false, true}, FileUse::LeftAlone},
+        {"another_users_file_in_the_data_folder", {0644, kOtherUser, true, false, true}, FileUse::LeftAlone},
+        {"roots_read_only_file", {0444, 0, true, false, true}, FileUse::LeftAlone},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(UseOfExistingFile(row.file, kUser), row.use) << row.name;
+    EXPECT_EQ(UseOfExistingFile({0644, 0, true, true, true}, 0), FileUse::LoadAndSave) << "the super-user's own";
+}
+
+TEST(AsideName, SaysWhoseTheFolderIs)
+{
+    EXPECT_EQ(AsideName("Vantrel", 0), "Vantrel.made-by-root");
+    EXPECT_EQ(AsideName("Vantrel", kOtherUser), "Vantrel.made-by-uid-1001");
+}
+
+// --- What the user is told --------------------------------------------------------
+
+TEST(ValuesLossText, NamesThePlaceAndTheReasonInPlainWords)
+{
+    const struct {
+        ValuesLoss loss;
+        LossMoment moment;
+        std::string text;
+    } cases[] = {
+        {{ValuesProblem::OthersMayWrite, "/home/ann/.local", ""},
+         LossMoment::AtStart,
+         "Your prices will not be kept: another user may write \"/home/ann/.local\""},
+        {{ValuesProblem::BelongsToRoot, "/home/ann/.local/share/Vantrel", ""},
+         LossMoment::AtStart,
+         "Your prices will not be kept: \"/home/ann/.local/share/Vantrel\" belongs to root"},
+        {{ValuesProblem::DoesNotExist, "/home/ghost", ""},
+         LossMoment::AtStart,
+         "Your prices will not be kept: \"/home/ghost\" does not exist"},
+        {{ValuesProblem::NoHome, "", ""},
+         LossMoment::AtStart,
+         "Your prices will not be kept: no home folder is known for this account"},
+        {{ValuesProblem::CannotWrite, "/opt/v/vantrel.dat", "No space left on device"},
+         LossMoment::AtEnd,
+         "Your prices were not saved: \"/opt/v/vantrel.dat\" could not be written (No space left on device)"},
+        {{ValuesProblem::FolderGone, "/opt/v/vantrel.dat", ""},
+         LossMoment::AtEnd,
+         "Your prices were not saved: the folder of \"/opt/v/vantrel.dat\" was removed while Vantrel ran"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(ValuesLossText(row.loss, row.moment), row.text);
+}
+
+TEST(IsLoss, AFileLeftReadOnlyOnPurposeIsNone)
+{
+    EXPECT_FALSE(IsLoss({}));
+    EXPECT_FALSE(IsLoss({ValuesProblem::ReadOnly, "/opt/v/vantrel.dat", ""}));
+    EXPECT_TRUE(IsLoss({ValuesProblem::NotAFile, "/opt/v/vantrel.dat", ""}));
 }
 
 // --- Modes of what the program creates -----------------------------------------

@@ -143,6 +143,26 @@ const Disturbance kDisturbances[] = {
 INSTANTIATE_TEST_SUITE_P(WhileRunning, DisturbedValuesFileTest, testing::ValuesIn(kDisturbances),
                          [](const testing::TestParamInfo<Disturbance>& info) { return std::string(info.param.name); });
 
+// The folder is held from the start: a folder renamed during the run (a file
+// manager, an unpacked update) still gets the save, and one put in its place
+// under its old name gets nothing.
+TEST_F(ValuesFileFaultsTest, TheSaveGoesIntoTheFolderWhereverItWasMoved)
+{
+    if (kPortablePlatform)
+        GTEST_SKIP() << "the portable store finds the folder by its path: Qt holds no folder open";
+    PlaceOldFile();
+    std::unique_ptr<TForm1> form = Start();
+    Add(*form, QStringLiteral("7"));
+    const QString moved = folder() + QStringLiteral(".moved");
+    ASSERT_TRUE(QDir().rename(folder(), moved));
+    ASSERT_TRUE(QDir().mkdir(folder()));
+    ASSERT_TRUE(SetRights(folder(), 0777));
+    Stop(form);
+    EXPECT_EQ(ReadAll(moved + QStringLiteral("/vantrel.dat")), Bytes(kAfterAddingSeven));
+    EXPECT_TRUE(entries().isEmpty()) << "nothing may go into the folder that took the old name";
+    ASSERT_TRUE(QDir(moved).removeRecursively());
+}
+
 // A full disk where the folder takes no temporary file: the in-place write
 // fails (in a child with a file-size limit, a write beyond it fails with
 // EFBIG), at once or after half the record, and the old file must come
@@ -231,9 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, TwoCopiesTest, testing::ValuesIn(kEndingOrders)
 
 #ifdef VANTREL_EXECUTABLE
 
-// Waits until a process has opened the file for writing and closed it again:
-// the load, which opens the values file for reading and writing.
-bool WaitForCloseAfterWrite(int watch, int timeoutMs)
+// Waits until a process has opened the file and closed it again: the load.
+bool WaitForClose(int watch, int timeoutMs)
 {
     pollfd ready{watch, POLLIN, 0};
     if (poll(&ready, 1, timeoutMs) != 1)
@@ -261,7 +280,7 @@ TEST_P(KilledProgramTest, LeavesTheOldFileAsItWas)
 
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(valuesFile()).constData(), IN_CLOSE_WRITE), 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(valuesFile()).constData(), IN_CLOSE), 0);
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -270,7 +289,7 @@ TEST_P(KilledProgramTest, LeavesTheOldFileAsItWas)
     program.setWorkingDirectory(rootFolder());
     program.start(executable(), {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    const bool loaded = WaitForCloseAfterWrite(watch, 20000);
+    const bool loaded = WaitForClose(watch, 20000);
     close(watch);
     ASSERT_TRUE(loaded) << "the program never loaded its values file";
     // Past the load, on its way into the event loop or already there.

@@ -20,6 +20,7 @@ which a sanitizer's runtime cannot start within.
 
 import ctypes
 import dataclasses
+import grp
 import os
 import platform
 import pwd
@@ -72,6 +73,12 @@ class Users:
             ["unshare", "--mount", "--propagation", "private", "true"], capture_output=True).returncode == 0
         nobody = pwd.getpwnam("nobody")
         self.other_uid, self.other_gid = nobody.pw_uid, nobody.pw_gid
+        # A group the user shares with another account, as a team's.
+        self.shared = None
+        if self.made:
+            self.shared = "vantrel-s%d" % os.getpid()
+            subprocess.run(["groupadd", self.shared], check=True)
+            subprocess.run(["gpasswd", "-M", "%s,nobody" % self.made, self.shared], check=True)
 
     def give_home(self, folder):
         """The throwaway user's home in the password database becomes `folder`."""
@@ -82,6 +89,8 @@ class Users:
             self.home_of_account = folder
 
     def remove(self):
+        if self.shared:
+            subprocess.run(["groupdel", self.shared], capture_output=True)
         if self.made:
             subprocess.run(["userdel", self.made], capture_output=True)
             try:
@@ -190,6 +199,23 @@ def window_of(display, pid):
     return poll("the program's window", probe, TIMEOUT)
 
 
+def holds(pid, folder):
+    try:
+        fds = "/proc/%d/fd" % pid
+        return any(os.readlink(os.path.join(fds, fd)) == folder for fd in os.listdir(fds))
+    except OSError:
+        return False
+
+
+def error_box_of(display, pid):
+    """Waits for the program's error box, the window titled "Vantrel"."""
+    def probe():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Vantrel$"],
+                               env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
+        return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+    return poll("the error box", probe, TIMEOUT)
+
+
 class Run:
     """The outcome of one run: its exit code (minus the signal's number when
     a signal ended it) and what it printed."""
@@ -221,6 +247,11 @@ class Row:
     limits: dict = None           # resource limits
     before_exec: object = None    # run in the child just before the program starts
     close_stderr: bool = False
+    during: object = None         # done to the scene while the program runs, before it is ended
+    told: str = None              # what the program must tell the user (on standard error as it ends)
+    box: bool = False             # and the error box it must show at start, over its window
+    groups: list = None           # the user's other groups, by name
+    verify: object = None         # the scene -> problems beyond the files' bytes, owners and modes
 
 
 class Scene:
@@ -250,8 +281,10 @@ class Scene:
         self.environment = {"HOME": self.home}
 
     def own(self, path, owner):
+        # With the owner's own group, as the owner would have made it.
         if self.users.root:
-            os.lchown(path, owner, -1)
+            group = {self.uid: self.users.gid, self.other: self.users.other_gid}.get(owner, 0)
+            os.lchown(path, owner, group)
 
     def put(self, path, data, owner=None, mode=0o644):
         with open(path, "wb") as f:
@@ -306,7 +339,7 @@ class Scene:
                 resource.setrlimit(limit, (value, value))
             os.umask(row.umask)
             if not row.as_root and os.geteuid() == 0:
-                os.setgroups([])
+                os.setgroups([grp.getgrnam(name).gr_gid for name in row.groups or []])
                 os.setgid(self.users.gid)
                 os.setuid(self.uid)
             if row.close_stderr:
@@ -333,8 +366,14 @@ class Scene:
         check(process.poll() is None, "the program ended before it was asked to")
         if display:
             window = window_of(display, process.pid)
+            if row.box:
+                error_box_of(display, process.pid)
             if callable(row.ending):
                 row.ending(self, process, display, window)
+        if row.during:
+            # Once the program holds its folder: the load is done.
+            poll("the program to hold its folder", lambda: holds(process.pid, self.app), TIMEOUT)
+            row.during(self)
         if row.ending == "lose the display":
             display.kill()
         elif process.poll() is None:
@@ -371,6 +410,10 @@ def paste_megabytes(scene, process, display, window):
         time.sleep(0.3)
 
 
+def entry_of_program(scene):
+    return entry(scene.program if os.path.exists(scene.program) else os.path.join(scene.app + ".moved", "vantrel"))
+
+
 def stale(path, seconds=3600):
     then = time.time() - seconds
     os.utime(path, (then, then), follow_symlinks=False)
@@ -394,7 +437,7 @@ def rows():
         os.lchown(link, s.other, s.other)
         s.environment["XDG_DATA_HOME"] = shared
     R.append(Row("planted_link_in_a_data_folder_others_may_write", planted_link, lambda s: {},
-                 needs_root=True))
+                 needs_root=True, told="another user may write"))
 
     def users_link_to_root_file(s):
         # The super-user runs with the user's HOME; the user has planted a
@@ -473,6 +516,136 @@ def rows():
                  lambda s: {s.rel(s.beside): file_of(s.uid, SAVED_SHORT_FILE, 0o644)},
                  display=True, close_stderr=True, environment={"XDG_RUNTIME_DIR": None}))
 
+    # --- Desktop defaults and account layouts -------------------------------------
+    def group_writable_data_folder(s, group, mode=0o775):
+        # mkdir -p under umask 002 (the shell, Python, Qt, pip): the folders
+        # down to the data folder writable by their group.
+        os.chmod(s.app, 0o555)
+        s.folders(s.data, mode=mode)
+        s.put(os.path.join(s.data, "vantrel.dat"), SHORT_FILE, mode=0o664)
+        gid = grp.getgrnam(group).gr_gid if isinstance(group, str) else s.users.gid
+        for path in (os.path.join(s.home, ".local"), os.path.join(s.home, ".local", "share"), s.data,
+                     os.path.join(s.data, "vantrel.dat")):
+            os.lchown(path, -1, gid)
+    group_data = lambda s, data=SAVED_SHORT_FILE: {  # noqa: E731
+        s.rel(os.path.join(s.data, "vantrel.dat")): file_of(s.uid, data, 0o664)}
+    R.append(Row("umask_002_with_a_group_of_the_users_own", lambda s: group_writable_data_folder(s, None),
+                 group_data, umask=0o002, needs_root=True))
+    R.append(Row("group_shared_with_another_account_refused", lambda s: group_writable_data_folder(s, s.users.shared),
+                 lambda s: {}, umask=0o002, needs_root=True, display=True, box=True,
+                 told="another user may write"))
+
+    def others_data_home(s):
+        # su without "-": the user's own HOME, another user's XDG_DATA_HOME.
+        os.chmod(s.app, 0o555)
+        theirs = os.path.join(s.top, "theirs")
+        s.folders(os.path.join(theirs, "Vantrel"), owner=s.other)
+        s.put(os.path.join(theirs, "Vantrel", "vantrel.dat"), THESIS, owner=s.other, mode=0o600)
+        s.environment["XDG_DATA_HOME"] = theirs
+    R.append(Row("su_without_dash_keeps_the_other_users_data_home", others_data_home, home_data, needs_root=True))
+
+    def kiosk(s):
+        # A home of root's the user may not write, a data home of the user's.
+        os.chmod(s.app, 0o555)
+        s.own(s.home, 0)
+        os.chmod(s.home, 0o755)
+        own = os.path.join(s.top, "kiosk-data")
+        s.folders(os.path.join(own, "Vantrel"))
+        s.put(os.path.join(own, "Vantrel", "vantrel.dat"), SHORT_FILE)
+        s.environment["XDG_DATA_HOME"] = own
+    R.append(Row("kiosk_home_of_roots_with_an_own_data_home", kiosk,
+                 lambda s: {s.rel(os.path.join(s.top, "kiosk-data/Vantrel/vantrel.dat")):
+                            file_of(s.uid, SAVED_SHORT_FILE, 0o644)}, needs_root=True))
+
+    def no_home(s):
+        os.chmod(s.app, 0o555)
+        os.rmdir(s.users.home_of_account)
+        s.environment["HOME"] = os.path.join(s.top, "gone")
+    R.append(Row("home_that_does_not_exist", no_home, lambda s: {}, needs_root=True, display=True, box=True,
+                 told="does not exist"))
+
+    # --- Leftovers of a run as the super-user with the user's environment ---------
+    def roots_file_in_own_folder(s):
+        os.chmod(s.app, 0o555)
+        s.folders(s.data)
+        s.put(os.path.join(s.data, "vantrel.dat"), SHORT_FILE, owner=0, mode=0o644)
+    R.append(Row("roots_leftover_file_in_the_users_data_folder", roots_file_in_own_folder,
+                 lambda s: {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(s.uid, SAVED_SHORT_FILE, 0o644)},
+                 needs_root=True))
+
+    def roots_folder(s):
+        os.chmod(s.app, 0o555)
+        s.folders(os.path.dirname(s.data))
+        s.folders(s.data, owner=0, mode=0o755)
+        s.put(os.path.join(s.data, "vantrel.dat"), SHORT_FILE, owner=0, mode=0o644)
+    R.append(Row("roots_leftover_data_folder_moved_aside", roots_folder,
+                 lambda s: home_data(s) | {
+                     s.rel(s.data + ".made-by-root"): folder_of(0, 0o755),
+                     s.rel(s.data + ".made-by-root/vantrel.dat"): file_of(0, SHORT_FILE, 0o644)},
+                 needs_root=True))
+
+    # --- Another user's hand in the user's prices ---------------------------------
+    def planted_in_a_sticky_folder(s):
+        # A copy run from a folder everyone may write (as /tmp): another user
+        # has put a values file of their own there first.
+        s.own(s.app, 0)
+        os.chmod(s.app, 0o1777)
+        s.put(s.beside, SHORT_FILE, owner=s.other, mode=0o666)
+    R.append(Row("other_users_file_beside_a_copy_in_a_sticky_folder", planted_in_a_sticky_folder, home_data,
+                 needs_root=True))
+
+    moved = lambda s: s.app + ".moved"  # noqa: E731
+
+    def rename_the_folder(s):
+        os.rename(s.app, moved(s))
+    R.append(Row("programs_folder_renamed_during_the_run", old_file_beside,
+                 lambda s: {s.rel(p): None for p in (s.app, s.program, s.beside)} | {
+                     s.rel(moved(s)): folder_of(s.uid, 0o755),
+                     s.rel(os.path.join(moved(s), "vantrel")): entry_of_program(s),
+                     s.rel(os.path.join(moved(s), "vantrel.dat")): file_of(s.uid, SAVED_SHORT_FILE, 0o644)},
+                 during=rename_the_folder))
+
+    def replace_the_folder(s):
+        # Another member of a team's folder: mv app app.moved; mkdir app.
+        os.rename(s.app, moved(s))
+        os.mkdir(s.app)
+        s.own(s.app, s.other)
+        os.chmod(s.app, 0o777)
+    R.append(Row("programs_folder_replaced_by_another_user_during_the_run", old_file_beside,
+                 lambda s: {s.rel(p): None for p in (s.program, s.beside)} | {
+                     s.rel(s.app): folder_of(s.other, 0o777),
+                     s.rel(moved(s)): folder_of(s.uid, 0o755),
+                     s.rel(os.path.join(moved(s), "vantrel")): entry_of_program(s),
+                     s.rel(os.path.join(moved(s), "vantrel.dat")): file_of(s.uid, SAVED_SHORT_FILE, 0o644)},
+                 during=replace_the_folder, needs_root=True))
+
+    def remove_the_folder(s):
+        shutil.rmtree(s.app)
+    R.append(Row("programs_folder_removed_during_the_run", old_file_beside,
+                 lambda s: {s.rel(p): None for p in (s.app, s.program, s.beside)},
+                 during=remove_the_folder, told="was removed"))
+
+    # --- A save keeps the file's sharing ------------------------------------------
+    def shared_file(s):
+        s.put(s.beside, SHORT_FILE, mode=0o640)
+        os.lchown(s.beside, -1, grp.getgrnam("users").gr_gid)
+        subprocess.run(["setfacl", "-m", "u:nobody:r", s.beside], check=True)
+
+    def sharing_kept(s):
+        status = os.stat(s.beside)
+        acl = subprocess.run(["getfacl", "--omit-header", "--numeric", s.beside], capture_output=True,
+                             text=True).stdout.split()
+        problems = []
+        if status.st_gid != grp.getgrnam("users").gr_gid:
+            problems.append("the file's group became %d" % status.st_gid)
+        if "user:%d:r--" % s.other not in acl or "mask::r--" not in acl:
+            problems.append("the file's access list became %s" % " ".join(acl))
+        return problems
+    for in_group in (True, False):
+        R.append(Row("file_with_an_access_list_and_a_shared_group" + ("" if in_group else "_not_the_users"),
+                     shared_file, lambda s: {s.rel(s.beside): file_of(s.uid, SAVED_SHORT_FILE, 0o640)},
+                     needs_root=True, groups=["users"] if in_group else None, verify=sharing_kept))
+
     # --- Installed copies -------------------------------------------------------------
     R.append(Row("installed_copy_keeps_the_users_prices_in_the_data_folder", lambda s: None, home_data,
                  program="per-user"))
@@ -521,6 +694,12 @@ def run_row(row, top, users, programs, sanitized):
     problems = []
     if run.code != row.exit_code:
         problems.append("ended with %s, expected %s" % (run.describe(), Run(row.exit_code, "").describe()))
+    if row.told and row.told not in run.output:
+        problems.append("the user was not told %r" % row.told)
+    if not row.told and "Your prices" in run.output:
+        problems.append("the user was told of a loss that is none")
+    if row.verify:
+        problems += row.verify(scene)
     for path in sorted(set(expected) | set(after)):
         if path.startswith(b"runtime/") or path == b"runtime":
             continue

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -224,14 +225,55 @@ TEST_F(MainWindowTest, AReadOnlyValuesFileIsNeitherLoadedNorOverwritten)
     EXPECT_EQ(ReadAll(valuesFile()), stored);
 }
 
-TEST_F(MainWindowTest, AFolderOfThatNameIsLeftAlone)
+TEST_F(MainWindowTest, AFolderOfThatNameIsLeftAloneAndTheUserIsTold)
 {
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("vantrel.dat")));
     Start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TakeErrors(),
+              QStringList{QStringLiteral("Your prices will not be kept: \"%1\" is not a file.").arg(valuesFile())})
+        << "told at start, before anything is typed";
     EXPECT_EQ(CellsLeftToRight(), kZeros);
     EXPECT_TRUE(form().Series1().empty());
     Stop();
     EXPECT_TRUE(QFileInfo(valuesFile()).isDir());
+}
+
+// The close box saves while the window stands: a save that fails is told in
+// the error box over it, once; a save that succeeds says nothing and is not
+// done a second time as the window goes.
+TEST_F(MainWindowTest, TheCloseBoxTellsAFailedSaveWhileTheWindowStands)
+{
+    for (const bool folderRemoved : {false, true}) {
+        SCOPED_TRACE(folderRemoved ? "folder removed" : "nothing in the way");
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        Start();
+        Enter({QStringLiteral("1.5")});
+        if (folderRemoved)
+            ASSERT_TRUE(QDir(folder()).removeRecursively());
+        std::optional<bool> visibleWhenTold;
+        vantrel::SetErrorReporter([&](const QString& text) {
+            visibleWhenTold = form().isVisible();
+            errors_ << text;
+        });
+        // As the window system delivers the close box's request (sending it
+        // would mark it as the program's own).
+        QCloseEvent closeBox;
+        QSpontaneKeyEvent::setSpontaneous(&closeBox);
+        static_cast<QObject&>(form()).event(&closeBox);
+        if (folderRemoved) {
+            EXPECT_EQ(TakeErrors(), QStringList{QStringLiteral("Your prices were not saved: the folder of \"%1\" was "
+                                                               "removed while Vantrel ran.")
+                                                    .arg(valuesFile())});
+            EXPECT_EQ(visibleWhenTold, true);
+        } else {
+            EXPECT_EQ(ReadAll(valuesFile()), Bytes({1.5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+            ASSERT_TRUE(QFile::remove(valuesFile()));
+        }
+        Stop();
+        EXPECT_FALSE(QFileInfo::exists(valuesFile())) << "saved once, at the close box";
+        vantrel::SetErrorReporter([this](const QString& text) { errors_ << text; });
+    }
 }
 
 // --- The ladder's events -------------------------------------------------------
