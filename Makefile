@@ -84,8 +84,8 @@ sanitized-test: deps-check
 	  ctest --output-on-failure -j $(JOBS) -LE stress
 
 # The tests labelled stress, which make test leaves out: the close box and
-# bursts of requests to end, each a hundred times with both cores kept busy
-# (about five minutes). They take the machine to themselves.
+# bursts of requests to end, each 150 times with both cores kept busy
+# (three to five minutes). They take the machine to themselves.
 stress-check: deps-test
 	$(call switch_on,BUILD_TESTING)
 	cmake --build $(BUILD) -j $(JOBS)
