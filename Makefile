@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
-	deps-run deps-test deps-check deps-bench deps-package cross-check portable-check
+	deps-run deps-test deps-check deps-bench deps-package cross-check portable-check stress-check
 
 deps-run deps-test deps-check deps-bench deps-package:
 	@tools/install-deps.sh $(@:deps-%=%)
@@ -32,7 +32,7 @@ run: program
 test: deps-test
 	$(call switch_on,BUILD_TESTING)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE stress
 
 # The Debian packages, built by dpkg-buildpackage from debian/
 # (tools/debian-package.sh), in $(BUILD): vantrel_<version>-<revision>_<arch>.deb,
@@ -71,16 +71,25 @@ perf: deps-bench
 # The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer,
 # a short run of each fuzzer, the Debian package checked and installed, the
 # engine's suites on other platforms, and the platform layer's tests on its
-# portable implementation. Leak reports are off: the toolkit and the font
-# libraries keep caches until exit by design.
-check: sanitized-test fuzz-smoke package-check cross-check portable-check
+# portable implementation, and the session's endings a few hundred times
+# under load. Leak reports are off: the toolkit and the font libraries keep
+# caches until exit by design.
+check: sanitized-test fuzz-smoke package-check cross-check portable-check stress-check
 
 sanitized-test: deps-check
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
 	  "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -LE stress
+
+# The tests labelled stress, which make test leaves out: the close box and
+# bursts of requests to end, each 150 times with both cores kept busy
+# (three to five minutes). They take the machine to themselves.
+stress-check: deps-test
+	$(call switch_on,BUILD_TESTING)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -L stress
 
 # libFuzzer on the parser, the display format and the values-file load, each
 # with its longest input: the format takes one 64-bit pattern, the load files

@@ -8,7 +8,8 @@
 // handles, instead of killing the program at the save.
 //
 // The handler only writes the signal's number into a pipe; the event loop
-// reads it. One instance, alive while the windows are.
+// reads it. One instance, alive while the windows are: once it goes, the
+// program is ending, and requests to end are ignored until it has exited.
 
 #include <QObject>
 

@@ -83,12 +83,15 @@ ProcessSignals::~ProcessSignals()
 {
     if (readEnd_ < 0)
         return;
-    // Back to the default before the pipe goes, so that a late signal never
-    // writes into a descriptor that the number is given to next.
+    // The program is ending already: a later request to end (the rest of a
+    // burst from a logout, a second Ctrl+C) is ignored until the process
+    // exits instead of killing it half way through. Ignored before the pipe
+    // goes, so that a late signal never writes into a descriptor that the
+    // number is given to next.
     for (const int signal : kEndSignals) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnEndSignal)
-            SetDisposition(signal, SIG_DFL);
+            SetDisposition(signal, SIG_IGN);
     }
     ::close(writeEnd);
     writeEnd = -1;

@@ -72,6 +72,16 @@ def die_with_parent():
     ctypes.CDLL(None).prctl(1, signal.SIGTERM, 0, 0, 0)  # PR_SET_PDEATHSIG
 
 
+def default_end_signals():
+    """For a program started as a desktop starts it: the requests to end
+    have their default action, whatever the test runner ignores (a
+    background job ignores SIGINT, nohup SIGHUP), since the program keeps
+    ignoring what it was started ignoring."""
+    import signal
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, signal.SIG_DFL)
+
+
 def poll(what, probe, timeout=None, interval=0.05):
     """Calls probe until it returns something true, or fails after timeout."""
     deadline = time.monotonic() + (TIMEOUT if timeout is None else timeout)
@@ -202,7 +212,7 @@ class Program:
         self.environment = env
         stderr = subprocess.STDOUT if output == subprocess.PIPE else output
         self.process = subprocess.Popen(list(prefix) + [executable] + list(arguments), cwd=cwd, env=env,
-                                        stdout=output, stderr=stderr)
+                                        stdout=output, stderr=stderr, preexec_fn=default_end_signals)
 
     @property
     def pid(self):
