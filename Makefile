@@ -48,7 +48,9 @@ bench: deps-bench
 	$(BUILD)/bench/vantrel_window_bench
 
 # The figures of bench/PERFORMANCE.md: start-up and peak memory of the real
-# window against an empty Qt window (under Xvfb), callgrind's instruction
+# window against an empty Qt window and a window that draws the main
+# window's texts alone, beside SpeedCrunch and KCalc where they are
+# installed (under Xvfb), callgrind's instruction
 # counts up to the first frame and of a whole run, then Calculate and the
 # chart's paint in-process, each beside its yardstick, as medians of
 # interleaved runs. The figures depend on the fonts the desktop has: the
