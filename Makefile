@@ -48,7 +48,9 @@ bench: deps-bench
 	$(BUILD)/bench/vantrel_window_bench
 
 # The figures of bench/PERFORMANCE.md: start-up and peak memory of the real
-# window against an empty Qt window (under Xvfb), callgrind's instruction
+# window against an empty Qt window and a window that draws the main
+# window's texts alone, beside SpeedCrunch and KCalc where they are
+# installed (under Xvfb), callgrind's instruction
 # counts up to the first frame and of a whole run, then Calculate and the
 # chart's paint in-process, each beside its yardstick, as medians of
 # interleaved runs. The figures depend on the fonts the desktop has: the
@@ -58,13 +60,14 @@ PERF_RUNS ?= 20
 PERF_FLAGS ?= --clicks --instructions
 perf: deps-bench
 	$(call switch_on,VANTREL_BENCHMARKS)
-	cmake --build $(BUILD) -j $(JOBS) --target vantrel vantrel_empty_window vantrel_window_bench
+	cmake --build $(BUILD) -j $(JOBS) --target vantrel vantrel_empty_window vantrel_same_text_window vantrel_window_bench
 	@date -u '+%F %H:%M UTC'; lscpu | grep -E '^(Model name|CPU\(s\)):'; \
 	 . /etc/os-release; echo "$$PRETTY_NAME, kernel $$(uname -r)"; uptime; \
 	 echo "desktop fonts: $$(fc-list | wc -l) faces"
 	PYTHONPATH=tests/support xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" dbus-run-session -- \
 	  /usr/bin/python3 bench/perf/startup.py \
-	  $(BUILD)/src/vantrel $(BUILD)/bench/vantrel_empty_window --runs $(PERF_RUNS) $(PERF_FLAGS)
+	  $(BUILD)/src/vantrel $(BUILD)/bench/vantrel_empty_window --same-text $(BUILD)/bench/vantrel_same_text_window \
+	  --peer speedcrunch --peer kcalc --runs $(PERF_RUNS) $(PERF_FLAGS)
 	$(BUILD)/bench/vantrel_window_bench --benchmark_filter='CalculateClick|ChartRepaintAlone|FullPaint' \
 	  --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QApplication>
 
 #include "ProgramIdentity.h"
@@ -33,13 +35,23 @@ int main(int argc, char* argv[])
     vantrel::LoadToolkitTranslations();
 
     // The main window comes first and loads the stored prices while it is
-    // being created; the information windows follow, hidden, and are shown
-    // over it. They go in reverse order of creation, the main window last,
-    // saving the prices as it goes.
+    // being created. The information windows are made when first opened,
+    // hidden until then, and shown over it; declared after it, they go
+    // before it, and the main window goes last, saving the prices as it goes.
     TForm1 Form1(QString(), QString(), kValuesRule);
-    TfmAbout fmAbout(&Form1);
-    TfmHelp fmHelp(&Form1);
-    Form1.setInformationWindows(&fmAbout, &fmHelp);
+    std::unique_ptr<TfmAbout> fmAbout;
+    std::unique_ptr<TfmHelp> fmHelp;
+    Form1.setInformationWindows(
+        [&] {
+            if (!fmAbout)
+                fmAbout = std::make_unique<TfmAbout>(&Form1);
+            return fmAbout.get();
+        },
+        [&] {
+            if (!fmHelp)
+                fmHelp = std::make_unique<TfmHelp>(&Form1);
+            return fmHelp.get();
+        });
     // A lost display ends the program as the close box does: the prices
     // are saved, though Qt ends the process without destroying a window.
     const vantrel::SaveOnDisplayLoss saveOnDisplayLoss([&Form1] { Form1.SaveValues(); });

@@ -6,8 +6,8 @@ class GradientButton;
 class LinkLabel;
 class QLabel;
 
-// The About window: title, pictures and links. Created, never shown: the
-// main window's button for it stays hidden.
+// The About window: title, pictures and links. Made only when asked for,
+// and never shown: the main window's button for it stays hidden.
 class TfmAbout : public InfoWindow {
     Q_OBJECT
 public:

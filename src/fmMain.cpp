@@ -17,6 +17,7 @@
 #include "DesignPalette.h"
 #include "ErrorGuard.h"
 #include "Links.h"
+#include "MainWindowTexts.h"
 #include "core/ArrowList.h"
 #include "core/Calculate.h"
 #include "core/EntryFilter.h"
@@ -40,16 +41,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Vantrel 1.0");
-const QString kFooterNotice = QStringLiteral("Vantrel \u00A9 2026");
-const QString kInitialBuyShare = QStringLiteral("0.00 % ");
-const QString kInitialSellShare = QStringLiteral(" 0.00 %");
-
-constexpr int kClientWidth = 715;
-constexpr int kClientHeight = 535;
-
-const QColor kBlue(0, 0, 255);
-const QColor kLime(0, 255, 0);
+using namespace vantrel::main_window;
 
 QString FromCore(const std::string& text)
 {
@@ -90,16 +82,15 @@ IndicatorShape* MakeShape(vantrel::SignalKind kind, QWidget* parent)
 
 SignalCaption* MakeSignalCaption(vantrel::SignalKind kind, QWidget* parent)
 {
-    auto* caption = new SignalCaption(FromCore(std::string(vantrel::SignalCaption(kind))),
-                                      vantrel::PixelFont(vantrel::kTahoma, 16, true), parent);
+    auto* caption = new SignalCaption(FromCore(std::string(vantrel::SignalCaption(kind))), CellFont(), parent);
     caption->hide();
     return caption;
 }
 
 // One of the labels of the share line, which lays them out.
-QLabel* MakeShareLabel(const QString& text, const QColor& colour, LabelRow* row)
+QLabel* MakeShareLabel(QStringView text, const QColor& colour, LabelRow* row)
 {
-    QLabel* label = MakeLabel(text, vantrel::PixelFont(vantrel::kTahoma, 19), row);
+    QLabel* label = MakeLabel(text.toString(), ShareFont(), row);
     SetTextColour(label, colour);
     SetWhiteBackground(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -113,6 +104,31 @@ QString CellDescription(int index)
         return QStringLiteral("Newest price");
     return index == 1 ? QStringLiteral("Price 1 period back") : QStringLiteral("Price %1 periods back").arg(index);
 }
+
+// Gives a control that has no accessible interface of ours its accessible
+// name once a screen reader listens: set at start, the name would make the
+// control's interface there and then, and load Qt's accessibility plug-ins,
+// for nobody. Owned by the control.
+class NameForScreenReaders : public QObject, public QAccessible::ActivationObserver {
+public:
+    NameForScreenReaders(QWidget* control, const QString& name) : QObject(control), name_(name)
+    {
+        if (QAccessible::isActive())
+            control->setAccessibleName(name_);
+        else
+            QAccessible::installActivationObserver(this);
+    }
+    ~NameForScreenReaders() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active)
+            static_cast<QWidget*>(parent())->setAccessibleName(name_);
+    }
+
+private:
+    QString name_;
+};
 
 // Screen readers see the main window as a frame whose controls come in the
 // order they are read on screen, top to bottom and left to right: the cells
@@ -175,7 +191,7 @@ TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, van
       valuesFile_(LocateValues(executablePath, userDataFolder, valuesRule))
 {
     InstallAccessibleInterface<TForm1, AccessibleMainWindow>();
-    setWindowTitle(kCaption);
+    setWindowTitle(kCaption.toString());
     setFixedSize(kClientWidth, kClientHeight);
     setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
     setPalette(vantrel::DesignPalette());
@@ -219,27 +235,27 @@ void TForm1::createControls()
          [](TForm1& f) -> QWidget* { return f.Shape3 = MakeShape(SignalKind::Sell, &f); }},
         {"Shape2", {568, 33, 138, 25},
          [](TForm1& f) -> QWidget* { return f.Shape2 = MakeShape(SignalKind::NoTrade, &f); }},
-        {"JvNavPanelButton2", {632, 479, 75, 25},
+        {"JvNavPanelButton2", kHelpButton.place,
          [](TForm1& f) -> QWidget* {
-             return f.JvNavPanelButton2 = new GradientButton(QStringLiteral("       Help"), &f);
+             return f.JvNavPanelButton2 = new GradientButton(kHelpButton.text.toString(), &f);
          }},
-        {"JvNavPanelButton1", {551, 479, 75, 25},
+        {"JvNavPanelButton1", kAboutButton.place,
          [](TForm1& f) -> QWidget* {
-             f.JvNavPanelButton1 = new GradientButton(QStringLiteral("     About"), &f);
+             f.JvNavPanelButton1 = new GradientButton(kAboutButton.text.toString(), &f);
              f.JvNavPanelButton1->hide();
              return f.JvNavPanelButton1;
          }},
-        {"JvNavPanelButton4", {8, 479, 76, 25},
+        {"JvNavPanelButton4", kCalculateButton.place,
          [](TForm1& f) -> QWidget* {
-             return f.JvNavPanelButton4 = new GradientButton(QStringLiteral("   Calculate"), &f);
+             return f.JvNavPanelButton4 = new GradientButton(kCalculateButton.text.toString(), &f);
          }},
-        {"JvNavPanelButton3", {89, 37, 75, 21},
+        {"JvNavPanelButton3", kAddButton.place,
          [](TForm1& f) -> QWidget* {
-             return f.JvNavPanelButton3 = new GradientButton(QStringLiteral("       Add"), &f);
+             return f.JvNavPanelButton3 = new GradientButton(kAddButton.text.toString(), &f);
          }},
-        {"JvNavPanelButton5", {170, 37, 75, 21},
+        {"JvNavPanelButton5", kClearButton.place,
          [](TForm1& f) -> QWidget* {
-             return f.JvNavPanelButton5 = new GradientButton(QStringLiteral("      Clear"), &f);
+             return f.JvNavPanelButton5 = new GradientButton(kClearButton.text.toString(), &f);
          }},
         {"Shape1", {568, 33, 139, 25},
          [](TForm1& f) -> QWidget* { return f.Shape1 = MakeShape(SignalKind::Buy, &f); }},
@@ -249,36 +265,35 @@ void TForm1::createControls()
          [](TForm1& f) -> QWidget* { return f.Label3 = MakeSignalCaption(SignalKind::NoTrade, &f); }},
         {"Label4", {568, 36, 139, 20},
          [](TForm1& f) -> QWidget* { return f.Label4 = MakeSignalCaption(SignalKind::Sell, &f); }},
-        {"JvNavPanelHeader1", {0, kClientHeight - 25, kClientWidth, 25},
+        {"JvNavPanelHeader1", kFooterBar,
          [](TForm1& f) -> QWidget* { return f.JvNavPanelHeader1 = new GradientBar(&f); }},
-        {"Label1", {498, 3, 0, 19},
+        {"Label1", kFooterLink.place,
          [](TForm1& f) -> QWidget* {
-             const QFont font = vantrel::PixelFont(vantrel::kArial, 16, true);
-             f.Label1 = new LinkLabel(kFooterNotice, font, f.JvNavPanelHeader1);
-             f.Label1->setAccessibleDescription(QStringLiteral("Opens the Vantrel web site"));
+             f.Label1 = new LinkLabel(kFooterLink.text.toString(), FooterFont(), f.JvNavPanelHeader1);
+             f.Label1->setDescription(QStringLiteral("Opens the Vantrel web site"));
              return f.Label1;
          }},
         {"JvDotNetEdit1", {8, 37, 70, 21},
          [](TForm1& f) -> QWidget* {
              f.JvDotNetEdit1 = new FramedLineEdit(&f);
              f.JvDotNetEdit1->setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
-             f.JvDotNetEdit1->setAccessibleName(QStringLiteral("Price"));
+             new NameForScreenReaders(f.JvDotNetEdit1, QStringLiteral("Price"));
              f.JvDotNetEdit1->setMaxLength(vantrel::kEntryMaxLength);
              return f.JvDotNetEdit1;
          }},
         // Oldest on the left: the newest cell is the rightmost.
-        {"StaticText1", {638, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText1 = f.makeCell(0); }},
-        {"StaticText2", {568, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText2 = f.makeCell(1); }},
-        {"StaticText3", {498, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText3 = f.makeCell(2); }},
-        {"StaticText4", {428, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText4 = f.makeCell(3); }},
-        {"StaticText5", {358, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText5 = f.makeCell(4); }},
-        {"StaticText6", {288, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText6 = f.makeCell(5); }},
-        {"StaticText7", {218, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText7 = f.makeCell(6); }},
-        {"StaticText8", {148, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText8 = f.makeCell(7); }},
-        {"StaticText9", {78, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText9 = f.makeCell(8); }},
-        {"StaticText10", {8, 8, 70, 23}, [](TForm1& f) -> QWidget* { return f.StaticText10 = f.makeCell(9); }},
+        {"StaticText1", CellPlace(0), [](TForm1& f) -> QWidget* { return f.StaticText1 = f.makeCell(0); }},
+        {"StaticText2", CellPlace(1), [](TForm1& f) -> QWidget* { return f.StaticText2 = f.makeCell(1); }},
+        {"StaticText3", CellPlace(2), [](TForm1& f) -> QWidget* { return f.StaticText3 = f.makeCell(2); }},
+        {"StaticText4", CellPlace(3), [](TForm1& f) -> QWidget* { return f.StaticText4 = f.makeCell(3); }},
+        {"StaticText5", CellPlace(4), [](TForm1& f) -> QWidget* { return f.StaticText5 = f.makeCell(4); }},
+        {"StaticText6", CellPlace(5), [](TForm1& f) -> QWidget* { return f.StaticText6 = f.makeCell(5); }},
+        {"StaticText7", CellPlace(6), [](TForm1& f) -> QWidget* { return f.StaticText7 = f.makeCell(6); }},
+        {"StaticText8", CellPlace(7), [](TForm1& f) -> QWidget* { return f.StaticText8 = f.makeCell(7); }},
+        {"StaticText9", CellPlace(8), [](TForm1& f) -> QWidget* { return f.StaticText9 = f.makeCell(8); }},
+        {"StaticText10", CellPlace(9), [](TForm1& f) -> QWidget* { return f.StaticText10 = f.makeCell(9); }},
         {"Chart1", {8, 64, 699, 409}, [](TForm1& f) -> QWidget* { return f.Chart1 = new ChartView(&f); }},
-        {"Panel1", {192, 479, 274, 25},
+        {"Panel1", kShareLine,
          [](TForm1& f) -> QWidget* {
              f.Panel1 = new LabelRow(&f);
              SetWhiteBackground(f.Panel1);
@@ -287,14 +302,16 @@ void TForm1::createControls()
         // The share line's labels, made in the order they stand from left to right.
         {"Label8", {},
          [](TForm1& f) -> QWidget* {
-             return f.Label8 = MakeShareLabel(QStringLiteral("Buy / Sell : "), Qt::black, f.Panel1);
+             return f.Label8 = MakeShareLabel(kShareLead, Qt::black, f.Panel1);
          }},
         {"Label5", {},
-         [](TForm1& f) -> QWidget* { return f.Label5 = MakeShareLabel(kInitialBuyShare, kLime, f.Panel1); }},
+         [](TForm1& f) -> QWidget* { return f.Label5 = MakeShareLabel(kInitialBuyShare, kBuyShareColour, f.Panel1); }},
         {"Label6", {},
-         [](TForm1& f) -> QWidget* { return f.Label6 = MakeShareLabel(QStringLiteral("/"), Qt::black, f.Panel1); }},
+         [](TForm1& f) -> QWidget* { return f.Label6 = MakeShareLabel(kShareSeparator, Qt::black, f.Panel1); }},
         {"Label7", {},
-         [](TForm1& f) -> QWidget* { return f.Label7 = MakeShareLabel(kInitialSellShare, kBlue, f.Panel1); }},
+         [](TForm1& f) -> QWidget* {
+             return f.Label7 = MakeShareLabel(kInitialSellShare, kSellShareColour, f.Panel1);
+         }},
     };
     for (const ControlRow& row : kControls) {
         QWidget* control = row.make(*this);
@@ -337,16 +354,21 @@ void TForm1::createControls()
 PriceCell* TForm1::makeCell(int index)
 {
     auto* cell = new PriceCell(this);
-    cell->setFont(vantrel::PixelFont(vantrel::kTahoma, 16, true));
-    cell->setAccessibleDescription(CellDescription(index));
+    cell->setFont(CellFont());
+    cell->setDescription(CellDescription(index));
     cells_[std::size_t(index)] = cell;
     return cell;
 }
 
 void TForm1::setInformationWindows(TfmAbout* about, TfmHelp* help)
 {
-    fmAbout_ = about;
-    fmHelp_ = help;
+    setInformationWindows([about] { return about; }, [help] { return help; });
+}
+
+void TForm1::setInformationWindows(std::function<TfmAbout*()> about, std::function<TfmHelp*()> help)
+{
+    fmAbout_ = std::move(about);
+    fmHelp_ = std::move(help);
 }
 
 vantrel::ArrowList& TForm1::Series1()
@@ -384,16 +406,16 @@ void TForm1::FormDestroy(QObject*)
 void TForm1::JvNavPanelButton1Click(QObject*)
 {
     vantrel::RunGuarded(this, [this] {
-        if (fmAbout_)
-            fmAbout_->ShowModal();
+        if (TfmAbout* about = fmAbout_ ? fmAbout_() : nullptr)
+            about->ShowModal();
     });
 }
 
 void TForm1::JvNavPanelButton2Click(QObject*)
 {
     vantrel::RunGuarded(this, [this] {
-        if (fmHelp_)
-            fmHelp_->ShowModal();
+        if (TfmHelp* help = fmHelp_ ? fmHelp_() : nullptr)
+            help->ShowModal();
     });
 }
 

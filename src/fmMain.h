@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -50,6 +51,9 @@ public:
 
     // The windows that Help and About show; created after this one.
     void setInformationWindows(TfmAbout* about, TfmHelp* help);
+    // The same, each made by its function when first asked for: most runs
+    // never open either, and the start need not build them.
+    void setInformationWindows(std::function<TfmAbout*()> about, std::function<TfmHelp*()> help);
 
     // The ten prices behind the cells, index 0 the newest.
     const vantrel::Prices& Prices() const { return ladder_.prices(); }
@@ -138,6 +142,6 @@ private:
     std::optional<vantrel::ValuesRecord> savedAtCloseBox_;
     vantrel::Ladder ladder_;
     std::array<PriceCell*, vantrel::kLadderSize> cells_{};
-    TfmAbout* fmAbout_ = nullptr;
-    TfmHelp* fmHelp_ = nullptr;
+    std::function<TfmAbout*()> fmAbout_;
+    std::function<TfmHelp*()> fmHelp_;
 };

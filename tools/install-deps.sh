@@ -8,7 +8,7 @@
 # test     adds what the tests need (make test)
 # check    adds the sanitizer and fuzzer builds, the package checks and the
 #          cross-platform runs (make check)
-# bench    adds Google Benchmark to the test tier (make bench, make perf)
+# bench    adds Google Benchmark and two peer programs to the test tier (make bench, make perf)
 # package  adds what builds the Debian package (make package)
 #
 # --print lists the tier's packages instead of installing them.
@@ -59,6 +59,7 @@ tier_check=(
 )
 tier_bench=(
   libbenchmark-dev
+  speedcrunch kcalc               # other programs of the kind, measured beside the program by make perf
 )
 declare -A builds_on=([run]="" [package]=run [test]=run [check]=test [bench]=test)
 

@@ -1,12 +1,15 @@
-"""Start-up time and peak memory of the program against an empty Qt window,
-measured the same way from outside the process, in a real X window.
+"""Start-up time and peak memory of the program against an empty Qt window
+and against a window that draws the program's texts alone, and beside other
+programs of its kind, measured the same way from outside the process, in a
+real X window.
 
 Run under Xvfb on a session bus of its own, with the tests' window driver
 (tests/support/xwindow.py) and what it needs:
 
     PYTHONPATH=tests/support xvfb-run -a dbus-run-session -- \\
-        startup.py VANTREL EMPTY_WINDOW [--runs 10] [--clicks]
+        startup.py VANTREL EMPTY_WINDOW [--same-text SAME_TEXT_WINDOW] [--runs 10] [--clicks]
                [--instructions [--profiles FOLDER]] [--compare NAME=EXECUTABLE ...]
+               [--peer PROGRAM ...]
 
 One copy of the program first tells over AT-SPI where its controls stand;
 the measured runs go without accessibility and without a session bus. Each
@@ -14,7 +17,8 @@ run starts a fresh copy of the executable in a folder of its own (the
 program once without a values file and once with one) and waits until its
 window shows a painted colour at a known place: the bottom row of the
 program's footer bar (silver), the empty window's white background at the
-same place (the root window behind it is black). The waiting does not poll the X server: the root
+same place (the root window behind it is black); the same-text window's
+white there too; a peer's window any colour but black at its centre. The waiting does not poll the X server: the root
 window reports each new top-level window and the DAMAGE extension each
 drawing into it, and the colour is read only then, so that the X server
 serves the program alone while it starts. Peak resident memory is VmHWM
@@ -31,7 +35,13 @@ colour on screen. With --instructions, one more run of each under callgrind
 counts the instructions up to the first frame and those of the whole run:
 start, first frame, WHOLE_RUN_IDLE seconds idle, close (--profiles keeps
 the profiles for callgrind_annotate). --compare adds other builds of the
-program to the same turns, to weigh a change.
+program to the same turns, to weigh a change. --peer adds an installed
+program of the same kind (looked up on PATH; one that is not installed is
+named and left out), measured in the same turns but never counted under
+callgrind. The same-text window (bench/baseline/SameTextWindow.cpp) draws
+exactly the texts the program opens with, in its faces, sizes and places,
+and nothing else: the floor for a window with those texts, against which
+the program's own structure is weighed.
 """
 
 import argparse
@@ -51,6 +61,7 @@ import xwindow
 from xwindow import PRICES_NEWEST_FIRST, SIGNAL_COLOURS, Failure, Layout, ProgramFolder, Screen, check, poll
 
 WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
 SILVER = (192, 192, 192)
 POLL_INTERVAL = 0.0005
 IDLE_BEFORE_CLOSE = 0.5
@@ -80,6 +91,9 @@ def peak_resident_kib(pid):
 
 
 class Variant:
+    """One program measured in the turns. painted_colour None: a peer, whose
+    window counts as painted once its centre is not black."""
+
     def __init__(self, name, executable, painted_colour, values_file, arguments=()):
         self.name = name
         self.arguments = arguments
@@ -190,6 +204,9 @@ def painted_window(screen, variant, pid, place, interval=POLL_INTERVAL, watch=No
         if window is None:
             return None
         try:
+            if variant.painted_colour is None:
+                geometry = window.get_geometry()
+                return window if screen.pixel(window, geometry.width // 2, geometry.height // 2) != BLACK else None
             return window if screen.pixel(window, *place) == variant.painted_colour else None
         except Exception:
             return None
@@ -268,6 +285,10 @@ def main():
     parser.add_argument("--instructions", action="store_true")
     parser.add_argument("--compare", metavar="NAME=EXECUTABLE", action="append", default=[],
                         help="another build of the program, measured in the same turns (no values file)")
+    parser.add_argument("--same-text", metavar="SAME_TEXT_WINDOW",
+                        help="the window that draws the program's texts alone")
+    parser.add_argument("--peer", metavar="PROGRAM", action="append", default=[],
+                        help="an installed program of the same kind, measured where installed")
     parser.add_argument("--profiles", metavar="FOLDER",
                         help="with --instructions, keep each callgrind profile in FOLDER")
     arguments = parser.parse_args()
@@ -277,13 +298,21 @@ def main():
         Variant("vantrel, no values file", os.path.abspath(arguments.vantrel), SILVER, False),
         Variant("vantrel, values file", os.path.abspath(arguments.vantrel), SILVER, True),
     ]
+    if arguments.same_text:
+        variants.insert(2, Variant("same-text window", os.path.abspath(arguments.same_text), WHITE, False))
     for other in arguments.compare:
         name, _, executable = other.partition("=")
         check(os.path.isfile(executable), "no executable " + executable)
         variants.append(Variant(name, os.path.abspath(executable), SILVER, False))
+    for peer in arguments.peer:
+        executable = shutil.which(peer)
+        if executable:
+            variants.append(Variant(peer, executable, None, False))
+        else:
+            print("%s is not installed: not measured" % peer)
     screen = Screen()
     try:
-        layout = Layout.of(screen, variants[2].executable)
+        layout = Layout.of(screen, os.path.abspath(arguments.vantrel))
         watch = FrameWatch(screen)
         # One round to warm the disk cache and the font caches, not counted.
         for variant in variants:
@@ -296,12 +325,14 @@ def main():
                 measure(screen, watch, variants[(lap + turn) % len(variants)], arguments.clicks, layout)
         if arguments.instructions:
             for variant in variants:
-                count_instructions(screen, variant, layout, arguments.profiles)
+                if variant.painted_colour is not None:
+                    count_instructions(screen, variant, layout, arguments.profiles)
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
         return 1
 
     baseline = variants[0]
+    floor = next((variant for variant in variants if variant.name == "same-text window"), None)
     base_time = statistics.median(baseline.startup)
     base_cpu = statistics.median(baseline.cpu)
     base_peak = statistics.median(baseline.peak)
@@ -327,13 +358,32 @@ def main():
             walls = [v / b for v, b in zip(variant.startup, baseline.startup)]
             cpus = [v / b for v, b in zip(variant.cpu, baseline.cpu)]
             print("%-26s %23s %23s" % (variant.name, spread(walls), spread(cpus)))
+        if floor:
+            print("ratio to the same-text window lap by lap, median (quartiles); peak resident, median")
+            print("%-26s %23s %23s %23s" % ("", "start-up to paint", "CPU time", "peak resident"))
+            for variant in variants:
+                if variant is floor or variant is baseline or variant.name.startswith("empty"):
+                    continue
+                walls = [v / b for v, b in zip(variant.startup, floor.startup)]
+                cpus = [v / b for v, b in zip(variant.cpu, floor.cpu)]
+                print("%-26s %23s %23s %23.3f" % (variant.name, spread(walls), spread(cpus),
+                                                  statistics.median(variant.peak) / statistics.median(floor.peak)))
     if arguments.instructions:
         print("instructions (callgrind)    to the first frame  ratio   whole run (%g s idle)  ratio"
               % WHOLE_RUN_IDLE)
         for variant in variants:
+            if variant.instructions is None:
+                continue
             print("%-26s %19s %6.2f %22s %6.2f" % (
                 variant.name, format(variant.instructions, ","), variant.instructions / baseline.instructions,
                 format(variant.whole_run, ","), variant.whole_run / baseline.whole_run))
+        if floor:
+            print("instructions against the same-text window   to the first frame   whole run")
+            for variant in variants:
+                if variant.instructions is None or variant is floor or variant.name.startswith("empty"):
+                    continue
+                print("%-42s %19.3f %11.3f" % (variant.name, variant.instructions / floor.instructions,
+                                                variant.whole_run / floor.whole_run))
     for variant in variants:
         if variant.click:
             click_ms = [t * 1000 for t in variant.click]

@@ -56,6 +56,10 @@ public:
     {
         if (kind == QAccessible::Description)
             return ChartView::describe(static_cast<const ChartView*>(widget())->series());
+        // Named when asked: a name set on the widget would make this
+        // interface at start, whether anyone listens or not.
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QStringLiteral("Price chart");
         return QAccessibleWidget::text(kind);
     }
 };
@@ -66,7 +70,6 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
 {
     InstallAccessibleInterface<ChartView, AccessibleChartView>();
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(QStringLiteral("Price chart"));
     series_.setChangeListener([this] { seriesChanged(); });
 }
 

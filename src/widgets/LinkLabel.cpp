@@ -18,8 +18,11 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<const QLabel*>(widget())->text();
+        const auto* link = static_cast<const LinkLabel*>(widget());
+        if (kind == QAccessible::Name && link->accessibleName().isEmpty())
+            return link->text();
+        if (kind == QAccessible::Description && link->accessibleDescription().isEmpty() && link->toolTip().isEmpty())
+            return link->description();
         return QAccessibleWidget::text(kind);
     }
     QStringList actionNames() const override { return {pressAction()}; }

@@ -15,6 +15,11 @@ public:
     LinkLabel(const QString& caption, const QFont& face, QWidget* parent = nullptr);
     LinkLabel(const QPixmap& picture, QWidget* parent = nullptr);
 
+    // What screen readers hear as the link's description, handed to them
+    // only when they ask (see PriceCell::setDescription).
+    void setDescription(const QString& description) { description_ = description; }
+    const QString& description() const { return description_; }
+
 Q_SIGNALS:
     void clicked();
 
@@ -26,4 +31,5 @@ private:
     explicit LinkLabel(QWidget* parent);
 
     bool pressed_ = false;
+    QString description_;
 };

@@ -10,17 +10,21 @@
 namespace {
 
 // Screen readers read a cell's text as its name; an empty cell, which shows
-// nothing, is named so, rather than left without a name.
+// nothing, is named so, rather than left without a name. Its description
+// tells its place in the ladder.
 class AccessiblePriceCell : public QAccessibleWidget {
 public:
     explicit AccessiblePriceCell(PriceCell* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            const QString shown = static_cast<const QLabel*>(widget())->text();
+        const auto* cell = static_cast<const PriceCell*>(widget());
+        if (kind == QAccessible::Name && cell->accessibleName().isEmpty()) {
+            const QString shown = cell->text();
             return shown.isEmpty() ? QStringLiteral("empty") : shown;
         }
+        if (kind == QAccessible::Description && cell->accessibleDescription().isEmpty())
+            return cell->description();
         return QAccessibleWidget::text(kind);
     }
 };

@@ -680,6 +680,33 @@ TEST_F(MainWindowTest, HelpShowsTheHelpWindowModally)
     EXPECT_TRUE(form().JvNavPanelButton1->isHidden()) << "About can never be reached";
 }
 
+// The program makes the Help window only when Help is first clicked: the
+// main window asks for it then, not before.
+TEST_F(MainWindowTest, HelpAsksForItsWindowOnlyWhenClicked)
+{
+    Start();
+    std::unique_ptr<TfmHelp> help;
+    int asked = 0;
+    form().setInformationWindows([]() -> TfmAbout* { return nullptr; },
+                                 [&] {
+                                     ++asked;
+                                     if (!help)
+                                         help = std::make_unique<TfmHelp>(&form());
+                                     return help.get();
+                                 });
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 0);
+    QWidget* seenModal = nullptr;
+    QTimer::singleShot(0, &form(), [&] {
+        seenModal = QApplication::activeModalWidget();
+        if (seenModal)
+            seenModal->close();
+    });
+    Click(form().JvNavPanelButton2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(seenModal, help.get());
+}
+
 // A modal window takes the input, and with it the hot look of the button
 // under the pointer; when it closes, the buttons look from where the pointer
 // is then.
