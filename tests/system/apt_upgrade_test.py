@@ -124,7 +124,7 @@ class System:
             result = self.run(f"xvfb-run -a -s '-screen 0 1280x1024x24 -dpi 96' dbus-run-session -- "
                               f"python3 /var/tmp/vantrel-test/two_runs.py /usr/bin/vantrel --{phase}-only {cells}",
                               check=False, user=user, env=["PYTHONPATH=/var/tmp/vantrel-test"])
-            print(f"  {user or 'root'}: {result.stdout.strip()}")
+            print(f"  {user or 'root'}: {(result.stdout.strip().splitlines() or [''])[-1]}")
             if result.returncode != 0:
                 raise Failure(f"the {phase} run of {user or 'root'} failed:\n{result.stdout}{result.stderr}")
 
