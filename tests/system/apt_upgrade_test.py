@@ -223,9 +223,12 @@ def refuses_tampering(system, repository, next_version, arch):
             f.write(text.replace("Label: Vantrel", "Label: Vantrel (changed)"))
     result = system.run("apt-get update", check=False)
     said = result.stdout + result.stderr
-    if result.returncode == 0 or not re.search(r"BADSIG|is not signed|signatures were invalid", said):
-        raise Failure(f"apt accepted a Release whose signature does not verify ({result.returncode}):\n{said}")
-    print("  a Release whose signature does not verify: refused")
+    # apt keeps the indices it had (and says so); the changed Release must not be among them.
+    taken = system.run("grep -l 'Vantrel (changed)' /var/lib/apt/lists/*vantrel* || true").stdout.strip()
+    if taken or not re.search(r"BADSIG|is not signed|signatures were invalid", said):
+        raise Failure(f"apt accepted a Release whose signature does not verify ({result.returncode}, "
+                      f"taken into {taken or 'nothing'}):\n{said}")
+    print("  a Release whose signature does not verify: refused, the previous indices kept")
 
 
 def main():
