@@ -10,8 +10,8 @@
 #          cross-platform runs (make check)
 # bench    adds Google Benchmark to the test tier (make bench, make perf)
 # package  adds what builds the Debian package (make package)
-# repository  adds what publishes the packages in a signed apt repository
-#          (make repository)
+# repository  what publishes the packages in a signed apt repository
+#          (make repository), on its own
 #
 # --print lists the tier's packages instead of installing them.
 set -euo pipefail
@@ -31,6 +31,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then tier_run+=(xvfb xauth); fi
 tier_package=(
   dpkg-dev debhelper build-essential
   git                             # the upstream tarball is made with git archive
+  libgtest-dev                    # the package's build runs the engine's tests
 )
 # apt-ftparchive makes the repository's indices, gpg signs them; the
 # packages' version is read from debian/changelog.
