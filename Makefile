@@ -5,9 +5,10 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
-	deps-run deps-test deps-check deps-bench deps-package cross-check portable-check stress-check
+	deps-run deps-test deps-check deps-bench deps-package deps-repository cross-check portable-check \
+	repository upgrade-check stress-check
 
-deps-run deps-test deps-check deps-bench deps-package:
+deps-run deps-test deps-check deps-bench deps-package deps-repository:
 	@tools/install-deps.sh $(@:deps-%=%)
 
 # One build folder for all goals. Made by `make run` it builds the program
@@ -40,6 +41,20 @@ test: deps-test
 # .orig.tar.xz, .debian.tar.xz), the .changes and the build's log (.build).
 package: deps-package
 	tools/debian-package.sh $(BUILD) $(JOBS)
+
+# The packages that `make package` built, published in the vendor's apt
+# repository (tools/apt-repository.sh): made with apt-ftparchive, its Release
+# signed with the key SIGNING_KEY names in gpg's keyring (GNUPGHOME), and the
+# vantrel.sources file users install, for the address REPOSITORY_URL. Each
+# run adds the packages to those already published in REPOSITORY.
+REPOSITORY ?= $(BUILD)/repository
+REPOSITORY_URL ?= https://vantrel.com/apt
+repository: deps-repository
+	@[ -n "$(SIGNING_KEY)" ] || { echo "make repository SIGNING_KEY=<fingerprint of the vendor's key in gpg's keyring>" >&2; exit 2; }
+	@packages=$(BUILD)/vantrel_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture).deb; \
+	 [ -f "$$packages" ] || { echo "no $$packages: make package builds it" >&2; exit 1; }; \
+	 tools/apt-repository.sh $(REPOSITORY) $(SIGNING_KEY) $(REPOSITORY_URL) \
+	   "$$packages" $(BUILD)/vantrel-dbgsym_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture).deb
 
 bench: deps-bench
 	$(call switch_on,VANTREL_BENCHMARKS)
@@ -74,10 +89,10 @@ perf: deps-bench
 # The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer,
 # a short run of each fuzzer, the Debian package checked and installed, the
 # engine's suites on other platforms, and the platform layer's tests on its
-# portable implementation, and the session's endings a few hundred times
-# under load. Leak reports are off: the toolkit and the font libraries keep
-# caches until exit by design.
-check: sanitized-test fuzz-smoke package-check cross-check portable-check stress-check
+# portable implementation, an upgrade from the apt repository, and the
+# session's endings a few hundred times under load. Leak reports are off:
+# the toolkit and the font libraries keep caches until exit by design.
+check: sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check stress-check
 
 sanitized-test: deps-check
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
@@ -134,6 +149,16 @@ package-check: deps-check package
 	 lintian --pedantic --display-info --fail-on error,warning "$$packages.changes" && \
 	 tests/system/check_hardening.sh "$$packages.deb" "$$packages.build" && \
 	 PYTHONPATH=tests/support /usr/bin/python3 tests/system/package_install.py "$$packages.deb"
+
+# The packages delivered as users get them (tests/system/apt_upgrade_test.py):
+# published by `make repository` under a throwaway key, installed from that
+# repository in a fresh Debian 12 (made with debootstrap, kept under
+# /var/tmp/vantrel-chroot), used by two users and root, upgraded to a new
+# Debian revision with every user's prices kept; the package's autopkgtest
+# run there; a package with a wrong checksum and a Release with a broken
+# signature refused. Needs root, as the install above.
+upgrade-check: deps-check package
+	/usr/bin/python3 tests/system/apt_upgrade_test.py $(CURDIR) $(BUILD) $(BUILD)/upgrade-test
 
 # The engine and its test programs cross-built for 64-bit Arm Linux (run
 # under qemu, on the software extended type) and for 64-bit Windows (MinGW-w64,

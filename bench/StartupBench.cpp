@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include "ApplicationIcon.h"
 #include "InfoWindow.h"
 #include "fmMain.h"
+#include "platform/BundledFaces.h"
 
 namespace {
 
@@ -50,11 +52,13 @@ BENCHMARK_CAPTURE(BM_LoadPicture, product_jpg, ":/pictures/ProductPicture.jpg", 
 BENCHMARK_CAPTURE(BM_LoadPicture, developer_logo_png, ":/pictures/DeveloperLogo.png", true)
     ->Unit(benchmark::kMicrosecond);
 
-// Registering one bundled face: reading it and letting fontconfig scan it.
-void BM_AddApplicationFont(benchmark::State& state, const char* path)
+// Registering one bundled face: reading its file and letting fontconfig scan it.
+void BM_AddApplicationFont(benchmark::State& state, const char* name)
 {
+    const QString path = vantrel::BundledFacesFolder(QCoreApplication::applicationDirPath()) + QLatin1Char('/')
+                         + QLatin1String(name);
     for (auto _ : state) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        const int id = QFontDatabase::addApplicationFont(path);
         if (id < 0) {
             state.SkipWithError("the face did not load");
             break;
@@ -64,14 +68,11 @@ void BM_AddApplicationFont(benchmark::State& state, const char* path)
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(BM_AddApplicationFont, tahoma_regular, ":/fonts/Tahoma-Regular.ttf")
+BENCHMARK_CAPTURE(BM_AddApplicationFont, tahoma_regular, "Tahoma-Regular.ttf")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AddApplicationFont, tahoma_bold, "Tahoma-Bold.ttf")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AddApplicationFont, liberation_sans_bold, "LiberationSans-Bold.ttf")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AddApplicationFont, tahoma_bold, ":/fonts/Tahoma-Bold.ttf")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AddApplicationFont, liberation_sans_bold, ":/fonts/LiberationSans-Bold.ttf")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_AddApplicationFont, comic_neue_regular, ":/fonts/ComicNeue-Regular.otf")
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AddApplicationFont, comic_neue_regular, "ComicNeue-Regular.otf")->Unit(benchmark::kMicrosecond);
 
 // The main window made, polished and painted once into an image, with the
 // font engines already warm: the widgets' own share of the start.

@@ -14,6 +14,7 @@
 
 #include "ErrorGuard.h"
 #include "fmMain.h"
+#include "platform/BundledFaces.h"
 #include "platform/FontConfiguration.h"
 #include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
@@ -210,7 +211,8 @@ int main(int argc, char* argv[])
         return 1;
     vantrel::UseOwnFontConfiguration();
     QApplication application(argc, argv);
-    vantrel::LoadApplicationFonts();
+    vantrel::RegisterBundledFaces();
+    vantrel::SetDefaultWindowFont();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,7 @@
 #include "fmAbout.h"
 #include "fmHelp.h"
 #include "fmMain.h"
+#include "platform/BundledFaces.h"
 #include "platform/FontConfiguration.h"
 #include "platform/ProcessSignals.h"
 #include "platform/SessionEnd.h"
@@ -31,7 +32,8 @@ int main(int argc, char* argv[])
     vantrel::ProcessSignals processSignals;
     QObject::connect(&processSignals, &vantrel::ProcessSignals::endRequested, &QApplication::closeAllWindows);
     vantrel::ApplyProgramIdentity();
-    vantrel::LoadApplicationFonts();
+    vantrel::RegisterBundledFaces();
+    vantrel::SetDefaultWindowFont();
     vantrel::LoadToolkitTranslations();
 
     // The main window comes first and loads the stored prices while it is

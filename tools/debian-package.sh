@@ -4,17 +4,21 @@
 # debug symbols (<name>-dbgsym), all written to OUT_DIR with the build's log
 # (<name>_<version>_<arch>.build).
 #
-#   tools/debian-package.sh OUT_DIR [JOBS]
+#   tools/debian-package.sh [--uncommitted] OUT_DIR [JOBS]
 #
 # The upstream tarball (<name>_<version>.orig.tar.xz) is made with git
-# archive from the files git tracks, as they are in the working tree
-# (uncommitted edits included, untracked files not), without debian/, which
-# goes into the source package's own tarball. The build runs in
+# archive from the files git tracks, without debian/, which goes into the
+# source package's own tarball. One version must have one tarball, so a
+# tree with uncommitted changes to tracked files is refused; --uncommitted
+# builds such a tree as it is (untracked files left out), for a test's
+# throwaway build, never one to publish. The build runs in
 # OUT_DIR/<name>-<version>/, removed once it succeeds; nothing is written
 # beside the checkout. Packages of this name left in OUT_DIR by an earlier
 # build are removed first.
 set -euo pipefail
-[ $# -ge 1 ] || { sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+uncommitted=""
+if [ "${1:-}" = "--uncommitted" ]; then uncommitted=yes; shift; fi
+[ $# -ge 1 ] || { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
 jobs=${2:-$(nproc)}
@@ -28,6 +32,11 @@ orig=$out/${name}_$upstream.orig.tar.xz
 
 # The working tree's tracked files as a commit; none when nothing changed.
 tree=$(git stash create)
+if [ -n "$tree" ] && [ -z "$uncommitted" ]; then
+  echo "debian-package: the tree has uncommitted changes (git status); commit them first:" \
+       "one version, ${version}, must have one tarball" >&2
+  exit 1
+fi
 tree=${tree:-HEAD}
 
 rm -rf "$work"

@@ -2,7 +2,7 @@
 # Installs the Debian packages of one tier when any is missing; quiet when
 # everything is there already.
 #
-#   tools/install-deps.sh run|test|check|bench|package [--print]
+#   tools/install-deps.sh run|test|check|bench|package|repository [--print]
 #
 # run      building and starting the program (make run)
 # test     adds what the tests need (make test)
@@ -10,6 +10,8 @@
 #          cross-platform runs (make check)
 # bench    adds Google Benchmark and two peer programs to the test tier (make bench, make perf)
 # package  adds what builds the Debian package (make package)
+# repository  what publishes the packages in a signed apt repository
+#          (make repository), on its own
 #
 # --print lists the tier's packages instead of installing them.
 set -euo pipefail
@@ -29,6 +31,12 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then tier_run+=(xvfb xauth); fi
 tier_package=(
   dpkg-dev debhelper build-essential
   git                             # the upstream tarball is made with git archive
+  libgtest-dev                    # the package's build runs the engine's tests
+)
+# apt-ftparchive makes the repository's indices, gpg signs them; the
+# packages' version is read from debian/changelog.
+tier_repository=(
+  apt-utils gnupg dpkg-dev
 )
 tier_test=(
   libgtest-dev                    # the test programs
@@ -56,16 +64,18 @@ tier_check=(
   g++-mingw-w64-x86-64-posix wine64
   googletest
   weston qt6-wayland              # the real window on a Wayland compositor
+  "${tier_repository[@]}"         # the upgrade test publishes versions in a repository
+  debootstrap                     # the fresh Debian 12 that the upgrade test installs into
 )
 tier_bench=(
   libbenchmark-dev
   speedcrunch kcalc               # other programs of the kind, measured beside the program by make perf
 )
-declare -A builds_on=([run]="" [package]=run [test]=run [check]=test [bench]=test)
+declare -A builds_on=([run]="" [package]=run [repository]="" [test]=run [check]=test [bench]=test)
 
 tier=${1:-}
 if [ -z "$tier" ] || [ -z "${builds_on[$tier]+set}" ]; then
-  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 

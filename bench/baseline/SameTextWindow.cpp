@@ -15,6 +15,7 @@
 
 #include "MainWindowTexts.h"
 #include "core/Ladder.h"
+#include "platform/BundledFaces.h"
 #include "platform/FontConfiguration.h"
 #include "widgets/Fonts.h"
 
@@ -85,7 +86,8 @@ int main(int argc, char* argv[])
 {
     vantrel::UseOwnFontConfiguration();
     QApplication application(argc, argv);
-    vantrel::LoadApplicationFonts();
+    vantrel::RegisterBundledFaces();
+    vantrel::SetDefaultWindowFont();
     SameTextWindow window;
     window.setWindowTitle(kCaption.toString());
     window.setFixedSize(kClientWidth, kClientHeight);

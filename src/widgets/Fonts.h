@@ -14,9 +14,9 @@ inline const QString kTahoma = QStringLiteral("Vantrel Tahoma");
 inline const QString kArial = QStringLiteral("Vantrel Arial");
 inline const QString kComicSans = QStringLiteral("Vantrel Comic");
 
-// Registers the bundled faces and makes Tahoma 11 the default font of every
-// widget. Call once after the application object exists.
-void LoadApplicationFonts();
+// Makes Tahoma 11 the default font of every widget. Call once after the
+// bundled faces are registered (platform/BundledFaces.h).
+void SetDefaultWindowFont();
 
 // A font whose characters (the em height, without internal leading) are
 // pixelHeight device-independent pixels high.

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "SelectedTests.h"
+#include "platform/BundledFaces.h"
 #include "platform/FontConfiguration.h"
 #include "widgets/Fonts.h"
 
@@ -48,7 +49,8 @@ int main(int argc, char* argv[])
     // Whatever a window under test saves in the user's data folder stays out
     // of the real one.
     QStandardPaths::setTestModeEnabled(true);
-    vantrel::LoadApplicationFonts();
+    vantrel::RegisterBundledFaces();
+    vantrel::SetDefaultWindowFont();
     QTimer watchdog;
     WatchForForgottenModalWindows(watchdog);
     return testing_support::RunSelectedTests();

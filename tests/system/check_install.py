@@ -8,7 +8,7 @@ blanks and characters the desktop's Exec rules treat specially, and staged
 under DESTDIR for /opt/vantrel as packagers do. Each time the program, its
 desktop entry, its AppStream record and its icons must be in their places, and
 the entry's Exec line must name the installed program by its full path (never
-the staging folder). The entry and the record are validated where
+the staging folder), and the bundled faces must be in share/vantrel/fonts. The entry and the record are validated where
 desktop-file-validate and appstreamcli are installed.
 """
 
@@ -20,6 +20,7 @@ import sys
 
 APP_ID = "com.vantrel.Vantrel"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+FACES = ("Tahoma-Regular.ttf", "Tahoma-Bold.ttf", "LiberationSans-Bold.ttf", "ComicNeue-Regular.otf")
 
 failures = []
 
@@ -137,6 +138,11 @@ def check(cmake, build, case, prefix, destdir=None):
     program = os.path.join(root, "bin", "vantrel")
     if not (os.path.isfile(program) and os.access(program, os.X_OK)):
         fail(case, f"no executable program at {program}")
+
+    # The faces, where the installed program looks for them from its own folder.
+    for face in FACES:
+        if not os.path.isfile(os.path.join(root, "share", "vantrel", "fonts", face)):
+            fail(case, f"missing {os.path.join(root, 'share', 'vantrel', 'fonts', face)}")
 
     entry_path = os.path.join(root, "share", "applications", APP_ID + ".desktop")
     metainfo_path = os.path.join(root, "share", "metainfo", APP_ID + ".metainfo.xml")

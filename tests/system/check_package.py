@@ -33,6 +33,10 @@ APP_ID = "com.vantrel.Vantrel"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # dh_compress gzips the documents larger than 4 kB.
 FONT_DOCS = ("README.md", "COPYING-Tahoma.txt.gz", "COPYING-LiberationSans.txt.gz", "COPYING-ComicNeue.txt.gz")
+FACES = ("Tahoma-Regular.ttf", "Tahoma-Bold.ttf", "LiberationSans-Bold.ttf", "ComicNeue-Regular.otf")
+# The notices of the faces under the LGPL, which must stay files of their own
+# that a user can replace, never part of the program.
+LGPL_FACES = ("Tahoma-Regular.ttf", "Tahoma-Bold.ttf")
 
 EXPECTED_FILES = {
     "/usr/bin/vantrel": 0o755,
@@ -43,6 +47,7 @@ EXPECTED_FILES = {
     "/usr/share/doc/vantrel/changelog.Debian.gz": 0o644,
     "/usr/share/lintian/overrides/vantrel": 0o644,
     **{f"/usr/share/doc/vantrel/fonts/{name}": 0o644 for name in FONT_DOCS},
+    **{f"/usr/share/vantrel/fonts/{name}": 0o644 for name in FACES},
     **{f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png": 0o644 for s in ICON_SIZES},
 }
 
@@ -188,10 +193,46 @@ def check_desktop_files(root, source):
               f"the screenshot {image.text} is not a {size} PNG in resources/desktop: {png_size(shot) if os.path.isfile(shot) else 'no file'}")
 
 
+def name_records(face, wanted):
+    """The texts of a TrueType/OpenType name table's records with the given ids."""
+    with open(face, "rb") as f:
+        data = f.read()
+    tables = {data[12 + 16 * i:16 + 16 * i]: struct.unpack(">II", data[20 + 16 * i:28 + 16 * i])
+              for i in range(struct.unpack(">H", data[4:6])[0])}
+    offset, _ = tables[b"name"]
+    count, strings = struct.unpack(">2xHH", data[offset:offset + 6])
+    texts = set()
+    for i in range(count):
+        platform, _, _, name_id, length, at = struct.unpack(">6H", data[offset + 6 + 12 * i:offset + 18 + 12 * i])
+        raw = data[offset + strings + at:offset + strings + at + length]
+        if name_id in wanted:
+            texts.add(raw.decode("utf-16-be") if platform in (0, 3) else raw.decode("latin-1"))
+    return texts
+
+
+def check_faces_apart(program, root, source):
+    """The installed faces are the sources' own, and the program holds none of
+    the LGPL faces' copyright or licence notices in any encoding."""
+    for name in FACES:
+        with open(os.path.join(source, "resources/fonts", name), "rb") as a, \
+                open(os.path.join(root, "usr/share/vantrel/fonts", name), "rb") as b:
+            check(a.read() == b.read(), f"/usr/share/vantrel/fonts/{name} differs from the sources' face")
+    with open(program, "rb") as f:
+        executable = f.read()
+    for name in LGPL_FACES:
+        notices = name_records(os.path.join(source, "resources/fonts", name), {0, 13})
+        check(notices, f"{name} has no copyright notice to look for")
+        for notice in notices:
+            for encoding in ("latin-1", "utf-16-be", "utf-16-le"):
+                check(notice[:40].encode(encoding) not in executable,
+                      f"the program holds the notice {notice[:40]!r} of {name} ({encoding})")
+
+
 def check_contents(deb, root, source, version):
     run("dpkg-deb", "--extract", deb, root)
     sections = run("readelf", "--section-headers", "--wide", os.path.join(root, "usr/bin/vantrel"))
     check(".symtab" not in sections and ".debug_info" not in sections, "/usr/bin/vantrel is not stripped")
+    check_faces_apart(os.path.join(root, "usr/bin/vantrel"), root, source)
     check_desktop_files(root, source)
     with open(os.path.join(root, "usr/share/doc/vantrel/copyright"), encoding="utf-8") as f:
         check_copyright(f.read(), source)
@@ -246,12 +287,18 @@ def main():
     arch = run("dpkg", "--print-architecture").strip()
 
     shutil.rmtree(work, ignore_errors=True)
-    build = subprocess.run([os.path.join(source, "tools/debian-package.sh"), work], capture_output=True, text=True)
+    # The tree as it is, uncommitted edits included: a throwaway build.
+    build = subprocess.run([os.path.join(source, "tools/debian-package.sh"), "--uncommitted", work],
+                           capture_output=True, text=True)
     if build.returncode != 0:
         print(f"tools/debian-package.sh failed ({build.returncode}):\n{build.stdout[-20000:]}{build.stderr}")
         return 1
     deb = os.path.join(work, f"vantrel_{version}_{arch}.deb")
     check_outputs(work, version, arch)
+    # The package's build runs the engine's and the number library's tests.
+    with open(os.path.join(work, f"vantrel_{version}_{arch}.build"), encoding="utf-8", errors="replace") as f:
+        ran = re.search(r"100% tests passed, 0 tests failed out of (\d+)", f.read())
+    check(ran is not None and int(ran.group(1)) > 0, "the package's build ran no tests of the engine")
     if os.path.isfile(deb):
         root = os.path.join(work, "root")
         check_control(deb, version, arch)

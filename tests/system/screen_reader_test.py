@@ -12,7 +12,8 @@ program starts on a German desktop. The accessible tree of the main window
 table below at the start and again after ten prices are typed and Calculate
 is pressed through its accessible action, found by its name, as a screen
 reader user presses it; Orca must then say the signal and the shares. Help,
-pressed the same way, must show the Help window's tree; its Ok closes it.
+pressed the same way, must show the Help window's tree, and Orca must read
+its instructions as it opens, unasked; its Ok closes it.
 The entry field's menu must be in German, and Orca must read it so. Orca's
 debug output is kept in ARTEFACT_DIR.
 """
@@ -198,10 +199,12 @@ def run(executable, artefacts):
             speech.wait_for("the signal", "notification %s" % signal)
             speech.wait_for("the shares", shares)
 
+            speech.set_mark()
             press(window, "Help")
             help_window = poll("the Help window on the accessibility bus", lambda: top_level(program.pid, HELP_TITLE))
             check(help_window.get_role_name() == "dialog", "the Help window is a %s" % help_window.get_role_name())
             check_tree("the Help window", help_window, HELP_WINDOW)
+            speech.wait_for("the instructions as Help opens", HELP_TEXT[:60])
             press(help_window, "Ok")
             poll("the Help window to close", lambda: top_level(program.pid, HELP_TITLE) is None)
 

@@ -2,7 +2,7 @@
 """Two runs of an installed program by one user, on a display and a session
 bus of its own.
 
-Usage: two_runs.py PROGRAM [KEPT_UNDER]
+Usage: two_runs.py PROGRAM [KEPT_UNDER] [--first-only CELLS | --second-only CELLS]
 
 The first run types ten prices and is closed the way a close box closes it;
 the second must show the same cells from the start. The prices must then be
@@ -10,9 +10,14 @@ in a file under KEPT_UNDER (found by its 80 bytes; $HOME unless given), and
 the folder the program was started from, made there, must stay empty. Run
 by package_install.py under xvfb-run, as an unprivileged user and as the
 super-user with that user's HOME, under dbus-run-session: the window's
-controls are found over AT-SPI.
+controls are found over AT-SPI. With --first-only the first run alone is
+made and its cells are written to the file CELLS; with --second-only the
+second run alone must show the cells of that file (an upgrade between the
+two, say).
 """
 
+import argparse
+import json
 import os
 import sys
 import tempfile
@@ -59,8 +64,14 @@ def steady_cells(main, unlike):
 
 
 def main():
-    program_path = sys.argv[1]
-    home = sys.argv[2] if len(sys.argv) > 2 else os.environ["HOME"]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("kept_under", nargs="?", default=os.environ.get("HOME"))
+    only = parser.add_mutually_exclusive_group()
+    only.add_argument("--first-only", metavar="CELLS")
+    only.add_argument("--second-only", metavar="CELLS")
+    arguments = parser.parse_args()
+    program_path, home = arguments.program, arguments.kept_under
     cwd = tempfile.mkdtemp(prefix="started-here-", dir=home)
     screen = Screen()
 
@@ -74,15 +85,26 @@ def main():
              lambda: main.region("cells") == typed)
 
     try:
-        typed = session(screen, program_path, cwd, first)
-        session(screen, program_path, cwd, second)
+        if arguments.second_only:
+            with open(arguments.second_only) as f:
+                typed = [[tuple(pixel) for pixel in row] for row in json.load(f)]
+        else:
+            typed = session(screen, program_path, cwd, first)
+        if arguments.first_only:
+            with open(arguments.first_only, "w") as f:
+                json.dump(typed, f)
+        else:
+            session(screen, program_path, cwd, second)
         check(os.listdir(cwd) == [], "the program wrote %s into the folder it was started from" % os.listdir(cwd))
         kept = stored_prices(home)
         check(kept, "no file under %s holds the typed prices" % home)
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
         return 1
-    print("two runs: the prices typed in the first were on screen in the second; kept in %s" % ", ".join(kept))
+    done = ("first run: prices typed" if arguments.first_only else
+            "second run: the prices typed before were on screen" if arguments.second_only else
+            "two runs: the prices typed in the first were on screen in the second")
+    print("%s; kept in %s" % (done, ", ".join(kept)))
     return 0
 
 

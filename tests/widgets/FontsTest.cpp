@@ -1,10 +1,11 @@
-// The bundled faces the windows are drawn in: compiled in, found under the
-// families the windows ask for, with the metrics the layouts expect.
+// The bundled faces the windows are drawn in: read from their files, found
+// under the families the windows ask for, with the metrics the layouts expect.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -16,6 +17,7 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include "platform/BundledFaces.h"
 #include "widgets/Fonts.h"
 
 using vantrel::PixelFont;
@@ -48,11 +50,10 @@ QString DesktopFontFile(const char* family)
 }
 #endif
 
-TEST(BundledFaces, AreCompiledIn)
+// The file of a bundled face where this program finds it.
+QString FaceFile(const char* name)
 {
-    for (const char* name : {":/fonts/Tahoma-Regular.ttf", ":/fonts/Tahoma-Bold.ttf", ":/fonts/LiberationSans-Bold.ttf",
-                             ":/fonts/ComicNeue-Regular.otf"})
-        EXPECT_TRUE(QFile::exists(QString::fromLatin1(name))) << name;
+    return vantrel::BundledFacesFolder(QCoreApplication::applicationDirPath()) + QLatin1Char('/') + QLatin1String(name);
 }
 
 // Each family the windows ask for is drawn with a bundled face, found under
@@ -78,7 +79,7 @@ TEST_P(FamilyResolutionTest, AskedFamilyResolvesToTheBundledFace)
     EXPECT_EQ(info.bold(), c.bold);
 
     // The face drawn is the one in that file, not one of the same name.
-    QFile file(QString::fromLatin1(c.file));
+    QFile file(FaceFile(c.file));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
     const QRawFont bundled(file.readAll(), c.pixelSize);
     const QRawFont drawn = QRawFont::fromFont(font);
@@ -89,12 +90,12 @@ TEST_P(FamilyResolutionTest, AskedFamilyResolvesToTheBundledFace)
 }
 
 const FamilyCase kFamilies[] = {
-    {"Tahoma_11", &kTahoma, 11, false, QStringLiteral("Vantrel Tahoma"), ":/fonts/Tahoma-Regular.ttf"},
-    {"Tahoma_11_Bold", &kTahoma, 11, true, QStringLiteral("Vantrel Tahoma"), ":/fonts/Tahoma-Bold.ttf"},
-    {"Tahoma_16_Bold", &kTahoma, 16, true, QStringLiteral("Vantrel Tahoma"), ":/fonts/Tahoma-Bold.ttf"},
-    {"Tahoma_19", &kTahoma, 19, false, QStringLiteral("Vantrel Tahoma"), ":/fonts/Tahoma-Regular.ttf"},
-    {"Arial_16_Bold", &kArial, 16, true, QStringLiteral("Vantrel Arial"), ":/fonts/LiberationSans-Bold.ttf"},
-    {"ComicSansMS_32", &kComicSans, 32, false, QStringLiteral("Vantrel Comic"), ":/fonts/ComicNeue-Regular.otf"},
+    {"Tahoma_11", &kTahoma, 11, false, QStringLiteral("Vantrel Tahoma"), "Tahoma-Regular.ttf"},
+    {"Tahoma_11_Bold", &kTahoma, 11, true, QStringLiteral("Vantrel Tahoma"), "Tahoma-Bold.ttf"},
+    {"Tahoma_16_Bold", &kTahoma, 16, true, QStringLiteral("Vantrel Tahoma"), "Tahoma-Bold.ttf"},
+    {"Tahoma_19", &kTahoma, 19, false, QStringLiteral("Vantrel Tahoma"), "Tahoma-Regular.ttf"},
+    {"Arial_16_Bold", &kArial, 16, true, QStringLiteral("Vantrel Arial"), "LiberationSans-Bold.ttf"},
+    {"ComicSansMS_32", &kComicSans, 32, false, QStringLiteral("Vantrel Comic"), "ComicNeue-Regular.otf"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyResolutionTest, testing::ValuesIn(kFamilies),
