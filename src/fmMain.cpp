@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
@@ -40,6 +41,7 @@ const QString kCaption = QStringLiteral("Vantrel 1.0");
 const QString kFooterNotice = QStringLiteral("Vantrel \u00A9 2026");
 const QString kInitialBuyShare = QStringLiteral("0.00 % ");
 const QString kInitialSellShare = QStringLiteral(" 0.00 %");
+const QString kNotAPrice = QStringLiteral("Not a price");
 
 constexpr int kClientWidth = 715;
 constexpr int kClientHeight = 535;
@@ -434,10 +436,17 @@ void TForm1::JvDotNetEdit1KeyPress(QObject*, char& key)
 
 void TForm1::AddEntry()
 {
-    ladder_.AddEntry(JvDotNetEdit1->text().toStdString());
+    const QString entry = JvDotNetEdit1->text();
+    if (!ladder_.AddEntry(entry.toStdString())) {
+        // Nothing changes, and the text stays in the field to be corrected.
+        QApplication::beep();
+        JvDotNetEdit1->tellScreenReaders(kNotAPrice);
+        return;
+    }
     JvDotNetEdit1->clear();
     showCellTexts();
     DrawHistory();
+    JvDotNetEdit1->tellScreenReaders(entry);
 }
 
 void TForm1::ReadCells()
