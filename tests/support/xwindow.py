@@ -353,17 +353,22 @@ def type_prices(prices):
         xdotool("key", "Return")
 
 
-def paste(text, pasted):
+def paste(text, pasted, middle_button=False):
     """Puts the text on the clipboard (with xclip) and pastes it with Ctrl+V
-    into the control that has the keyboard; the clipboard's owner ends once
+    into the control that has the keyboard, or selects it and pastes it with
+    the middle button where the pointer stands; the text's owner ends once
     the probe `pasted` says the paste has arrived."""
-    clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE,
+    selection = "primary" if middle_button else "clipboard"
+    clip = subprocess.Popen(["xclip", "-selection", selection, "-quiet"], stdin=subprocess.PIPE,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         clip.stdin.write(text.encode())
         clip.stdin.close()
         time.sleep(0.2)
-        xdotool("key", "ctrl+v")
+        if middle_button:
+            xdotool("click", 2)
+        else:
+            xdotool("key", "ctrl+v")
         poll("the paste of %r" % text, pasted)
     finally:
         clip.terminate()

@@ -14,8 +14,8 @@ cells must show them again. From stored prices, Adds of texts that are no
 price (an empty field; pastes of 1,0910, a non-breaking space, a letter O,
 fullwidth digits; 309 typed digits) must each be heard as "Not a price" and
 change neither the cells, the chart, the field's text nor, after a restart,
-the stored prices; a pasted spreadsheet cell, "1.5" and a line break, must
-go in as 1.5. Two more runs start from values files whose
+the stored prices; a spreadsheet cell, "1.5" and a line break, pasted with
+the middle button, must go in as 1.5. Two more runs start from values files whose
 prices give Buy and Sell: in the first, Help is clicked, its window must
 stand centred over the main window and keep the main window from taking a
 click until its Ok button closes it, and then a typed price must reach the
@@ -176,8 +176,9 @@ def run_adds_of_no_price(screen, folder, artefacts, suffix):
     """From stored prices, each Add of a text that is no price is heard as
     "Not a price" and changes nothing: the cells and the chart stay, the
     field keeps the text, and the stored prices come back after a restart.
-    A pasted spreadsheet cell's line break stays out of the field, so that
-    its price goes in, and is heard as that price."""
+    A spreadsheet cell's line break stays out of the field when it is pasted
+    with the middle button too, so that its price goes in, and is heard as
+    that price."""
     folder.write_values(PRICES_NEWEST_FIRST)
     main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
     cells = main.painted_cells()
@@ -213,7 +214,9 @@ def run_adds_of_no_price(screen, folder, artefacts, suffix):
     notices = Notices(main.program.pid)
     field = main.find("Price")
     xdotool("windowfocus", "--sync", main.window.id)
-    paste("1.5\n", lambda: text_of(field) == "1.5")
+    # With the middle button, as X desktops paste what is selected.
+    main.move_to("Price")
+    paste("1.5\n", lambda: text_of(field) == "1.5", middle_button=True)
     xdotool("key", "Return")
     said = notices.wait("the Add of the pasted cell to be heard", 1)
     check(said == "1.5", "the Add of the pasted cell was heard as %r" % said)
