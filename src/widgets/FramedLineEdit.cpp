@@ -60,8 +60,7 @@ FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
 
 void FramedLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        pasteFrom(QClipboard::Clipboard);
+    if (event->matches(QKeySequence::Paste) && !isReadOnly() && pasteWithoutLineBreak(QClipboard::Clipboard)) {
         event->accept();
         return;
     }
@@ -128,9 +127,8 @@ void FramedLineEdit::tellScreenReaders(const QString& message)
 void FramedLineEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     // The middle button pastes the selection where the desktop has one.
-    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
-        pasteFrom(QClipboard::Selection);
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()
+        && pasteWithoutLineBreak(QClipboard::Selection)) {
         event->accept();
         return;
     }
@@ -146,17 +144,25 @@ void FramedLineEdit::contextMenuEvent(QContextMenuEvent* event)
         if (action->text().section(u'\t', 0, 0) != QLineEdit::tr("&Paste"))
             continue;
         action->disconnect(this);
-        connect(action, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+        connect(action, &QAction::triggered, this, [this] {
+            if (!pasteWithoutLineBreak(QClipboard::Clipboard))
+                paste();
+        });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 
-void FramedLineEdit::pasteFrom(QClipboard::Mode mode)
+bool FramedLineEdit::pasteWithoutLineBreak(QClipboard::Mode mode)
 {
     const QString text = QGuiApplication::clipboard()->text(mode);
-    if (!text.isEmpty() || hasSelectedText())
-        insert(WithoutTrailingLineBreak(text));
+    const QString kept = WithoutTrailingLineBreak(text);
+    if (kept.size() == text.size())
+        return false;
+    if (mode == QClipboard::Selection)
+        deselect();
+    insert(kept);
+    return true;
 }
 
 void FramedLineEdit::paintEvent(QPaintEvent* event)

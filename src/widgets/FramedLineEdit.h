@@ -50,7 +50,9 @@ protected:
 
 private:
     void typeCharacters(const QString& text);
-    void pasteFrom(QClipboard::Mode mode);
+    // Pastes the clipboard's or the selection's text without the line break
+    // at its end; false when it ends in none, for the field to paste as usual.
+    bool pasteWithoutLineBreak(QClipboard::Mode mode);
 
     CharacterFilter filter_;
     SpokenNotice* notice_ = nullptr;
