@@ -60,7 +60,8 @@ FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
 
 void FramedLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Paste) && !isReadOnly() && pasteWithoutLineBreak(QClipboard::Clipboard)) {
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        pasteWithoutLineBreak(QClipboard::Clipboard);
         event->accept();
         return;
     }
@@ -127,8 +128,9 @@ void FramedLineEdit::tellScreenReaders(const QString& message)
 void FramedLineEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     // The middle button pastes the selection where the desktop has one.
-    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()
-        && pasteWithoutLineBreak(QClipboard::Selection)) {
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteWithoutLineBreak(QClipboard::Selection);
         event->accept();
         return;
     }
@@ -144,25 +146,19 @@ void FramedLineEdit::contextMenuEvent(QContextMenuEvent* event)
         if (action->text().section(u'\t', 0, 0) != QLineEdit::tr("&Paste"))
             continue;
         action->disconnect(this);
-        connect(action, &QAction::triggered, this, [this] {
-            if (!pasteWithoutLineBreak(QClipboard::Clipboard))
-                paste();
-        });
+        connect(action, &QAction::triggered, this, [this] { pasteWithoutLineBreak(QClipboard::Clipboard); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 
-bool FramedLineEdit::pasteWithoutLineBreak(QClipboard::Mode mode)
+void FramedLineEdit::pasteWithoutLineBreak(QClipboard::Mode mode)
 {
+    // The text is asked for once: an owner may hand it out only once, and
+    // it may be megabytes.
     const QString text = QGuiApplication::clipboard()->text(mode);
-    const QString kept = WithoutTrailingLineBreak(text);
-    if (kept.size() == text.size())
-        return false;
-    if (mode == QClipboard::Selection)
-        deselect();
-    insert(kept);
-    return true;
+    if (!text.isEmpty() || hasSelectedText())
+        insert(WithoutTrailingLineBreak(text));
 }
 
 void FramedLineEdit::paintEvent(QPaintEvent* event)

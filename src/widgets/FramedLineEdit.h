@@ -51,8 +51,9 @@ protected:
 private:
     void typeCharacters(const QString& text);
     // Pastes the clipboard's or the selection's text without the line break
-    // at its end; false when it ends in none, for the field to paste as usual.
-    bool pasteWithoutLineBreak(QClipboard::Mode mode);
+    // at its end. Unlike the line edit's own paste, it is one undo step with
+    // what was typed just before it.
+    void pasteWithoutLineBreak(QClipboard::Mode mode);
 
     CharacterFilter filter_;
     SpokenNotice* notice_ = nullptr;
