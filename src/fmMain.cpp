@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -42,6 +43,8 @@
 namespace {
 
 using namespace vantrel::main_window;
+
+const QString kNotAPrice = QStringLiteral("Not a price");
 
 QString FromCore(const std::string& text)
 {
@@ -460,10 +463,17 @@ void TForm1::JvDotNetEdit1KeyPress(QObject*, char& key)
 
 void TForm1::AddEntry()
 {
-    ladder_.AddEntry(JvDotNetEdit1->text().toStdString());
+    const QString entry = JvDotNetEdit1->text();
+    if (!ladder_.AddEntry(entry.toStdString())) {
+        // Nothing changes, and the text stays in the field to be corrected.
+        QApplication::beep();
+        JvDotNetEdit1->tellScreenReaders(kNotAPrice);
+        return;
+    }
     JvDotNetEdit1->clear();
     showCellTexts();
     DrawHistory();
+    JvDotNetEdit1->tellScreenReaders(entry);
 }
 
 void TForm1::ReadCells()

@@ -1,6 +1,7 @@
 #include "core/Ladder.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/NumberText.h"
 
@@ -11,19 +12,21 @@ Ladder::Ladder()
     cells_.fill(std::string(kInitialCellText));
 }
 
-void Ladder::AddEntry(std::string entry)
+bool Ladder::AddEntry(std::string entry)
 {
+    if (!TryReadPrice(entry))
+        return false;
     std::shift_right(cells_.begin(), cells_.end(), 1);
     cells_[0] = std::move(entry);
     ReadCells();
+    return true;
 }
 
 void Ladder::ReadCells()
 {
     prices_.fill(0.0);
     for (std::size_t i = 0; i < cells_.size(); ++i) {
-        const auto parsed = TryParseNumber(cells_[i]);
-        const auto stored = parsed ? TryStoreAsDouble(*parsed) : std::nullopt;
+        const std::optional<double> stored = TryReadPrice(cells_[i]);
         if (!stored)
             return;
         prices_[i] = *stored;

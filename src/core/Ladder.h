@@ -27,7 +27,10 @@ public:
 
     // Shifts every text one cell towards the oldest end (the oldest text is
     // lost), puts the entry unchanged into the newest cell, then ReadCells.
-    void AddEntry(std::string entry);
+    // An entry that is no price (empty, outside the number grammar, beyond the
+    // double range) changes nothing and gives false: it would end the parse at
+    // the newest cell and so zero every price.
+    bool AddEntry(std::string entry);
 
     // Zeroes all prices, then parses the cells newest first; the first cell
     // that fails (grammar or double range) ends the parse, so it and every

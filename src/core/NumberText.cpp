@@ -193,6 +193,12 @@ std::optional<double> TryStoreAsDouble(Extended value)
     }
 }
 
+std::optional<double> TryReadPrice(std::string_view text)
+{
+    const std::optional<Extended> parsed = TryParseNumber(text);
+    return parsed ? TryStoreAsDouble(*parsed) : std::nullopt;
+}
+
 std::string FormatBuyShare(Extended percent)
 {
     return FormatPercent(percent) + " % ";

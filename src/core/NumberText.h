@@ -32,6 +32,10 @@ Extended ParseNumber(std::string_view text);
 // the double range (a tiny value becomes zero or subnormal instead).
 std::optional<double> TryStoreAsDouble(Extended value);
 
+// A text as the price the ladder holds: TryParseNumber, then TryStoreAsDouble.
+// Nothing for a text outside the grammar or beyond the double range.
+std::optional<double> TryReadPrice(std::string_view text);
+
 // The two share labels' patterns. The value is rounded to two decimals, half
 // away from zero on its 18-significant-digit expansion.
 std::string FormatBuyShare(Extended percent);   // "0.00 % "  -> "67.57 % "

@@ -1,11 +1,17 @@
 #include "widgets/FramedLineEdit.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "widgets/FlatPainting.h"
 #include "widgets/Fonts.h"
+#include "widgets/SpokenNotice.h"
 
 namespace {
 
@@ -31,6 +37,15 @@ bool InsertsText(const QKeyEvent& event)
         || first.category() == QChar::Other_PrivateUse;
 }
 
+QString WithoutTrailingLineBreak(QString text)
+{
+    if (text.endsWith(u"\r\n"))
+        text.chop(2);
+    else if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
 }  // namespace
 
 FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
@@ -40,10 +55,16 @@ FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
     setFrame(false);
     setTextMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
     setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
+    notice_ = new SpokenNotice(this);
 }
 
 void FramedLineEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        pasteWithoutLineBreak(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
     // Only typed characters go through the filter: keys without text and the
     // field's shortcuts (Ctrl+C, Delete, arrows...) keep their usual meaning.
     const QString text = event->text();
@@ -97,6 +118,47 @@ void FramedLineEdit::typeCharacters(const QString& text)
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(*kept));
         QLineEdit::keyPressEvent(&key);
     }
+}
+
+void FramedLineEdit::tellScreenReaders(const QString& message)
+{
+    notice_->say(message);
+}
+
+void FramedLineEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the selection where the desktop has one.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteWithoutLineBreak(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void FramedLineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // The menu's Paste, known by its caption in the desktop's language, pastes
+    // as the keys do.
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) != QLineEdit::tr("&Paste"))
+            continue;
+        action->disconnect(this);
+        connect(action, &QAction::triggered, this, [this] { pasteWithoutLineBreak(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void FramedLineEdit::pasteWithoutLineBreak(QClipboard::Mode mode)
+{
+    // The text is asked for once: an owner may hand it out only once, and
+    // it may be megabytes.
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (!text.isEmpty() || hasSelectedText())
+        insert(WithoutTrailingLineBreak(text));
 }
 
 void FramedLineEdit::paintEvent(QPaintEvent* event)

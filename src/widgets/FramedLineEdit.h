@@ -4,7 +4,10 @@
 #include <optional>
 
 #include <QChar>
+#include <QClipboard>
 #include <QLineEdit>
+
+class SpokenNotice;
 
 // A single-line edit field with a flat 2-pixel frame, and a filter that sees
 // every typed character before the field inserts it: single keys, keys with
@@ -12,6 +15,9 @@
 // also Enter and Backspace, which then keep their usual meaning. Pasted text
 // and the field's shortcuts do not pass the filter. An Enter that passes is
 // announced by enterPressed() once the field has handled the key itself.
+// A paste (keys, menu, middle button) leaves out one line break at the end of
+// the pasted text, which a copied spreadsheet cell carries and a single line
+// cannot show; any other text is pasted as it stands.
 class FramedLineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -22,6 +28,9 @@ public:
     explicit FramedLineEdit(QWidget* parent = nullptr);
     void setCharacterFilter(CharacterFilter filter) { filter_ = std::move(filter); }
 
+    // Has screen readers say what became of the field's text.
+    void tellScreenReaders(const QString& message);
+
     // True while the frame shows dark blue: focused or under the pointer.
     bool frameHighlighted() const { return hasFocus() || pointerOver_; }
 
@@ -30,6 +39,8 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -39,7 +50,12 @@ protected:
 
 private:
     void typeCharacters(const QString& text);
+    // Pastes the clipboard's or the selection's text without the line break
+    // at its end. Unlike the line edit's own paste, it is one undo step with
+    // what was typed just before it.
+    void pasteWithoutLineBreak(QClipboard::Mode mode);
 
     CharacterFilter filter_;
+    SpokenNotice* notice_ = nullptr;
     bool pointerOver_ = false;
 };

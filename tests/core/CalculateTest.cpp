@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,9 +27,15 @@ std::string ShortestText(double value)
 
 using Cells = std::vector<std::string>;  // newest first; cells not given keep "0"
 
-Ladder LadderOf(const Cells& newestFirst)
+// The cells as typed, over what a load of `loaded` showed: the only way to an
+// empty or unreadable cell, which no Add leaves.
+Ladder LadderOf(const Cells& newestFirst, const std::optional<Prices>& loaded = std::nullopt)
 {
     Ladder ladder;
+    if (loaded) {
+        ladder.setPrices(*loaded);
+        ladder.ShowValues();
+    }
     for (auto cell = newestFirst.rbegin(); cell != newestFirst.rend(); ++cell)
         ladder.AddEntry(*cell);
     return ladder;
@@ -56,6 +63,7 @@ struct CalculateCase {
     std::string buyText;
     std::string sellText;
     double predicted;  // the exact double the arithmetic gives
+    std::optional<Prices> loaded = std::nullopt;  // shown in the cells before they are typed
 };
 
 class CalculateTest : public testing::TestWithParam<CalculateCase> {};
@@ -63,7 +71,7 @@ class CalculateTest : public testing::TestWithParam<CalculateCase> {};
 TEST_P(CalculateTest, GivesSignalSharesAndPredictionArrow)
 {
     const CalculateCase& c = GetParam();
-    Ladder ladder = LadderOf(c.cells);
+    Ladder ladder = LadderOf(c.cells, c.loaded);
     const Outcome outcome = Calculate(ladder);
     EXPECT_EQ(outcome.shown.signal.kind, c.kind);
     EXPECT_EQ(outcome.shown.buyShareText, c.buyText);
@@ -82,27 +90,61 @@ TEST_P(CalculateTest, GivesSignalSharesAndPredictionArrow)
 const CalculateCase kCalculateCases[] = {
     {"all_equal", Cells(10, "1.2345"), SignalKind::Buy, "100.00 % ", " 0.00 %", 1.2345},
     {"all_zero", {}, SignalKind::Buy, "100.00 % ", " 0.00 %", 0},
-    {"all_empty", Cells(10, ""), SignalKind::Buy, "100.00 % ", " 0.00 %", 0},
+    // Empty and unreadable cells come only from a load.
+    {"all_empty", {}, SignalKind::Buy, "100.00 % ", " 0.00 %", 0, Prices{}},
     // 1.209 - 1.2 is not exactly 0.009 in doubles: one unit above 1.2135.
-    {"only_rises", {"1.209", "1.208", "1.207", "1.206", "1.205", "1.204", "1.203", "1.202", "1.201", "1.200"},
-     SignalKind::Buy, "100.00 % ", " 0.00 %", 1.2135000000000002},
-    {"only_small_falls", {"1.200", "1.201", "1.202", "1.203", "1.204", "1.205", "1.206", "1.207", "1.208", "1.209"},
-     SignalKind::Buy, "90.91 % ", " 9.09 %", 1.2036818181818181},
-    {"only_falls_of_one", {"100", "101", "102", "103", "104", "105", "106", "107", "108", "109"},
-     SignalKind::Sell, "0.99 % ", " 99.01 %", 95.589108910891085},
-    {"exactly_70", {"100", "101", "102", "103", "104", "105", "106", "107", "106", "104"},
-     SignalKind::NoTrade, "30.00 % ", " 70.00 %", 98.6},
-    {"exactly_30", {"100", "99", "98", "97", "96", "95", "94", "93", "94", "96"},
-     SignalKind::NoTrade, "70.00 % ", " 30.00 %", 101.4},
-    {"mixed", {"105", "100", "103", "98", "101", "96", "99", "94", "97", "92"},
-     SignalKind::NoTrade, "67.57 % ", " 32.43 %", 107.28378378378379},
-    {"mixed_in_other_number_forms", {" 105", "1e2", "103.", ".98e2", "+101", "96", "99", "94", "97", "92"},
-     SignalKind::NoTrade, "67.57 % ", " 32.43 %", 107.28378378378379},
+    {"only_rises",
+     {"1.209", "1.208", "1.207", "1.206", "1.205", "1.204", "1.203", "1.202", "1.201", "1.200"},
+     SignalKind::Buy,
+     "100.00 % ",
+     " 0.00 %",
+     1.2135000000000002},
+    {"only_small_falls",
+     {"1.200", "1.201", "1.202", "1.203", "1.204", "1.205", "1.206", "1.207", "1.208", "1.209"},
+     SignalKind::Buy,
+     "90.91 % ",
+     " 9.09 %",
+     1.2036818181818181},
+    {"only_falls_of_one",
+     {"100", "101", "102", "103", "104", "105", "106", "107", "108", "109"},
+     SignalKind::Sell,
+     "0.99 % ",
+     " 99.01 %",
+     95.589108910891085},
+    {"exactly_70",
+     {"100", "101", "102", "103", "104", "105", "106", "107", "106", "104"},
+     SignalKind::NoTrade,
+     "30.00 % ",
+     " 70.00 %",
+     98.6},
+    {"exactly_30",
+     {"100", "99", "98", "97", "96", "95", "94", "93", "94", "96"},
+     SignalKind::NoTrade,
+     "70.00 % ",
+     " 30.00 %",
+     101.4},
+    {"mixed",
+     {"105", "100", "103", "98", "101", "96", "99", "94", "97", "92"},
+     SignalKind::NoTrade,
+     "67.57 % ",
+     " 32.43 %",
+     107.28378378378379},
+    {"mixed_in_other_number_forms",
+     {" 105", "1e2", "103.", ".98e2", "+101", "96", "99", "94", "97", "92"},
+     SignalKind::NoTrade,
+     "67.57 % ",
+     " 32.43 %",
+     107.28378378378379},
     {"one_entry", {"1.2345"}, SignalKind::Buy, "100.00 % ", " 0.00 %", 1.85175},
     // The parse ends at the first cell that is no number: it and every
     // older cell count as zero, as after a single entry.
-    {"unparsable_cell_ends_the_parse", {"1.2345", "1.2345", "x", "7", "8", "9", "10", "11", "12", "13"},
-     SignalKind::Buy, "100.00 % ", " 0.00 %", 1.85175},
+    {"unparsable_cell_ends_the_parse",
+     {"1.2345", "1.2345"},
+     SignalKind::Buy,
+     "100.00 % ",
+     " 0.00 %",
+     1.85175,
+     Prices{std::numeric_limits<double>::quiet_NaN(), 7, 8, 9, 10, 11, 12, 13}},
 };
 INSTANTIATE_TEST_SUITE_P(EdgeCases, CalculateTest, testing::ValuesIn(kCalculateCases),
                          [](const auto& info) { return info.param.name; });

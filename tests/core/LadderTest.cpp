@@ -48,45 +48,96 @@ TEST(Ladder, EntriesStayExactlyAsTyped)
     EXPECT_EQ(ladder.prices()[2], 7);
 }
 
-TEST(Ladder, EmptyEntryMakesEveryPriceZero)
+struct AddCase {
+    std::string name;
+    std::string entry;
+    bool goesIn;
+};
+
+class AddEntryTest : public testing::TestWithParam<AddCase> {};
+
+// Only a price goes in. Anything else would end the parse at the newest cell
+// and zero every price, so it changes nothing: no shift, the same prices.
+TEST_P(AddEntryTest, OnlyAPriceGoesIn)
 {
     Ladder ladder;
-    for (int i = 1; i <= 9; ++i)
+    for (int i = 1; i <= 10; ++i)
         ladder.AddEntry(std::to_string(i));
-    ladder.AddEntry("");
-    EXPECT_EQ(ladder.cells()[0], "");
-    EXPECT_EQ(ladder.cells()[1], "9");
-    EXPECT_EQ(ladder.prices(), Prices{});
+    const Ladder before = ladder;
+
+    EXPECT_EQ(ladder.AddEntry(GetParam().entry), GetParam().goesIn);
+    if (!GetParam().goesIn) {
+        EXPECT_EQ(ladder.cells(), before.cells());
+        EXPECT_EQ(ladder.prices(), before.prices());
+        return;
+    }
+    EXPECT_EQ(ladder.cells()[0], GetParam().entry);
+    EXPECT_EQ(ladder.cells()[1], "10");
+    EXPECT_EQ(ladder.prices()[0], 0);
+    EXPECT_EQ(ladder.prices()[9], 2) << "the parse goes on past a zero";
 }
+
+const AddCase kAddCases[] = {
+    {"empty", "", false},
+    {"blank", " ", false},
+    {"comma_decimal", "1,0910", false},
+    {"trailing_line_break", "1.5\n", false},
+    {"non_breaking_space", "1.0910\u00A0", false},
+    {"letter_o_for_zero", "1.O9", false},
+    {"fullwidth_digits", "\uFF11.\uFF10\uFF19", false},
+    {"arabic_indic_digits", "\u0661.\u0660\u0669", false},
+    {"sign_alone", "-", false},
+    {"display_of_nan", "NAN", false},
+    {"beyond_double_range", "2" + std::string(308, '0'), false},
+    {"zero", "0", true},
+    {"lone_point", ".", true},
+    {"zero_with_decimals", "0.000", true},
+    {"minus_zero", "-.", true},
+};
+INSTANTIATE_TEST_SUITE_P(Entries, AddEntryTest, testing::ValuesIn(kAddCases),
+                         [](const auto& info) { return info.param.name; });
 
 struct ParseStopCase {
     std::string name;
-    std::string fourthCell;  // StaticText4, index 3
+    std::string typed;  // StaticText4 (index 3) as typed; when empty, as a load shows `loaded`
+    double loaded;
     bool parseGoesOn;
 };
 
 class ReadCellsTest : public testing::TestWithParam<ParseStopCase> {};
 
+// No Add leaves a cell that fails to parse; a load can: a zero shows empty, a
+// NaN or an infinity by its name, the largest double rounded up beyond itself.
 TEST_P(ReadCellsTest, FirstFailureZeroesItAndEveryOlderCell)
 {
+    const ParseStopCase& row = GetParam();
     Ladder ladder;
-    for (int i = 10; i >= 1; --i)
-        ladder.AddEntry(i == 4 ? GetParam().fourthCell : std::to_string(i));
+    if (row.typed.empty()) {
+        ladder.setPrices({row.loaded, 5, 6, 7, 8, 9, 10});
+        ladder.ShowValues();
+    } else {
+        for (int i = 10; i >= 5; --i)
+            ladder.AddEntry(std::to_string(i));
+        ladder.AddEntry(row.typed);
+    }
+    for (int i = 3; i >= 1; --i)
+        ladder.AddEntry(std::to_string(i));
+    ASSERT_EQ(ladder.cells()[9], "10");
     const Prices& prices = ladder.prices();
     EXPECT_EQ(prices[0], 1);
     EXPECT_EQ(prices[2], 3);
     EXPECT_EQ(prices[3], 0);
-    EXPECT_EQ(prices[9], GetParam().parseGoesOn ? 10 : 0);
+    EXPECT_EQ(prices[9], row.parseGoesOn ? 10 : 0);
 }
 
 const ParseStopCase kParseStopCases[] = {
-    {"letters", "abc", false},
-    {"beyond_double_range", "1" + std::string(309, '0'), false},
-    {"empty", "", false},
-    {"display_of_nan", "NAN", false},
-    {"zero", "0", true},
-    {"lone_point", ".", true},
-    {"zero_with_decimals", "0.000", true},
+    {"loaded_zero_shown_empty", "", 0.0, false},
+    {"display_of_nan", "", std::numeric_limits<double>::quiet_NaN(), false},
+    {"display_of_infinity", "", std::numeric_limits<double>::infinity(), false},
+    {"largest_double_shown_beyond_double_range", "", std::numeric_limits<double>::max(), false},
+    {"zero", "0", 0, true},
+    {"lone_point", ".", 0, true},
+    {"zero_with_decimals", "0.000", 0, true},
 };
 INSTANTIATE_TEST_SUITE_P(Stops, ReadCellsTest, testing::ValuesIn(kParseStopCases),
                          [](const auto& info) { return info.param.name; });

@@ -15,8 +15,8 @@ Layout.of() asks one copy first and the others are driven by its answer.
 
 Shared by the system tests (tests/system), the perf harness (bench/perf) and
 the AppStream screenshot (tools/assets); found through PYTHONPATH. Needs
-Debian's python3-xlib, xdotool, python3-gi and gir1.2-atspi-2.0, and a
-display (xvfb-run).
+Debian's python3-xlib, xdotool, python3-gi and gir1.2-atspi-2.0, xclip for a
+paste, and a display (xvfb-run).
 """
 
 import atexit
@@ -153,6 +153,47 @@ def child_named(parent, name):
     found = [child for child in children(parent) if child.get_name() == name]
     check(len(found) == 1, "%d controls named %r" % (len(found), name))
     return found[0]
+
+
+def text_of(accessible):
+    """The whole text of a control with a text interface (an entry field)."""
+    return accessible.get_text(0, -1)
+
+
+class Notices:
+    """What the program's notifications say as they appear, heard over
+    AT-SPI as a screen reader hears them: the program tells of an Add that
+    way, and of a Calculate's signal."""
+
+    def __init__(self, pid):
+        Atspi = atspi()
+        from gi.repository import GLib
+        self.heard = []
+        self.context = GLib.MainContext.default()
+
+        def appeared(event):
+            try:
+                source = event.source
+                if event.detail1 == 1 and source.get_role_name() == "notification" \
+                        and source.get_process_id() == pid:
+                    self.heard.append(source.get_name())
+            except Exception:
+                pass
+
+        self.listener = Atspi.EventListener.new(appeared)
+        self.listener.register("object:state-changed:showing")
+
+    def wait(self, what, count):
+        """Waits until `count` notifications have appeared; returns what the last one said."""
+        def heard():
+            while self.context.iteration(False):
+                pass
+            return len(self.heard) >= count
+        poll(what, heard)
+        return self.heard[count - 1]
+
+    def close(self):
+        self.listener.deregister("object:state-changed:showing")
 
 
 def press(parent, name):
@@ -320,6 +361,28 @@ def type_prices(prices):
     for price in prices:
         xdotool("type", "--delay", 15, price)
         xdotool("key", "Return")
+
+
+def paste(text, pasted, middle_button=False):
+    """Puts the text on the clipboard (with xclip) and pastes it with Ctrl+V
+    into the control that has the keyboard, or selects it and pastes it with
+    the middle button where the pointer stands; the text's owner ends once
+    the probe `pasted` says the paste has arrived."""
+    selection = "primary" if middle_button else "clipboard"
+    clip = subprocess.Popen(["xclip", "-selection", selection, "-quiet"], stdin=subprocess.PIPE,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        clip.stdin.write(text.encode())
+        clip.stdin.close()
+        time.sleep(0.2)
+        if middle_button:
+            xdotool("click", 2)
+        else:
+            xdotool("key", "ctrl+v")
+        poll("the paste of %r" % text, pasted)
+    finally:
+        clip.terminate()
+        clip.wait()
 
 
 def screenshot(path):

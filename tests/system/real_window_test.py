@@ -10,7 +10,12 @@ third one; its controls are found by what it tells AT-SPI. Ten prices are
 typed with real key events, Calculate is clicked with a real mouse click,
 and the window is closed the way a close box closes it (a WM_DELETE_WINDOW
 request). The values file must then hold the ten prices; after a restart the
-cells must show them again. Two more runs start from values files whose
+cells must show them again. From stored prices, Adds of texts that are no
+price (an empty field; pastes of 1,0910, a non-breaking space, a letter O,
+fullwidth digits; 309 typed digits) must each be heard as "Not a price" and
+change neither the cells, the chart, the field's text nor, after a restart,
+the stored prices; a spreadsheet cell, "1.5" and a line break, pasted with
+the middle button, must go in as 1.5. Two more runs start from values files whose
 prices give Buy and Sell: in the first, Help is clicked, its window must
 stand centred over the main window and keep the main window from taking a
 click until its Ok button closes it, and then a typed price must reach the
@@ -29,8 +34,8 @@ import struct
 import sys
 import time
 
-from xwindow import (MAIN_TITLE, PRICES_NEWEST_FIRST, SIGNAL_COLOURS, TYPED, MainWindow, ProgramFolder, Screen, check,
-                     exit_code, poll, screenshot, type_prices, values_file_bytes)
+from xwindow import (MAIN_TITLE, PRICES_NEWEST_FIRST, SIGNAL_COLOURS, TYPED, MainWindow, Notices, ProgramFolder, Screen,
+                     check, exit_code, paste, poll, screenshot, text_of, type_prices, values_file_bytes, xdotool)
 
 WHITE = (255, 255, 255)
 SILVER = (192, 192, 192)
@@ -149,6 +154,79 @@ def run_signal(screen, folder, stored, expected, artefacts, name, suffix, help_t
     return signal
 
 
+# Adds of texts that are no price: (what, how the text reaches the field, the
+# text, the key or button that adds it).
+NOT_PRICES = [
+    ("empty field", None, "", "Return"),
+    ("pasted 1,0910", "paste", "1,0910", "Add"),
+    ("pasted non-breaking space", "paste", "1.0910\u00a0", "Return"),
+    ("pasted letter O", "paste", "1.O9", "Add"),
+    ("pasted fullwidth digits", "paste", "\uff11.\uff10\uff19", "Return"),
+    ("309 typed digits", "type", "2" + "0" * 308, "Return"),
+]
+
+
+def ladder_seen(main):
+    """What shows the ladder: the cells' texts and pixels, the chart's description and pixels."""
+    return ([cell.get_name() for cell in main.find("cells")], main.region("cells"), main.description("Price chart"),
+            main.region("Price chart"))
+
+
+def run_adds_of_no_price(screen, folder, artefacts, suffix):
+    """From stored prices, each Add of a text that is no price is heard as
+    "Not a price" and changes nothing: the cells and the chart stay, the
+    field keeps the text, and the stored prices come back after a restart.
+    A spreadsheet cell's line break stays out of the field when it is pasted
+    with the middle button too, so that its price goes in, and is heard as
+    that price."""
+    folder.write_values(PRICES_NEWEST_FIRST)
+    main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
+    cells = main.painted_cells()
+    notices = Notices(main.program.pid)
+    field = main.find("Price")
+    before = ladder_seen(main)
+    xdotool("windowfocus", "--sync", main.window.id)
+    for heard, (what, how, text, by) in enumerate(NOT_PRICES, start=1):
+        xdotool("key", "ctrl+a", "BackSpace")
+        poll("the field to be emptied before the %s" % what, lambda: text_of(field) == "")
+        if how == "paste":
+            paste(text, lambda: text_of(field) == text)
+        elif how == "type":
+            xdotool("type", "--delay", 5, text)
+            poll("the %s in the field" % what, lambda: text_of(field) == text)
+        if by == "Add":
+            main.click("Add")
+        else:
+            xdotool("key", by)
+        said = notices.wait("the Add of the %s to be heard" % what, heard)
+        check(said == "Not a price", "the Add of the %s was heard as %r" % (what, said))
+        check(text_of(field) == text, "after the Add of the %s the field holds %r" % (what, text_of(field)))
+        check(ladder_seen(main) == before, "the Add of the %s changed the cells or the chart: %s" %
+              (what, ladder_seen(main)[::2]))
+    screenshot(os.path.join(artefacts, "real-window-no-price%s.png" % suffix))
+    notices.close()
+    check(main.close() == 0, "the run of Adds that are no price did not end cleanly")
+    check(folder.read_values() == values_file_bytes(PRICES_NEWEST_FIRST),
+          "the Adds that are no price changed the values file")
+
+    main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
+    poll("the restarted window's cells to show the stored prices", lambda: main.region("cells") == cells)
+    notices = Notices(main.program.pid)
+    field = main.find("Price")
+    xdotool("windowfocus", "--sync", main.window.id)
+    # With the middle button, as X desktops paste what is selected.
+    main.move_to("Price")
+    paste("1.5\n", lambda: text_of(field) == "1.5", middle_button=True)
+    xdotool("key", "Return")
+    said = notices.wait("the Add of the pasted cell to be heard", 1)
+    check(said == "1.5", "the Add of the pasted cell was heard as %r" % said)
+    check([cell.get_name() for cell in main.find("cells")][-1] == "1.5", "the pasted price is not the newest")
+    notices.close()
+    check(main.close() == 0, "the run with the pasted cell did not end cleanly")
+    check(folder.read_values() == values_file_bytes([1.5] + PRICES_NEWEST_FIRST[:-1]),
+          "the pasted cell's price was not saved as the newest")
+
+
 def run(executable, artefacts, dpi):
     os.makedirs(artefacts, exist_ok=True)
     suffix = "" if dpi == 96 else "-%ddpi" % dpi
@@ -222,6 +300,8 @@ def run(executable, artefacts, dpi):
         code = main.close()
         check(code == 0, "the restarted program ended with %s" % code)
         check(folder.read_values() == values_file_bytes(PRICES_NEWEST_FIRST), "the second run changed the values file")
+
+        run_adds_of_no_price(screen, folder, artefacts, suffix)
 
         # Runs that give the other two signals; the first opens Help before Calculate.
         run_signal(screen, folder, RISING, LIME, artefacts, "buy", suffix, help_then_typed=110)

@@ -11,9 +11,11 @@ program starts on a German desktop. The accessible tree of the main window
 (role, name, description, whether it shows, in reading order) must be the
 table below at the start and again after ten prices are typed and Calculate
 is pressed through its accessible action, found by its name, as a screen
-reader user presses it; Orca must then say the signal and the shares. Help,
-pressed the same way, must show the Help window's tree, and Orca must read
-its instructions as it opens, unasked; its Ok closes it.
+reader user presses it. Orca must say each price as it goes in, "Not a
+price" for an Enter on the empty field, which must change no cell, and
+after Calculate the signal and the shares. Help, pressed the same way, must
+show the Help window's tree, and Orca must read its instructions as it
+opens, unasked; its Ok closes it.
 The entry field's menu must be in German, and Orca must read it so. Orca's
 debug output is kept in ARTEFACT_DIR.
 """
@@ -177,15 +179,20 @@ def run(executable, artefacts):
             check_tree("the main window at the start", window,
                        main_window(["0"] * 10, None, "Buy / Sell : 0.00 % / 0.00 %", "No prices drawn."))
 
-            # One price at a time, each once Orca has echoed the Enter before it, as a user
+            # One price at a time, each once Orca has said the price before it, as a user
             # who listens types: when events come faster than Orca reads them, it prunes
             # its queue, and after a prune it was seen to read nothing more for 30 s.
-            speech.set_mark()
+            # Each Add is heard as the price that went in.
             xdotool("windowfocus", "--sync", main.window.id)
-            for entered, price in enumerate(TYPED, start=1):
-                type_prices([price])
-                speech.wait_for("the Enter after price %d" % entered, "return", times=entered)
             typed = [price.replace(",", ".") for price in TYPED]
+            for entered, price in enumerate(typed, start=1):
+                speech.set_mark()
+                type_prices([TYPED[entered - 1]])
+                speech.wait_for("price %d as it went in" % entered, "notification %s." % price)
+            # A stray Enter on the empty field is heard as what it is, and changes nothing.
+            speech.set_mark()
+            xdotool("key", "Return")
+            speech.wait_for("the Add of the empty field", "notification Not a price.")
             poll("the typed prices in the cells", lambda: [c.get_name() for c in children(window)[:10]] == typed)
             speech.set_mark()
             main.press("Calculate")

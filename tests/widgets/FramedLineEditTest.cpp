@@ -3,22 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "DrawnControls.h"
 #include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
+#include "widgets/SpokenNotice.h"
 
 using testing_support::Grab;
 using testing_support::Hex;
@@ -203,6 +211,93 @@ TEST_F(TypedKeyTest, WhatAnInputMethodCommitsPassesTheHookCharacterByCharacter)
     // Each character is shown the text as the ones before it left it.
     EXPECT_EQ(textsSeen_, (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("15"),
                                        QStringLiteral("15")}));
+}
+
+// A paste, by each of the field's ways, leaves out the one line break that a
+// copied spreadsheet cell ends in; any other text goes in as it stands.
+struct PasteCase {
+    const char* name;
+    QString copied;
+    QString pasted;
+};
+
+void PrintTo(const PasteCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const PasteCase kPasteCases[] = {
+    {"LineFeedAtTheEnd", QStringLiteral("1.5\n"), QStringLiteral("1.5")},
+    {"CarriageReturnAndLineFeedAtTheEnd", QStringLiteral("1.5\r\n"), QStringLiteral("1.5")},
+    {"OnlyOneOfTwoLineBreaks", QStringLiteral("1.5\n\n"), QStringLiteral("1.5\n")},
+    {"LineBreakInside", QStringLiteral("1\n5"), QStringLiteral("1\n5")},
+    {"LineBreakAlone", QStringLiteral("\n"), QString()},
+    {"NoLineBreak", QStringLiteral("1,0910 "), QStringLiteral("1,0910 ")},
+};
+
+class PasteTest : public FramedLineEditTest, public testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, LeavesOutOneLineBreakAtTheEnd)
+{
+    field_->setFocus();
+    QApplication::clipboard()->setText(GetParam().copied);
+    const auto pasteFromTheMenu = [this] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), field_->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field_, &event);
+        QMenu* menu = field_->findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+            return action->text().startsWith(QLineEdit::tr("&Paste") + u'\t');
+        });
+        ASSERT_NE(paste, actions.end());
+        (*paste)->trigger();
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const struct {
+        const char* way;
+        std::function<void()> paste;
+    } ways[] = {
+        {"Ctrl+V", [this] { QTest::keyClick(field_, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [this] { QTest::keyClick(field_, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"the menu", pasteFromTheMenu},
+    };
+    for (const auto& way : ways) {
+        field_->setText(QStringLiteral("7"));
+        way.paste();
+        EXPECT_EQ(field_->text(), QStringLiteral("7") + GetParam().pasted) << way.way;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PasteTest, testing::ValuesIn(kPasteCases),
+                         [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+
+// Screen readers hear what the field tells them as a notification that
+// appears each time, so that the same message twice is heard twice.
+TEST_F(FramedLineEditTest, TellsScreenReadersByANotificationThatAppearsEachTime)
+{
+    struct ShowWatch : QObject {
+        QStringList heard;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(watched);
+            if (event->type() == QEvent::Show && accessible->role() == QAccessible::Notification)
+                heard << accessible->text(QAccessible::Name);
+            return false;
+        }
+    } watch;
+    SpokenNotice* notice = field_->findChild<SpokenNotice*>();
+    ASSERT_NE(notice, nullptr);
+    notice->installEventFilter(&watch);
+    field_->tellScreenReaders(QStringLiteral("Not a price"));
+    field_->tellScreenReaders(QStringLiteral("Not a price"));
+    field_->tellScreenReaders(QStringLiteral("1.5"));
+    EXPECT_EQ(watch.heard,
+              (QStringList{QStringLiteral("Not a price"), QStringLiteral("Not a price"), QStringLiteral("1.5")}));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->size().isEmpty()) << "it takes no room";
+    EXPECT_EQ(field_->text(), QString()) << "the field's own text is not touched";
 }
 
 }  // namespace

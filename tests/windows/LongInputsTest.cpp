@@ -89,8 +89,8 @@ protected:
 struct LongEntry {
     const char* name;
     QString text;  // as pasted; the field keeps its first kEntryMaxLength characters
-    // Nothing where the kept text does not give a double: the parse ends
-    // there, so it and every older cell count as zero.
+    // Nothing where the kept text does not give a double: it is then no
+    // price, and the Add changes nothing.
     std::optional<double> price;
 };
 
@@ -98,19 +98,19 @@ void PrintTo(const LongEntry& row, std::ostream* out) { *out << row.name; }
 
 class LongEntryTest : public LongInputsTest, public testing::WithParamInterface<LongEntry> {};
 
-TEST_P(LongEntryTest, TheCellHoldsTheTextAndThePricesFollowTheParse)
+TEST_P(LongEntryTest, APriceGoesInAsItStandsAndAnythingElseStaysInTheField)
 {
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 10; ++i)
         PasteAndAdd(QStringLiteral("5"));
     PasteAndAdd(GetParam().text);
 
-    EXPECT_TRUE(form().cell(0)->text() == GetParam().text.left(vantrel::kEntryMaxLength));
-    EXPECT_TRUE(form().JvDotNetEdit1->text().isEmpty());
-    vantrel::Prices expected{};
-    if (GetParam().price) {
-        expected.fill(5);
+    const QString kept = GetParam().text.left(vantrel::kEntryMaxLength);
+    EXPECT_TRUE(form().cell(0)->text() == (GetParam().price ? kept : QStringLiteral("5")));
+    EXPECT_TRUE(form().JvDotNetEdit1->text() == (GetParam().price ? QString() : kept));
+    vantrel::Prices expected;
+    expected.fill(5);
+    if (GetParam().price)
         expected[0] = *GetParam().price;
-    }
     EXPECT_EQ(form().Prices(), expected);
 
     Calculate();
@@ -177,8 +177,10 @@ protected:
 
 TEST_P(TenLongCellsTest, GiveTheResultOfTheirShortTexts)
 {
+    // A long run of one character reads as that character alone.
     const Result reference = EnterAndCalculate([&](int i, const QString& text) {
-        return GetParam().lengthen(i, text).startsWith(QLatin1Char('x')) ? QStringLiteral("x") : text;
+        const QString long_ = GetParam().lengthen(i, text);
+        return long_.count(long_.front()) == long_.size() ? QString(long_.front()) : text;
     });
     const Result result = EnterAndCalculate([&](int i, const QString& text) {
         const QString long_ = GetParam().lengthen(i, text);
@@ -210,9 +212,9 @@ const Lengthening kLengthenings[] = {
     {"TrailingZeros", [](int, const QString& text) { return WithTrailingZeros(text); }},
     {"ZerosOnBothSidesAlternately",
      [](int i, const QString& text) { return i % 2 ? WithLeadingZeros(text) : WithTrailingZeros(text); }},
-    // The four oldest cells hold no number, so only the six newest count.
-    {"OldestFourAreLetters",
-     [](int i, const QString& text) { return i < 4 ? Repeated('x', kLongCell) : WithLeadingZeros(text); }},
+    // The four oldest cells read as zero, which the parse goes on past.
+    {"OldestFourAreZeros",
+     [](int i, const QString& text) { return i < 4 ? Repeated('0', kLongCell) : WithLeadingZeros(text); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, TenLongCellsTest, testing::ValuesIn(kLengthenings),

@@ -299,18 +299,99 @@ TEST_F(MainWindowTest, TenEntriesFillTheRowOldestOnTheLeft)
     EXPECT_EQ(QApplication::focusWidget(), form().JvDotNetEdit1) << "a click leaves the focus in the field";
 }
 
-TEST_F(MainWindowTest, EnterOnAnEmptyFieldAddsAnEmptyEntry)
+// What a screen reader was last told of the entry field's text: the
+// notification the field holds.
+QString HeardOfTheField(FramedLineEdit* field)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        QAccessibleInterface* child = accessible->child(i);
+        if (child->role() == QAccessible::Notification && !child->state().invisible)
+            return child->text(QAccessible::Name);
+    }
+    return QString();
+}
+
+// An Add of a text that is no price, from a stored ladder: nothing moves, the
+// text stays to be corrected, a screen reader hears why, and the save writes
+// the stored prices back.
+struct RefusedAddCase {
+    const char* name;
+    QString text;
+    enum { Pasted, Typed } how;
+    bool byEnter;  // or by the Add button
+};
+
+void PrintTo(const RefusedAddCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const RefusedAddCase kRefusedAdds[] = {
+    {"EnterOnAnEmptyField", {}, RefusedAddCase::Typed, true},
+    {"AddOnAnEmptyField", {}, RefusedAddCase::Typed, false},
+    {"PastedCommaDecimal", QStringLiteral("1,0910"), RefusedAddCase::Pasted, true},
+    {"PastedNonBreakingSpace", QStringLiteral("1.0910\u00A0"), RefusedAddCase::Pasted, false},
+    {"PastedLetterO", QStringLiteral("1.O9"), RefusedAddCase::Pasted, true},
+    {"PastedFullwidthDigits", QStringLiteral("\uFF11.\uFF10\uFF19"), RefusedAddCase::Pasted, true},
+    {"PastedWithTwoLineBreaks", QStringLiteral("1.5\n\n"), RefusedAddCase::Pasted, false},
+    {"TypedBeyondTheDoubleRange", QStringLiteral("2") + QString(308, u'0'), RefusedAddCase::Typed, true},
+};
+
+class RefusedAddTest : public MainWindowTest, public testing::WithParamInterface<RefusedAddCase> {};
+
+TEST_P(RefusedAddTest, ChangesNothingKeepsTheTextAndSaysWhy)
+{
+    const RefusedAddCase& row = GetParam();
+    const vantrel::Prices stored{105, 100.5, 103, 98, 101, 96, 99, 94, 97, 92.12345};
+    ASSERT_TRUE(WriteAll(valuesFile(), Bytes(stored)));
+    Start();
+    const QStringList cells = CellsLeftToRight();
+    const vantrel::ArrowList arrows = form().Series1();
+    FramedLineEdit* field = form().JvDotNetEdit1;
+    if (row.how == RefusedAddCase::Pasted) {
+        QApplication::clipboard()->setText(row.text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        Type(row.text);
+    }
+    const QString inField = field->text();
+    if (row.how == RefusedAddCase::Typed)
+        ASSERT_EQ(inField, row.text) << "the filter lets every key through";
+
+    row.byEnter ? PressEnter() : Add();
+    EXPECT_EQ(field->text(), inField);
+    EXPECT_EQ(CellsLeftToRight(), cells);
+    EXPECT_EQ(form().Prices(), stored);
+    ASSERT_EQ(form().Series1().size(), arrows.size());
+    for (std::size_t i = 0; i < arrows.size(); ++i)
+        EXPECT_EQ(form().Series1()[i].EndY, arrows[i].EndY) << "arrow " << i;
+    EXPECT_EQ(HeardOfTheField(field), QStringLiteral("Not a price"));
+    Stop();
+    EXPECT_EQ(ReadAll(valuesFile()), Bytes(stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RefusedAddTest, testing::ValuesIn(kRefusedAdds),
+                         [](const testing::TestParamInfo<RefusedAddCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A price is heard as it went in; one that parses to zero is a price too.
+TEST_F(MainWindowTest, AnAddThatGoesInIsHeardAsItsPrice)
 {
     Start();
     Enter({QStringLiteral("4")});
-    PressEnter();
-    EXPECT_EQ(form().StaticText1->text(), QString());
-    EXPECT_EQ(form().StaticText2->text(), QStringLiteral("4"));
-    EXPECT_EQ(form().Prices(), vantrel::Prices{}) << "an empty newest cell ends the parse at once";
-    EXPECT_EQ(form().Series1().size(), 9u);
+    EXPECT_EQ(HeardOfTheField(form().JvDotNetEdit1), QStringLiteral("4"));
+    Type(QStringLiteral("1,5"));
+    Add();
+    EXPECT_EQ(HeardOfTheField(form().JvDotNetEdit1), QStringLiteral("1.5"));
+    Enter({QStringLiteral(".")});
+    EXPECT_EQ(HeardOfTheField(form().JvDotNetEdit1), QStringLiteral("."));
+    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("."));
+    EXPECT_EQ(form().Prices()[2], 4) << "the parse goes on past a zero";
 }
 
-TEST_F(MainWindowTest, ADoubleClickOnAddAddsTwoEntriesTheSecondEmpty)
+TEST_F(MainWindowTest, ADoubleClickOnAddAddsOnceTheSecondFindsNoPrice)
 {
     Start();
     Type(QStringLiteral("3"));
@@ -323,9 +404,10 @@ TEST_F(MainWindowTest, ADoubleClickOnAddAddsTwoEntriesTheSecondEmpty)
     QTest::mousePress(add, Qt::LeftButton, {}, at);
     QTest::mouseDClick(add, Qt::LeftButton, {}, at);
     QTest::mouseRelease(add, Qt::LeftButton, {}, at);
-    EXPECT_EQ(form().StaticText1->text(), QString());
-    EXPECT_EQ(form().StaticText2->text(), QStringLiteral("3"));
-    EXPECT_EQ(form().StaticText3->text(), QStringLiteral("0"));
+    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("3"));
+    EXPECT_EQ(form().StaticText2->text(), QStringLiteral("0"));
+    EXPECT_EQ(form().Prices()[0], 3);
+    EXPECT_EQ(HeardOfTheField(form().JvDotNetEdit1), QStringLiteral("Not a price"));
 }
 
 TEST_F(MainWindowTest, ClearEmptiesTheCellsButKeepsChartSignalAndShares)
@@ -610,8 +692,8 @@ TEST_F(MainWindowTest, TheFieldsEditingKeysKeepWorking)
     EXPECT_EQ(field->selectedText(), QStringLiteral("9124"));
     QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(field->text(), QString());
-    // Pasted text is not filtered and reaches the ladder as it stands, shown
-    // as plain text.
+    // Pasted text is not filtered, and shown as plain text; being no price,
+    // it stays in the field at Enter.
     QApplication::clipboard()->setText(QStringLiteral("<b>1</b>"));
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text(), QStringLiteral("<b>1</b>"));
@@ -620,10 +702,17 @@ TEST_F(MainWindowTest, TheFieldsEditingKeysKeepWorking)
     QSignalSpy enterReachedTheField(field, &QLineEdit::returnPressed);
     PressEnter();
     EXPECT_EQ(enterReachedTheField.count(), 1);
-    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("<b>1</b>"));
+    EXPECT_EQ(field->text(), QStringLiteral("<b>1</b>"));
+    EXPECT_EQ(CellsLeftToRight(), kZeros);
     EXPECT_EQ(form().StaticText1->textFormat(), Qt::PlainText);
+    // A copied spreadsheet cell's line break is left out of the paste.
+    field->clear();
+    QApplication::clipboard()->setText(QStringLiteral("1.5\r\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    PressEnter();
+    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("1.5"));
     EXPECT_EQ(form().StaticText2->text(), QStringLiteral("0")) << "Enter adds exactly once";
-    EXPECT_EQ(form().Prices(), vantrel::Prices{});
+    EXPECT_EQ(form().Prices()[0], 1.5);
 }
 
 TEST_F(MainWindowTest, NumbersIgnoreTheDesktopsRegionalSettings)
