@@ -124,19 +124,19 @@ def showing(accessible):
     return accessible.get_state_set().contains(atspi().StateType.SHOWING)
 
 
-def application(pid):
-    """The program with that process id on the accessibility bus, or None."""
-    for candidate in children(atspi().get_desktop(0)):
-        if candidate is not None and candidate.get_process_id() == pid:
-            return candidate
-    return None
+def applications(pid):
+    """Every application that the process with that id registers on the
+    accessibility bus. A Qt program is one, but a toolkit loaded into the
+    same process (GTK, through the desktop's platform theme) registers one
+    more of its own, without windows, and either may come first."""
+    return [candidate for candidate in children(atspi().get_desktop(0))
+            if candidate is not None and candidate.get_process_id() == pid]
 
 
 def top_level(pid, title):
     """The shown top-level window of that title of the program, or None."""
-    app = application(pid)
-    return next((window for window in children(app) if window.get_name() == title and showing(window)),
-                None) if app else None
+    return next((window for app in applications(pid) for window in children(app)
+                 if window is not None and window.get_name() == title and showing(window)), None)
 
 
 def child_named(parent, name):
