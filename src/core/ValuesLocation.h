@@ -58,6 +58,11 @@ struct HomeFacts {
     bool homeIsUsersOwn = false;          // HOME names a folder that belongs to the running user
 };
 
+// The name of the program's own folder in the user's data folder. Users'
+// prices live under it, so it stays as it is whatever the program's title
+// becomes.
+inline constexpr char kDataFolderName[] = "Vantrel";
+
 // "<data home>/<application>": XDG_DATA_HOME where it is an absolute path
 // (a relative one is ignored, as the XDG rules say), else
 // "<home>/.local/share". The home is HOME where it is an absolute path of a
