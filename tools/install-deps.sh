@@ -48,6 +48,7 @@ tier_test=(
   # it registers a second application on the accessibility bus) and the
   # display plug-ins
   qt6-gtk-platformtheme qt6-qpa-plugins
+  clang-format-14                 # the test that the tree is formatted
   xclip                           # a paste of megabytes into the real window
 )
 tier_check=(
