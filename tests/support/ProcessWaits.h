@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -16,18 +17,25 @@
 namespace testing_support {
 
 // Whether the process's main thread waits in poll or ppoll, where an idle
-// event loop waits: it has dealt with every event that reached it.
+// event loop waits: it has dealt with every event that reached it. Where the
+// call cannot be read (another user's process without the right to trace
+// it), a main thread asleep counts.
 inline bool WaitsInPoll(pid_t pid)
 {
-    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    const std::string folder = "/proc/" + std::to_string(pid);
+    std::ifstream call(folder + "/syscall");
     long number = -1;
-    if (!(call >> number))
-        return false;
+    if (call >> number) {
 #ifdef SYS_poll
-    if (number == SYS_poll)
-        return true;
+        if (number == SYS_poll)
+            return true;
 #endif
-    return number == SYS_ppoll;
+        return number == SYS_ppoll;
+    }
+    std::ifstream stat(folder + "/stat");
+    const std::string line(std::istreambuf_iterator<char>(stat), {});
+    const std::size_t state = line.rfind(')');
+    return state != std::string::npos && line.compare(state + 1, 2, " S") == 0;
 }
 
 // Waits until the process's event loop is idle (twice in a row, so that a

@@ -103,19 +103,24 @@ _POLL_CALLS = {"x86_64": {7, 271, 232, 281, 441}, "aarch64": {73, 22, 441}}.get(
 
 def idle(pid):
     """Whether the process's main thread waits in poll or epoll: its event
-    loop has dealt with every event that had reached it. Twice in a row, so that a
-    loop passing through poll between two events does not count. Where the
-    call's numbers are not known, always true."""
-    if _POLL_CALLS is None:
-        return True
+    loop has dealt with every event that had reached it. Twice in a row, so
+    that a loop passing through poll between two events does not count.
+    Where the call cannot be read (another user's process without the right
+    to trace it, or calls of unknown numbers), a main thread asleep counts."""
 
     def waiting():
         try:
-            with open("/proc/%d/syscall" % pid) as call:
-                number = call.read().split()[0]
+            if _POLL_CALLS is not None:
+                with open("/proc/%d/syscall" % pid) as call:
+                    number = call.read().split()[0]
+                return number.isdigit() and int(number) in _POLL_CALLS
+        except (OSError, IndexError):
+            pass
+        try:
+            with open("/proc/%d/stat" % pid) as stat:
+                return stat.read().rsplit(")", 1)[1].split()[0] == "S"
         except (OSError, IndexError):
             return False
-        return number.isdigit() and int(number) in _POLL_CALLS
 
     if not waiting():
         return False
@@ -224,9 +229,14 @@ def keep_evidence(reason, folder=None):
         program.kill()
         if program.process.stdout:
             def output(path=os.path.join(folder, tag + ".output.txt"), program=program):
+                # A child of the program (an opener) may hold the pipe open.
+                try:
+                    text = program.process.communicate(timeout=5)[0].decode(errors="replace")
+                except (subprocess.TimeoutExpired, ValueError, AttributeError):
+                    text = "(the output could not be read to its end)"
                 with open(path, "w") as out:
                     out.write("%s, started in %s, exit code %s\n\n%s" % (
-                        program.executable, program.cwd, program.process.returncode, program.output()))
+                        program.executable, program.cwd, program.process.returncode, text))
             attempt(tag + ".output.txt", output)
     for number, program_folder in enumerate(_folders):
         target = os.path.join(folder, "folder-%d" % (number + 1))

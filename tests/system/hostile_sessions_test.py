@@ -340,8 +340,11 @@ class Scene:
                 row.ending(self, process, display, window)
             # How the window looked before the end, for the evidence of a
             # failure; kept outside the row's folder, which is compared.
-            subprocess.run(["import", "-window", "root", self.top + ".png"], env=dict(os.environ, DISPLAY=display.name),
-                           capture_output=True, timeout=TIMEOUT)
+            try:
+                subprocess.run(["import", "-window", "root", self.top + ".png"],
+                               env=dict(os.environ, DISPLAY=display.name), capture_output=True, timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                pass
         if row.ending == "lose the display":
             display.kill()
         elif process.poll() is None:
