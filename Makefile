@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
+.PHONY: run test fast-test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
 	deps-run deps-test deps-check deps-bench deps-package deps-repository cross-check portable-check \
 	repository upgrade-check stress-check
 
@@ -34,6 +34,13 @@ test: deps-test
 	$(call switch_on,BUILD_TESTING)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE stress
+
+# The tests to run after each change: every one but those that build the
+# package or need a real desktop (labels package and desktop, HACKING.md).
+fast-test: deps-test
+	$(call switch_on,BUILD_TESTING)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --label-exclude '^(package|desktop)$$'
 
 # The Debian packages, built by dpkg-buildpackage from debian/
 # (tools/debian-package.sh), in $(BUILD): vantrel_<version>-<revision>_<arch>.deb,

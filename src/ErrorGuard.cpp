@@ -11,7 +11,7 @@
 namespace vantrel {
 namespace {
 
-ErrorReporter& installedReporter()
+ErrorReporter& InstalledReporter()
 {
     static ErrorReporter reporter;
     return reporter;
@@ -33,7 +33,7 @@ void ShowErrorBox(QWidget* owner, const QString& text)
 
 ErrorReporter SetErrorReporter(ErrorReporter reporter)
 {
-    return std::exchange(installedReporter(), std::move(reporter));
+    return std::exchange(InstalledReporter(), std::move(reporter));
 }
 
 void ReportError(QWidget* owner, std::string_view message) noexcept
@@ -42,7 +42,7 @@ void ReportError(QWidget* owner, std::string_view message) noexcept
         if (QWidget* grabber = QWidget::mouseGrabber())
             grabber->releaseMouse();
         const QString text = QString::fromStdString(ErrorBoxText(message));
-        if (const ErrorReporter& reporter = installedReporter())
+        if (const ErrorReporter& reporter = InstalledReporter())
             reporter(text);
         else
             ShowErrorBox(owner, text);

@@ -32,8 +32,7 @@ constexpr QSize kOkButtonSize(76, 25);
 constexpr QSize kTitleSize(206, 45);
 constexpr QSize kVersionSize(80, 16);
 
-QLabel* makeTextLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                      const QRect& place)
+QLabel* MakeTextLabel(QWidget* parent, const char* name, const QString& text, const QFont& font, const QRect& place)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -89,13 +88,12 @@ int InfoWindow::ShowModal()
 
 QLabel* InfoWindow::addTitle(const char* name, QPoint at)
 {
-    return makeTextLabel(this, name, kTitle, vantrel::PixelFont(vantrel::kComicSans, 32), QRect(at, kTitleSize));
+    return MakeTextLabel(this, name, kTitle, vantrel::PixelFont(vantrel::kComicSans, 32), QRect(at, kTitleSize));
 }
 
 QLabel* InfoWindow::addVersion(const char* name, QPoint at)
 {
-    return makeTextLabel(this, name, kVersion, vantrel::PixelFont(vantrel::kTahoma, 13, true),
-                         QRect(at, kVersionSize));
+    return MakeTextLabel(this, name, kVersion, vantrel::PixelFont(vantrel::kTahoma, 13, true), QRect(at, kVersionSize));
 }
 
 LinkLabel* InfoWindow::addLink(const char* name, const QString& caption, int pixelHeight,

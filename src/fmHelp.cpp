@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "Links.h"
+#include "core/Ladder.h"
 #include "widgets/Fonts.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
@@ -10,6 +11,7 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Vantrel Help");
+static_assert(vantrel::kLadderSize == 10, "the instructions speak of 10 periods (see kLadderSize)");
 const QString kInstructions = QStringLiteral(
     "Input the data (for example 1.1231) for last 10 time periods (hours, days or weeks) "
     "and press \"Calculate\" to make predictions for next signal. If you get \"No trade\" "

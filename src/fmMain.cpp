@@ -233,6 +233,8 @@ void TForm1::createControls()
         QRect place;
         QWidget* (*make)(TForm1& form);
     };
+    // The design's window has ten cells, StaticText1 to StaticText10, below.
+    static_assert(vantrel::kLadderSize == 10, "the design's window has ten cells (see kLadderSize)");
     static constexpr ControlRow kControls[] = {
         {"Shape3", {568, 33, 139, 25},
          [](TForm1& f) -> QWidget* { return f.Shape3 = MakeShape(SignalKind::Sell, &f); }},

@@ -51,6 +51,12 @@ tier_test=(
   dbus at-spi2-core gir1.2-atspi-2.0 python3-gi  # the accessibility bus: the window driver finds controls on it
   orca                            # a screen reader on that bus
   qt6ct                           # dark and high-contrast desktop themes for Qt programs
+  # What Qt's GUI library recommends, so that the tests see what a desktop
+  # has: the GTK platform theme (loaded under GNOME and other GTK desktops,
+  # it registers a second application on the accessibility bus) and the
+  # display plug-ins
+  qt6-gtk-platformtheme qt6-qpa-plugins
+  clang-format-14                 # the test that the tree is formatted
   xclip                           # a paste of megabytes into the real window
   acl                             # setfacl: a values file shared through an access list
 )

@@ -103,9 +103,11 @@ void DrawHistory(const Prices& prices, ArrowList& arrows)
 {
     // Handed over whole: whoever watches the list sees one change, not a
     // clear and nine appends.
-    std::array<Arrow, 9> history;
-    for (std::size_t k = 1; k <= history.size(); ++k)
-        history[k - 1] = {double(k), prices[10 - k], double(k + 1), prices[9 - k], {}, SeriesColour};
+    std::array<Arrow, kLadderSize - 1> history;
+    for (std::size_t k = 1; k <= history.size(); ++k) {
+        const std::size_t older = kLadderSize - k;
+        history[k - 1] = {double(k), prices[older], double(k + 1), prices[older - 1], {}, SeriesColour};
+    }
     arrows.assign(history);
 }
 

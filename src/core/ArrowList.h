@@ -77,7 +77,8 @@ private:
 };
 
 // Replaces the list by the nine history arrows, in one change: arrow k (1 to
-// 9) runs from (k, prices[10 - k]) to (k + 1, prices[9 - k]) in SeriesColour.
+// 9) runs from (k, prices[10 - k]) to (k + 1, prices[9 - k]) in SeriesColour;
+// the ladder's size in place of ten.
 void DrawHistory(const Prices& prices, ArrowList& arrows);
 
 }  // namespace vantrel

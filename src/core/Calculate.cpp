@@ -81,8 +81,8 @@ void FinishCalculate(const Averages& averages, const Ladder& ladder, ArrowList& 
     const double maxY = arrows.MaxY();
     const double minY = arrows.MinY();
     const double newest = ladder.prices()[0];
-    // From the newest price's period, x = 10, one period on.
-    arrows.AppendArrow(10, newest, 11, PredictedPrice(maxY, minY, signal.SellShare, newest), {},
+    // From the newest price's period, x = kLadderSize, one period on.
+    arrows.AppendArrow(kLadderSize, newest, kLadderSize + 1, PredictedPrice(maxY, minY, signal.SellShare, newest), {},
                        SignalColour(signal.kind));
 }
 

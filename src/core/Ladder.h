@@ -10,6 +10,10 @@
 
 namespace vantrel {
 
+// Not a setting: the design's window has ten cells (fmMain.cpp), its Help
+// text speaks of ten periods (fmHelp.cpp) and the stored file holds ten
+// prices (ValuesFile.h); each asserts the ten it assumes. The engine's
+// arithmetic and the chart follow this constant.
 inline constexpr int kLadderSize = 10;
 
 using Prices = std::array<double, kLadderSize>;

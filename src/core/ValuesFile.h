@@ -15,6 +15,9 @@
 namespace vantrel {
 
 inline constexpr std::size_t kValuesFileSize = kLadderSize * sizeof(double);
+static_assert(kValuesFileSize == 80,
+              "users' files hold ten prices: another ladder size needs a new file format "
+              "(see kLadderSize)");
 
 using ValuesRecord = std::array<unsigned char, kValuesFileSize>;
 

@@ -67,6 +67,11 @@ struct HomeFacts {
     bool superUser = false;  // the program runs as the super-user
 };
 
+// The name of the program's own folder in the user's data folder. Users'
+// prices live under it, so it stays as it is whatever the program's title
+// becomes.
+inline constexpr char kDataFolderName[] = "Vantrel";
+
 // "<data home>/<application>": XDG_DATA_HOME where it is an absolute path
 // (a relative one is ignored, as the XDG rules say) that is not another
 // user's, whoever owns HOME (a kiosk's home may be the system's), else

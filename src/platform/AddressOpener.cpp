@@ -7,7 +7,7 @@
 namespace vantrel {
 namespace {
 
-AddressOpener& installedOpener()
+AddressOpener& InstalledOpener()
 {
     static AddressOpener opener;
     return opener;
@@ -17,7 +17,7 @@ AddressOpener& installedOpener()
 
 void OpenAddress(const QUrl& address)
 {
-    if (const AddressOpener& opener = installedOpener())
+    if (const AddressOpener& opener = InstalledOpener())
         opener(address);
     else
         QDesktopServices::openUrl(address);
@@ -25,7 +25,7 @@ void OpenAddress(const QUrl& address)
 
 AddressOpener SetAddressOpener(AddressOpener opener)
 {
-    return std::exchange(installedOpener(), std::move(opener));
+    return std::exchange(InstalledOpener(), std::move(opener));
 }
 
 }  // namespace vantrel

@@ -3,13 +3,22 @@
 
 #include "platform/ValuesStore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include "core/ValuesLocation.h"
 
 namespace vantrel {
 
 std::filesystem::path UserDataFolderPath()
 {
-    return NativePath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    // The desktop's folder for the program ends in the application's name;
+    // the program's own folder name takes its place.
+    const QString forTheApplication = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (forTheApplication.isEmpty())
+        return {};
+    return NativePath(QDir(QFileInfo(forTheApplication).path()).filePath(QString::fromLatin1(kDataFolderName)));
 }
 
 }  // namespace vantrel

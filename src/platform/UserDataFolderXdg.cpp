@@ -12,8 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-
 #include "core/ValuesLocation.h"
 
 namespace vantrel {
@@ -54,7 +52,7 @@ std::filesystem::path UserDataFolderPath()
     struct passwd account {}, *found = nullptr;
     if (::getpwuid_r(::geteuid(), &account, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
         facts.accountHome = found->pw_dir;
-    return std::filesystem::path(UserDataFolder(facts, QCoreApplication::applicationName().toStdString()));
+    return std::filesystem::path(UserDataFolder(facts, kDataFolderName));
 }
 
 }  // namespace vantrel

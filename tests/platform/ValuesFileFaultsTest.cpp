@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
+
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -20,9 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include "FileRights.h"
+#include "ProcessWaits.h"
 #include "ValuesFolderTest.h"
 #include "core/ValuesFile.h"
 #include "fmMain.h"
@@ -292,8 +294,9 @@ TEST_P(KilledProgramTest, LeavesTheOldFileAsItWas)
     const bool loaded = WaitForClose(watch, 20000);
     close(watch);
     ASSERT_TRUE(loaded) << "the program never loaded its values file";
-    // Past the load, on its way into the event loop or already there.
-    QThread::msleep(300);
+    // Past the load and idle in the event loop.
+    ASSERT_TRUE(testing_support::WaitUntilIdle(pid_t(program.processId()), std::chrono::seconds(20)))
+        << program.readAll().toStdString();
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
 
     ASSERT_EQ(kill(pid_t(program.processId()), GetParam().signal), 0);

@@ -28,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 from Xlib import X, Xatom, display
 from Xlib.protocol import event as xevent
@@ -55,11 +56,22 @@ def check(condition, message):
 
 
 def exit_code(run, *arguments):
-    """Runs a script's checks: 0 when they hold, 1 with the first failure on stderr."""
+    """Runs a script's checks: 0 when they hold, 1 with the first failure on
+    stderr (and the traceback of a fault no check foresaw), and then what the
+    run leaves kept as evidence (keep_evidence); a passing run removes the
+    evidence of an earlier one."""
+    if os.environ.get("VANTREL_TEST_EVIDENCE"):
+        shutil.rmtree(os.environ["VANTREL_TEST_EVIDENCE"], ignore_errors=True)
     try:
         run(*arguments)
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
+        keep_evidence(str(failure))
+        return 1
+    except Exception:
+        report = traceback.format_exc()
+        print(report, file=sys.stderr)
+        keep_evidence(report)
         return 1
     return 0
 
@@ -92,6 +104,155 @@ def poll(what, probe, timeout=None, interval=0.05):
         if time.monotonic() > deadline:
             raise Failure("timed out waiting for " + what)
         time.sleep(interval)
+
+
+# The numbers of the calls an idle event loop waits in: poll, ppoll,
+# epoll_wait, epoll_pwait, epoll_pwait2.
+_POLL_CALLS = {"x86_64": {7, 271, 232, 281, 441}, "aarch64": {73, 22, 441}}.get(os.uname().machine)
+
+
+def idle(pid):
+    """Whether the process's main thread waits in poll or epoll: its event
+    loop has dealt with every event that had reached it. Twice in a row, so
+    that a loop passing through poll between two events does not count.
+    Where the call cannot be read (another user's process without the right
+    to trace it, or calls of unknown numbers), a main thread asleep counts."""
+
+    def waiting():
+        try:
+            if _POLL_CALLS is not None:
+                with open("/proc/%d/syscall" % pid) as call:
+                    number = call.read().split()[0]
+                return number.isdigit() and int(number) in _POLL_CALLS
+        except (OSError, IndexError):
+            pass
+        try:
+            with open("/proc/%d/stat" % pid) as stat:
+                return stat.read().rsplit(")", 1)[1].split()[0] == "S"
+        except (OSError, IndexError):
+            return False
+
+    if not waiting():
+        return False
+    time.sleep(0.02)
+    return waiting()
+
+
+# --- Evidence of a failing run -------------------------------------------------
+
+# The programs started and the program folders not yet removed, for the
+# evidence of a failure.
+_programs = []
+_folders = []
+_evidence = {"kept": None}
+
+
+def evidence_folder():
+    """Where a failing run keeps its evidence: the folder CTest names for the
+    test (VANTREL_TEST_EVIDENCE), else one in the temporary folder."""
+    folder = os.environ.get("VANTREL_TEST_EVIDENCE")
+    if folder:
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        return folder
+    return tempfile.mkdtemp(prefix="vantrel-evidence-")
+
+
+def accessibility_tree(pid):
+    """Every application the process shows on the accessibility bus, each
+    object on a line of its own: role, name, description, whether shown, and
+    its place on screen."""
+    lines = []
+
+    def walk(accessible, depth):
+        if accessible is None or depth > 12:
+            return
+        try:
+            extents = accessible.get_extents(atspi().CoordType.SCREEN)
+            lines.append("%s%s %r %r%s at %d,%d %dx%d" % (
+                "  " * depth, accessible.get_role_name(), accessible.get_name(), accessible.get_description(),
+                " showing" if showing(accessible) else "", extents.x, extents.y, extents.width, extents.height))
+            for child in children(accessible):
+                walk(child, depth + 1)
+        except Exception as error:  # an object gone while it is read
+            lines.append("%s(unreadable: %s)" % ("  " * depth, error))
+
+    for app in applications(pid):
+        walk(app, 0)
+    return "\n".join(lines) + "\n" if lines else "(nothing of process %d on the accessibility bus)\n" % pid
+
+
+def copy_files(source, target, leave_out=()):
+    """Copies the regular files and links under source (a pipe would block
+    the copy, and a file no one may read is skipped), but for the paths in
+    leave_out."""
+    os.makedirs(target, exist_ok=True)
+    for folder, folders, files in os.walk(source):
+        for name in files:
+            path = os.path.join(folder, name)
+            if path in leave_out:
+                continue
+            copy = os.path.join(target, os.path.relpath(path, source))
+            try:
+                os.makedirs(os.path.dirname(copy), exist_ok=True)
+                if os.path.islink(path):
+                    os.symlink(os.readlink(path), copy)
+                elif os.path.isfile(path):
+                    shutil.copyfile(path, copy)
+            except OSError:
+                pass
+
+
+def keep_evidence(reason, folder=None):
+    """Keeps what a failing run leaves, once, and prints where: a screenshot of
+    the screen, the accessibility tree and the standard output and error of
+    every program started (which are then ended), and the files of every
+    program folder but the program itself (values files, logs)."""
+    if _evidence["kept"]:
+        with open(os.path.join(_evidence["kept"], "failure.txt"), "a") as note:
+            note.write("\n" + reason + "\n")
+        print("evidence of the failure kept in %s" % _evidence["kept"], file=sys.stderr)
+        return _evidence["kept"]
+    folder = folder or evidence_folder()
+    _evidence["kept"] = folder
+    with open(os.path.join(folder, "failure.txt"), "w") as note:
+        note.write(reason + "\n")
+    kept = ["failure.txt"]
+
+    def attempt(name, action):
+        try:
+            action()
+            kept.append(name)
+        except Exception as error:
+            with open(os.path.join(folder, "failure.txt"), "a") as note:
+                note.write("could not keep %s: %s\n" % (name, error))
+
+    if os.environ.get("DISPLAY"):
+        attempt("screen.png", lambda: screenshot(os.path.join(folder, "screen.png")))
+    for number, program in enumerate(_programs):
+        tag = "program-%d-%s" % (number + 1, os.path.basename(program.executable))
+        if program.accessible and program.process.poll() is None:
+            def tree(path=os.path.join(folder, tag + ".accessibility.txt"), pid=program.pid):
+                with open(path, "w") as out:
+                    out.write(accessibility_tree(pid))
+            attempt(tag + ".accessibility.txt", tree)
+        program.kill()
+        if program.process.stdout:
+            def output(path=os.path.join(folder, tag + ".output.txt"), program=program):
+                # A child of the program (an opener) may hold the pipe open.
+                try:
+                    text = program.process.communicate(timeout=5)[0].decode(errors="replace")
+                except (subprocess.TimeoutExpired, ValueError, AttributeError):
+                    text = "(the output could not be read to its end)"
+                with open(path, "w") as out:
+                    out.write("%s, started in %s, exit code %s\n\n%s" % (
+                        program.executable, program.cwd, program.process.returncode, text))
+            attempt(tag + ".output.txt", output)
+    for number, program_folder in enumerate(_folders):
+        target = os.path.join(folder, "folder-%d" % (number + 1))
+        attempt(os.path.basename(target), lambda: copy_files(program_folder.root, target, [program_folder.path]))
+    print("evidence of the failure kept in %s: %s" % (folder, ", ".join(kept)), file=sys.stderr)
+    return folder
 
 
 # --- The accessibility bus ---------------------------------------------------
@@ -134,19 +295,19 @@ def showing(accessible):
     return accessible.get_state_set().contains(atspi().StateType.SHOWING)
 
 
-def application(pid):
-    """The program with that process id on the accessibility bus, or None."""
-    for candidate in children(atspi().get_desktop(0)):
-        if candidate is not None and candidate.get_process_id() == pid:
-            return candidate
-    return None
+def applications(pid):
+    """Every application that the process with that id registers on the
+    accessibility bus. A Qt program is one, but a toolkit loaded into the
+    same process (GTK, through the desktop's platform theme) registers one
+    more of its own, without windows, and either may come first."""
+    return [candidate for candidate in children(atspi().get_desktop(0))
+            if candidate is not None and candidate.get_process_id() == pid]
 
 
 def top_level(pid, title):
     """The shown top-level window of that title of the program, or None."""
-    app = application(pid)
-    return next((window for window in children(app) if window.get_name() == title and showing(window)),
-                None) if app else None
+    return next((window for app in applications(pid) for window in children(app)
+                 if window is not None and window.get_name() == title and showing(window)), None)
 
 
 def child_named(parent, name):
@@ -251,9 +412,11 @@ class Program:
             env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
         env.update(environment or {})
         self.environment = env
+        self.executable, self.cwd, self.accessible = executable, cwd, accessible
         stderr = subprocess.STDOUT if output == subprocess.PIPE else output
         self.process = subprocess.Popen(list(prefix) + [executable] + list(arguments), cwd=cwd, env=env,
                                         stdout=output, stderr=stderr, preexec_fn=default_end_signals)
+        _programs.append(self)
 
     @property
     def pid(self):
@@ -409,13 +572,18 @@ class ProgramFolder:
         # Beside the executable, named after it.
         self.values_path = os.path.splitext(self.path)[0] + ".dat"
         self.started = []
+        _folders.append(self)
 
     def __enter__(self):
         return self
 
-    def __exit__(self, *exception):
+    def __exit__(self, kind, value, trace):
+        # A failure inside keeps what the folder and its programs show first.
+        if kind is not None and issubclass(kind, Exception):
+            keep_evidence("".join(traceback.format_exception(kind, value, trace)))
         for program in self.started:
             program.kill()
+        _folders.remove(self)
         shutil.rmtree(self.root, ignore_errors=True)
         return False
 

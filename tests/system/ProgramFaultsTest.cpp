@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include "FileRights.h"
+#include "ProcessWaits.h"
 
 extern char** environ;
 
@@ -212,15 +213,10 @@ protected:
         }
         kill(child, row.signal);
 
-        const auto ended = Clock::now() + std::chrono::seconds(30);
-        while (waitpid(child, &status, WNOHANG) != child) {
-            if (Clock::now() > ended) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                ADD_FAILURE() << "the program did not end after the signal";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!testing_support::WaitForEnd(child, status, std::chrono::seconds(30))) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the program did not end after the signal";
         }
         return status;
     }

@@ -33,8 +33,11 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
-from xwindow import Failure, check, die_with_parent, poll, values_file_bytes
+import Xlib.display
+from Xlib import X
+from xwindow import Failure, check, copy_files, die_with_parent, evidence_folder, idle, poll, values_file_bytes
 
 SHORT_FILE = b"twenty bytes of file"           # 20 bytes: a value and a half
 SAVED_SHORT_FILE = SHORT_FILE + bytes(60)      # the same prices saved whole
@@ -370,6 +373,13 @@ class Scene:
                 error_box_of(display, process.pid)
             if callable(row.ending):
                 row.ending(self, process, display, window)
+            # How the window looked before the end, for the evidence of a
+            # failure; kept outside the row's folder, which is compared.
+            try:
+                subprocess.run(["import", "-window", "root", self.top + ".png"],
+                               env=dict(os.environ, DISPLAY=display.name), capture_output=True, timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                pass
         if row.during:
             # Once the program holds its folder: the load is done.
             poll("the program to hold its folder", lambda: holds(process.pid, self.app), TIMEOUT)
@@ -392,11 +402,18 @@ def paste_megabytes(scene, process, display, window):
     price, blanks and a letter at the end: only the field's first characters
     read as the price."""
     env = dict(os.environ, DISPLAY=display.name)
+    screen = Xlib.display.Display(display.name)
+    clipboard = screen.intern_atom("CLIPBOARD")
+
+    def dealt_with(what):
+        poll(what, lambda: process.poll() is not None or idle(process.pid), TIMEOUT)
+
     text = b"2.5" + b" " * (5 << 20) + b"x"
     clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "1"], stdin=subprocess.PIPE, env=env)
     clip.stdin.write(text)
     clip.stdin.close()
-    time.sleep(0.3)
+    poll("xclip to hold the clipboard", lambda: screen.get_selection_owner(clipboard) != X.NONE, TIMEOUT)
+    screen.close()
     subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
     subprocess.run(["xdotool", "key", "ctrl+v"], env=env, check=True)
     try:
@@ -404,10 +421,10 @@ def paste_megabytes(scene, process, display, window):
     except subprocess.TimeoutExpired:
         clip.kill()
         raise Failure("the paste was never taken")
-    time.sleep(0.5)
+    dealt_with("the program to take the pasted text")
     if process.poll() is None:
         subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
-        time.sleep(0.3)
+        dealt_with("the program to add the pasted price")
 
 
 def entry_of_program(scene):
@@ -718,6 +735,22 @@ def short(value):
     return repr(value)
 
 
+def keep_row_evidence(evidence, row, top, report):
+    """Keeps what a failing row leaves: its folders as the run left them
+    (the values files, the program's output in program.log) but the program,
+    and the screen before the end where the row has one. The rows run
+    without a session bus, so there is no accessibility tree to keep."""
+    evidence = evidence or evidence_folder()
+    kept = os.path.join(evidence, row.name)
+    copy_files(top, kept, [os.path.join(top, "app", row.program_name)])
+    if os.path.exists(top + ".png"):
+        shutil.copyfile(top + ".png", os.path.join(kept, "screen.png"))
+    with open(os.path.join(kept, "failure.txt"), "w") as note:
+        note.write(report + "\n")
+    print("  evidence kept in %s" % kept)
+    return evidence
+
+
 def main():
     if len(sys.argv) < 4:
         print(__doc__)
@@ -728,6 +761,9 @@ def main():
     chosen = set(sys.argv[4:]) - {"--sanitized"}
     os.makedirs(artefacts, exist_ok=True)
     failures = 0
+    evidence = None
+    if os.environ.get("VANTREL_TEST_EVIDENCE"):
+        shutil.rmtree(os.environ["VANTREL_TEST_EVIDENCE"], ignore_errors=True)
     base = tempfile.mkdtemp(prefix="vantrel-hostile-")
     os.chmod(base, 0o755)
     users = Users(base)
@@ -742,9 +778,11 @@ def main():
                 print("ok      %s" % row.name)
             except Skip as skip:
                 print("skipped %s: %s" % (row.name, skip))
-            except Failure as failure:
+            except Exception as failure:
                 failures += 1
-                print("FAILED  %s:\n  %s" % (row.name, failure))
+                report = str(failure) if isinstance(failure, Failure) else traceback.format_exc()
+                print("FAILED  %s:\n  %s" % (row.name, report))
+                evidence = keep_row_evidence(evidence, row, top, report)
             sys.stdout.flush()
     finally:
         for folder, _, _ in os.walk(base):

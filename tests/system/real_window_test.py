@@ -32,7 +32,6 @@ import os
 import re
 import struct
 import sys
-import time
 
 from xwindow import (MAIN_TITLE, PRICES_NEWEST_FIRST, SIGNAL_COLOURS, TYPED, MainWindow, Notices, ProgramFolder, Screen,
                      check, exit_code, paste, poll, screenshot, text_of, type_prices, values_file_bytes, xdotool)
@@ -85,6 +84,14 @@ def check_prediction_arrow(main, colour, prices):
                                         ("points to the prediction %g" % prediction, seen, row, height)):
         check(abs(place - expected) <= 0.02 * size,
               "the prediction arrow %s at %d, not at %d (chain %s, arrow %s)" % (what, place, expected, chain, arrow))
+
+
+def rest_pointer(main):
+    """Moves the pointer from Calculate, just clicked, to the chart, away from
+    every button, and waits for Calculate to lose its hot look."""
+    hot = main.region("Calculate")
+    main.move_to("Price chart")
+    poll("Calculate to lose its hot look", lambda: main.region("Calculate") != hot)
 
 
 def calculated(main):
@@ -145,9 +152,7 @@ def run_signal(screen, folder, stored, expected, artefacts, name, suffix, help_t
     signal = main.calculate()
     check(signal == SIGNAL_COLOURS[expected], "the prices %s gave %s" % (prices, signal))
     check_prediction_arrow(main, expected, prices)
-    # The pointer rests on the chart, away from every button.
-    main.move_to("Price chart")
-    time.sleep(0.3)
+    rest_pointer(main)
     screenshot(os.path.join(artefacts, "real-window-%s%s.png" % (name, suffix)))
     code = main.close()
     check(code == 0, "the %s run ended with %s:\n%s" % (name, code, main.program.output()))
@@ -258,8 +263,7 @@ def run(executable, artefacts, dpi):
 
         # The indicator's colour shows that Calculate has run.
         signal = main.calculate()
-        main.move_to("Price chart")
-        time.sleep(0.3)
+        rest_pointer(main)
         screenshot(os.path.join(artefacts, "real-window%s.png" % suffix))
 
         # The look, sampled where the controls stand (away from the caption

@@ -23,7 +23,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 from Xlib import X, Xatom
 
@@ -66,6 +65,19 @@ def frame_of(screen, window):
     x, y = screen.origin(window)
     width, height = screen.size(window)
     return (x - left, y - top, width + left + right, height + top + bottom), (left, right, top, bottom)
+
+
+def settled_frame(screen, window):
+    """The frame and its extents once the window manager has framed and placed
+    the window and the program has moved it (it centres itself anew once the
+    frame is known): the same in probes over a fifth of a second."""
+    seen = []
+
+    def probe():
+        seen.append(frame_of(screen, window))
+        return seen[-1] if len(seen) >= 5 and all(frame == seen[-1] for frame in seen[-5:]) else None
+
+    return poll("the window's frame to hold still", probe)
 
 
 def check_placement(what, frame, extents, area, over, frame_known):
@@ -122,10 +134,7 @@ def run(executable, artefacts, dpi, edge, name):
         with ProgramFolder(executable, "vantrel-small-screen-") as folder:
             main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
             check(main.scale == dpi / 96, "the window is scaled by %g, not by %g" % (main.scale, dpi / 96))
-            frame_of(screen, main.window)
-            # A window manager may still be placing the frame.
-            time.sleep(0.3)
-            frame, extents = frame_of(screen, main.window)
+            frame, extents = settled_frame(screen, main.window)
             check_placement("main window", frame, extents, area, area, frame_known=False)
             main.painted_cells()
             screenshot(os.path.join(artefacts, "small-screen-%s.png" % name))
@@ -134,8 +143,7 @@ def run(executable, artefacts, dpi, edge, name):
             if help_at < area[1] + area[3]:
                 main.click("Help")
                 help_window = screen.main_window(main.program.pid, HELP_TITLE)
-                time.sleep(0.3)
-                help_frame, help_extents = frame_of(screen, help_window)
+                help_frame, help_extents = settled_frame(screen, help_window)
                 # Its frame is taken to be the main window's, which it is.
                 check(help_extents == extents, "the Help window's frame %s differs from the main window's %s"
                       % (help_extents, extents))

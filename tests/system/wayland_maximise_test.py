@@ -33,7 +33,7 @@ import tempfile
 import time
 
 from Xlib import X
-from xwindow import Failure, MainWindow, ProgramFolder, Screen, check, die_with_parent, exit_code, poll, xdotool
+from xwindow import Failure, MainWindow, ProgramFolder, Screen, check, die_with_parent, exit_code, idle, poll, xdotool
 
 SHORT_FILE = b"twenty bytes of file"
 SAVED_SHORT_FILE = SHORT_FILE + bytes(60)
@@ -90,6 +90,13 @@ def wall(screen, window=None, size=OUTPUT_SIZE):
     return None if at < 0 else ((at % stride) // 4, at // stride)
 
 
+def wall_pixels(screen):
+    """How many pixels of the chart's wall weston's output shows."""
+    image = screen.root.get_image(0, 0, OUTPUT_SIZE[0], OUTPUT_SIZE[1], X.ZPixmap, 0xFFFFFFFF)
+    data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
+    return data.count(bytes((WALL[2], WALL[1], WALL[0], 0))) + data.count(bytes((WALL[2], WALL[1], WALL[0], 255)))
+
+
 class Places:
     """Where the window's controls and Qt's title bar stand on weston's
     output, from a copy of the program on the X display: its client area's
@@ -117,13 +124,23 @@ class Places:
                 "Help": (left + self.help[0], top + self.help[1])}
 
 
-def point_at(place):
+def quiet(*processes):
+    """Whether each of the processes waits idle, three times over a tenth of
+    a second: what one of them sent the other has been dealt with."""
+    for _ in range(3):
+        if not all(idle(process.pid) for process in processes):
+            return False
+        time.sleep(0.03)
+    return True
+
+
+def point_at(weston, place):
     """Moves weston's pointer to a place. Its X11 back end moves the pointer
     by the X pointer's motion, and sets it where the X pointer enters its
     window: so out of the window first, then in at the place."""
     xdotool("mousemove", "--sync", OUTPUT_SIZE[0] + 40, OUTPUT_SIZE[1] + 40)
     xdotool("mousemove", "--sync", place[0], place[1])
-    time.sleep(0.3)
+    poll("weston to take the pointer's motion", lambda: quiet(weston.process))
 
 
 def start(folder, runtime, weston, screen):
@@ -138,10 +155,12 @@ def start(folder, runtime, weston, screen):
     return program, poll("the window on weston", lambda: wall(screen))
 
 
-def survives(program, screen, what):
-    """Waits a moment and returns where the window then is: it must still be
-    there (weston may place it anew when it is shown normally again)."""
-    time.sleep(1.5)
+def survives(program, weston, screen, what):
+    """Waits for weston and the program to have dealt with what was done and
+    returns where the window then is: it must still be there (weston may
+    place it anew when it is shown normally again)."""
+    poll("weston and the program to deal with %s" % what,
+         lambda: program.process.poll() is not None or quiet(weston.process, program.process))
     if program.process.poll() is not None:
         raise Failure("the program died after %s:\n%s" % (what, program.output()))
     return poll("the window after %s" % what, lambda: wall(screen))
@@ -170,25 +189,25 @@ def run(program_path, artefacts):
             program, where = start(folder, runtime, weston, screen)
             at = lambda name: places.at(where)[name]  # noqa: E731
 
-            point_at(at("maximise"))
+            point_at(weston, at("maximise"))
             xdotool("click", 1)
-            where = survives(program, screen, "the maximise button")
-            point_at(at("title"))
+            where = survives(program, weston, screen, "the maximise button")
+            point_at(weston, at("title"))
             xdotool("click", "--repeat", 2, "--delay", 80, 1)
-            where = survives(program, screen, "a double click on the title bar")
+            where = survives(program, weston, screen, "a double click on the title bar")
             xdotool("key", "super+shift+m")
-            where = survives(program, screen, "weston's maximise key")
-            point_at(at("right edge"))
+            where = survives(program, weston, screen, "weston's maximise key")
+            point_at(weston, at("right edge"))
             xdotool("mousedown", 1)
             xdotool("mousemove_relative", "--sync", 150, 0)
             xdotool("mouseup", 1)
-            where = survives(program, screen, "a drag on the right edge")
+            where = survives(program, weston, screen, "a drag on the right edge")
             subprocess.run(["import", "-window", "root", os.path.join(artefacts, "wayland-after-maximise.png")],
                            timeout=20)
             # The close button where a window of the fixed size has it; a
             # click the nested compositor loses is given again.
             for _ in range(3):
-                point_at(at("close"))
+                point_at(weston, at("close"))
                 xdotool("click", 1)
                 try:
                     program.process.wait(timeout=3)
@@ -200,11 +219,14 @@ def run(program_path, artefacts):
             # The Help window, fixed in size too, maximised by the key while
             # it has the keyboard; then a request to end closes both.
             program, where = start(folder, runtime, weston, screen)
-            point_at(at("Help"))
+            point_at(weston, at("Help"))
+            chart = wall_pixels(screen)
             xdotool("click", 1)
-            time.sleep(1.5)
+            # Centred over the main window, the Help window hides part of its chart.
+            poll("the Help window on weston", lambda: wall_pixels(screen) < chart)
+            survives(program, weston, screen, "the Help button")
             xdotool("key", "super+shift+m")
-            survives(program, screen, "the Help window maximised")
+            survives(program, weston, screen, "the Help window maximised")
             program.process.send_signal(signal.SIGTERM)
             ended_saving(program, folder, "the request to end")
 

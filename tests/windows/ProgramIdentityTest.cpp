@@ -8,6 +8,7 @@
 #include <QIcon>
 
 #include "ProgramIdentity.h"
+#include "platform/ValuesStore.h"
 
 namespace {
 
@@ -20,6 +21,17 @@ TEST(ProgramIdentity, NamesVersionAndIconReachTheApplication)
     // A display name would be appended to every window title.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+// Users' prices live in the data folder: a new title must not move them.
+TEST(ProgramIdentity, TheDataFolderKeepsItsNameWhateverTheTitle)
+{
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Another title"));
+    const std::filesystem::path folder = vantrel::UserDataFolderPath();
+    QCoreApplication::setApplicationName(name);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.filename(), "Vantrel");
 }
 
 TEST(ProgramIdentity, TheWindowsVersionRecordSaysTheSame)
