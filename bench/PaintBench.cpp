@@ -24,10 +24,10 @@
 
 namespace {
 
-const QString kTypedPrices[] = {
-    QStringLiteral("1.2300"), QStringLiteral("1.2315"), QStringLiteral("1.2310"), QStringLiteral("1.2325"),
-    QStringLiteral("1.2320"), QStringLiteral("1.2335"), QStringLiteral("1.2330"), QStringLiteral("1.2345"),
-    QStringLiteral("1.2340"), QStringLiteral("1.2350")};
+const QString kTypedPrices[] = {QStringLiteral("1.2300"), QStringLiteral("1.2315"), QStringLiteral("1.2310"),
+                                QStringLiteral("1.2325"), QStringLiteral("1.2320"), QStringLiteral("1.2335"),
+                                QStringLiteral("1.2330"), QStringLiteral("1.2345"), QStringLiteral("1.2340"),
+                                QStringLiteral("1.2350")};
 
 // Counts the paint events of one widget, to prove that a step repainted it.
 class PaintCounter : public QObject {

@@ -47,8 +47,7 @@ void BM_LoadPicture(benchmark::State& state, const char* path, bool bottomLeftTr
     for (auto _ : state)
         benchmark::DoNotOptimize(LoadPicture(QString::fromLatin1(path), bottomLeftTransparent).cacheKey());
 }
-BENCHMARK_CAPTURE(BM_LoadPicture, product_jpg, ":/pictures/ProductPicture.jpg", false)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadPicture, product_jpg, ":/pictures/ProductPicture.jpg", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadPicture, developer_logo_png, ":/pictures/DeveloperLogo.png", true)
     ->Unit(benchmark::kMicrosecond);
 

@@ -148,7 +148,10 @@ void BM_CalculateTenLongCells(benchmark::State& state)
         window.Calculate();
     Finish(state, window, kind);
 }
-BENCHMARK(BM_CalculateTenLongCells)->DenseRange(kDigitsOverflowing, kLetters)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CalculateTenLongCells)
+    ->DenseRange(kDigitsOverflowing, kLetters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Calculate with a pasted megabyte in the newest cell.
 void BM_CalculateMegabyteCell(benchmark::State& state)
@@ -162,7 +165,10 @@ void BM_CalculateMegabyteCell(benchmark::State& state)
         window.Calculate();
     Finish(state, window, kind);
 }
-BENCHMARK(BM_CalculateMegabyteCell)->DenseRange(kDigitsOverflowing, kLetters)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CalculateMegabyteCell)
+    ->DenseRange(kDigitsOverflowing, kLetters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The paste itself: the field lays out the whole text.
 void BM_PasteMegabyte(benchmark::State& state)
@@ -198,7 +204,10 @@ void BM_TypeIntoMegabyteField(benchmark::State& state)
     }
     Finish(state, window, kind);
 }
-BENCHMARK(BM_TypeIntoMegabyteField)->DenseRange(kDigitsOverflowing, kLetters)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypeIntoMegabyteField)
+    ->DenseRange(kDigitsOverflowing, kLetters)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

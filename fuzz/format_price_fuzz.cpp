@@ -24,7 +24,10 @@ bool IsSignallingNaN(std::uint64_t bits)
     return (bits & kExponent) == kExponent && (bits & kQuietBit) == 0 && (bits & kFraction) != 0;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Takes a run of digits at i and says how many there were.
 std::size_t TakeDigits(std::string_view text, std::size_t& i)
@@ -136,9 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Shape shape = ReadShape(text);
     if (std::isnan(value) || std::isinf(value)) {
-        const Form expected = std::isnan(value) ? Form::NaN
-                            : value < 0         ? Form::MinusInfinity
-                                                : Form::Infinity;
+        const Form expected = std::isnan(value) ? Form::NaN : value < 0 ? Form::MinusInfinity : Form::Infinity;
         if (shape.form != expected)
             std::abort();
         return 0;

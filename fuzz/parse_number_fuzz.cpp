@@ -24,7 +24,7 @@ Verdict ReadGrammar(std::string_view t)
         ++i;
     bool sawDigitOrPoint = false, inFraction = false;
     long long integerDigits = 0, fractionDigits = 0;
-    long long firstSignificant = -1;  // its index among the integer digits, or
+    long long firstSignificant = -1;         // its index among the integer digits, or
     long long firstSignificantFraction = 0;  // its place behind the point
     for (; i < t.size(); ++i) {
         const char c = t[i];
@@ -47,8 +47,7 @@ Verdict ReadGrammar(std::string_view t)
         }
     }
     const bool sawSignificant = firstSignificant >= 0 || firstSignificantFraction > 0;
-    const long long power = firstSignificant >= 0 ? integerDigits - 1 - firstSignificant
-                                                  : -firstSignificantFraction;
+    const long long power = firstSignificant >= 0 ? integerDigits - 1 - firstSignificant : -firstSignificantFraction;
     if (!sawDigitOrPoint)
         return Verdict::Rejected;
     long long exponent = 0;
@@ -89,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!parsed)
             std::abort();
         break;
-    case Verdict::NearTheRangeEnd:
-        break;
+    case Verdict::NearTheRangeEnd: break;
     }
     return 0;
 }

@@ -46,8 +46,7 @@ QLabel* MakeTextLabel(QWidget* parent, const char* name, const QString& text, co
 
 }  // namespace
 
-InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags extraFlags,
-                       QWidget* owner)
+InfoWindow::InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags extraFlags, QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint | extraFlags),
       owner_(owner)
@@ -96,8 +95,7 @@ QLabel* InfoWindow::addVersion(const char* name, QPoint at)
     return MakeTextLabel(this, name, kVersion, vantrel::PixelFont(vantrel::kTahoma, 13, true), QRect(at, kVersionSize));
 }
 
-LinkLabel* InfoWindow::addLink(const char* name, const QString& caption, int pixelHeight,
-                               const QRect& place)
+LinkLabel* InfoWindow::addLink(const char* name, const QString& caption, int pixelHeight, const QRect& place)
 {
     auto* link = new LinkLabel(caption, vantrel::PixelFont(vantrel::kTahoma, pixelHeight), this);
     link->setObjectName(QLatin1String(name));
@@ -105,8 +103,7 @@ LinkLabel* InfoWindow::addLink(const char* name, const QString& caption, int pix
     return link;
 }
 
-LinkLabel* InfoWindow::addPicture(const char* name, const QString& path, const QRect& place,
-                                  bool bottomLeftTransparent)
+LinkLabel* InfoWindow::addPicture(const char* name, const QString& path, const QRect& place, bool bottomLeftTransparent)
 {
     auto* link = new LinkLabel(QPixmap(), this);
     link->setObjectName(QLatin1String(name));

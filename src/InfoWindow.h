@@ -28,14 +28,12 @@ public:
     int ShowModal();
 
 protected:
-    InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags extraFlags,
-               QWidget* owner);
+    InfoWindow(const QString& caption, QSize clientSize, Qt::WindowFlags extraFlags, QWidget* owner);
 
     // The controls both windows have, each named after its field.
     QLabel* addTitle(const char* name, QPoint at);
     QLabel* addVersion(const char* name, QPoint at);
-    LinkLabel* addLink(const char* name, const QString& caption, int pixelHeight,
-                       const QRect& place);
+    LinkLabel* addLink(const char* name, const QString& caption, int pixelHeight, const QRect& place);
     // The picture is read from the resources when the window is first
     // polished, just before it is first shown or drawn: the About window is
     // never shown, and the program's start-up need not decode its pictures.

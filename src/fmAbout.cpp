@@ -12,8 +12,7 @@ const QString kCaption = QStringLiteral("About Vantrel");
 
 }  // namespace
 
-TfmAbout::TfmAbout(QWidget* owner)
-    : InfoWindow(kCaption, QSize(382, 253), Qt::WindowStaysOnTopHint, owner)
+TfmAbout::TfmAbout(QWidget* owner) : InfoWindow(kCaption, QSize(382, 253), Qt::WindowStaysOnTopHint, owner)
 {
     using namespace vantrel::links;
 
@@ -41,12 +40,30 @@ TfmAbout::TfmAbout(QWidget* owner)
     connect(JvNavPanelButton4, &GradientButton::clicked, this, &TfmAbout::JvNavPanelButton4Click);
 }
 
-void TfmAbout::Image1Click() { openLink(vantrel::links::kDeveloperSite); }
-void TfmAbout::Image2Click() { openLink(vantrel::links::kPublisherSite); }
-void TfmAbout::Label4Click() { openLink(vantrel::links::kPublisherSite); }
-void TfmAbout::Label5Click() { openLink(vantrel::links::kDeveloperSite); }
-void TfmAbout::Label6Click() { openLink(vantrel::links::kDeveloperMail); }
-void TfmAbout::Label7Click() { openLink(vantrel::links::kPublisherSalesMail); }
+void TfmAbout::Image1Click()
+{
+    openLink(vantrel::links::kDeveloperSite);
+}
+void TfmAbout::Image2Click()
+{
+    openLink(vantrel::links::kPublisherSite);
+}
+void TfmAbout::Label4Click()
+{
+    openLink(vantrel::links::kPublisherSite);
+}
+void TfmAbout::Label5Click()
+{
+    openLink(vantrel::links::kDeveloperSite);
+}
+void TfmAbout::Label6Click()
+{
+    openLink(vantrel::links::kDeveloperMail);
+}
+void TfmAbout::Label7Click()
+{
+    openLink(vantrel::links::kPublisherSalesMail);
+}
 
 void TfmAbout::JvNavPanelButton4Click()
 {

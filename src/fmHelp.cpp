@@ -25,8 +25,7 @@ TfmHelp::TfmHelp(QWidget* owner) : InfoWindow(kCaption, QSize(377, 335), {}, own
     Image2->setAccessibleName(QString::fromLatin1(vantrel::links::kPublisherName));
     Label1 = addTitle("Label1", QPoint(164, 8));
     Label3 = addVersion("Label3", QPoint(232, 59));
-    Label4 = addLink("Label4", QString::fromLatin1(vantrel::links::kProductSiteCaption), 16,
-                     QRect(215, 81, 134, 19));
+    Label4 = addLink("Label4", QString::fromLatin1(vantrel::links::kProductSiteCaption), 16, QRect(215, 81, 134, 19));
     Label7 = addLink("Label7", QStringLiteral("Support"), 11, QRect(325, 106, 45, 13));
 
     Label2 = new QLabel(this);
@@ -46,9 +45,18 @@ TfmHelp::TfmHelp(QWidget* owner) : InfoWindow(kCaption, QSize(377, 335), {}, own
     connect(JvNavPanelButton4, &GradientButton::clicked, this, &TfmHelp::JvNavPanelButton4Click);
 }
 
-void TfmHelp::Image2Click() { openLink(vantrel::links::kPublisherSite); }
-void TfmHelp::Label4Click() { openLink(vantrel::links::kProductSite); }
-void TfmHelp::Label7Click() { openLink(vantrel::links::kProductSupportMail); }
+void TfmHelp::Image2Click()
+{
+    openLink(vantrel::links::kPublisherSite);
+}
+void TfmHelp::Label4Click()
+{
+    openLink(vantrel::links::kProductSite);
+}
+void TfmHelp::Label7Click()
+{
+    openLink(vantrel::links::kProductSupportMail);
+}
 
 void TfmHelp::JvNavPanelButton4Click()
 {

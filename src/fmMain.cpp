@@ -165,10 +165,10 @@ private:
         std::vector<QWidget*> controls;
         for (int index = vantrel::kLadderSize - 1; index >= 0; --index)
             controls.push_back(form->cell(index));
-        controls.insert(controls.end(), {form->JvDotNetEdit1, form->JvNavPanelButton3, form->JvNavPanelButton5,
-                                         form->Label2, form->Label3, form->Label4, form->Chart1,
-                                         form->JvNavPanelButton4, form->Panel1, form->JvNavPanelButton1,
-                                         form->JvNavPanelButton2, form->JvNavPanelHeader1});
+        controls.insert(controls.end(),
+                        {form->JvDotNetEdit1, form->JvNavPanelButton3, form->JvNavPanelButton5, form->Label2,
+                         form->Label3, form->Label4, form->Chart1, form->JvNavPanelButton4, form->Panel1,
+                         form->JvNavPanelButton1, form->JvNavPanelButton2, form->JvNavPanelHeader1});
         // Asked while the window is still making its controls.
         controls.erase(std::remove(controls.begin(), controls.end(), nullptr), controls.end());
         return controls;
@@ -236,9 +236,11 @@ void TForm1::createControls()
     // The design's window has ten cells, StaticText1 to StaticText10, below.
     static_assert(vantrel::kLadderSize == 10, "the design's window has ten cells (see kLadderSize)");
     static constexpr ControlRow kControls[] = {
-        {"Shape3", {568, 33, 139, 25},
+        {"Shape3",
+         {568, 33, 139, 25},
          [](TForm1& f) -> QWidget* { return f.Shape3 = MakeShape(SignalKind::Sell, &f); }},
-        {"Shape2", {568, 33, 138, 25},
+        {"Shape2",
+         {568, 33, 138, 25},
          [](TForm1& f) -> QWidget* { return f.Shape2 = MakeShape(SignalKind::NoTrade, &f); }},
         {"JvNavPanelButton2", kHelpButton.place,
          [](TForm1& f) -> QWidget* {
@@ -262,13 +264,15 @@ void TForm1::createControls()
          [](TForm1& f) -> QWidget* {
              return f.JvNavPanelButton5 = new GradientButton(kClearButton.text.toString(), &f);
          }},
-        {"Shape1", {568, 33, 139, 25},
-         [](TForm1& f) -> QWidget* { return f.Shape1 = MakeShape(SignalKind::Buy, &f); }},
-        {"Label2", {568, 36, 139, 20},
+        {"Shape1", {568, 33, 139, 25}, [](TForm1& f) -> QWidget* { return f.Shape1 = MakeShape(SignalKind::Buy, &f); }},
+        {"Label2",
+         {568, 36, 139, 20},
          [](TForm1& f) -> QWidget* { return f.Label2 = MakeSignalCaption(SignalKind::Buy, &f); }},
-        {"Label3", {568, 36, 139, 20},
+        {"Label3",
+         {568, 36, 139, 20},
          [](TForm1& f) -> QWidget* { return f.Label3 = MakeSignalCaption(SignalKind::NoTrade, &f); }},
-        {"Label4", {568, 36, 139, 20},
+        {"Label4",
+         {568, 36, 139, 20},
          [](TForm1& f) -> QWidget* { return f.Label4 = MakeSignalCaption(SignalKind::Sell, &f); }},
         {"JvNavPanelHeader1", kFooterBar,
          [](TForm1& f) -> QWidget* { return f.JvNavPanelHeader1 = new GradientBar(&f); }},
@@ -278,7 +282,8 @@ void TForm1::createControls()
              f.Label1->setDescription(QStringLiteral("Opens the Vantrel web site"));
              return f.Label1;
          }},
-        {"JvDotNetEdit1", {8, 37, 70, 21},
+        {"JvDotNetEdit1",
+         {8, 37, 70, 21},
          [](TForm1& f) -> QWidget* {
              f.JvDotNetEdit1 = new FramedLineEdit(&f);
              f.JvDotNetEdit1->setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
@@ -305,15 +310,17 @@ void TForm1::createControls()
              return f.Panel1;
          }},
         // The share line's labels, made in the order they stand from left to right.
-        {"Label8", {},
-         [](TForm1& f) -> QWidget* {
-             return f.Label8 = MakeShareLabel(kShareLead, Qt::black, f.Panel1);
-         }},
-        {"Label5", {},
+        {"Label8",
+         {},
+         [](TForm1& f) -> QWidget* { return f.Label8 = MakeShareLabel(kShareLead, Qt::black, f.Panel1); }},
+        {"Label5",
+         {},
          [](TForm1& f) -> QWidget* { return f.Label5 = MakeShareLabel(kInitialBuyShare, kBuyShareColour, f.Panel1); }},
-        {"Label6", {},
+        {"Label6",
+         {},
          [](TForm1& f) -> QWidget* { return f.Label6 = MakeShareLabel(kShareSeparator, Qt::black, f.Panel1); }},
-        {"Label7", {},
+        {"Label7",
+         {},
          [](TForm1& f) -> QWidget* {
              return f.Label7 = MakeShareLabel(kInitialSellShare, kSellShareColour, f.Panel1);
          }},
@@ -559,9 +566,9 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::HideSignal()
 {
-    for (QWidget* widget : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Shape2),
-                            static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Label2),
-                            static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Shape2), static_cast<QWidget*>(Shape3),
+          static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
         widget->hide();
 }
 

@@ -64,12 +64,12 @@ public:
     // Event handlers.
     void FormCreate(QObject* sender);
     void FormDestroy(QObject* sender);
-    void JvNavPanelButton1Click(QObject* sender);  // About
-    void JvNavPanelButton2Click(QObject* sender);  // Help
-    void JvNavPanelButton3Click(QObject* sender);  // Add
-    void JvNavPanelButton4Click(QObject* sender);  // Calculate
-    void JvNavPanelButton5Click(QObject* sender);  // Clear
-    void Label1Click(QObject* sender);             // footer link
+    void JvNavPanelButton1Click(QObject* sender);            // About
+    void JvNavPanelButton2Click(QObject* sender);            // Help
+    void JvNavPanelButton3Click(QObject* sender);            // Add
+    void JvNavPanelButton4Click(QObject* sender);            // Calculate
+    void JvNavPanelButton5Click(QObject* sender);            // Clear
+    void Label1Click(QObject* sender);                       // footer link
     void JvDotNetEdit1KeyPress(QObject* sender, char& key);  // entry field's filter
 
     // The ladder.

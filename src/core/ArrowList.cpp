@@ -38,12 +38,14 @@ Range RangeOver(const std::vector<Arrow>& arrows, StartField start, EndField end
 
 Range YRange(const std::vector<Arrow>& arrows)
 {
-    return RangeOver(arrows, [](const Arrow& a) { return a.Y; }, [](const Arrow& a) { return a.EndY; });
+    return RangeOver(
+        arrows, [](const Arrow& a) { return a.Y; }, [](const Arrow& a) { return a.EndY; });
 }
 
 Range XRange(const std::vector<Arrow>& arrows)
 {
-    return RangeOver(arrows, [](const Arrow& a) { return a.X; }, [](const Arrow& a) { return a.EndX; });
+    return RangeOver(
+        arrows, [](const Arrow& a) { return a.X; }, [](const Arrow& a) { return a.EndX; });
 }
 
 }  // namespace
@@ -78,8 +80,7 @@ std::size_t ArrowList::place(Arrow arrow)
     return position;
 }
 
-std::size_t ArrowList::AppendArrow(double x0, double y0, double x1, double y1,
-                                   std::string label, PackedColour colour)
+std::size_t ArrowList::AppendArrow(double x0, double y0, double x1, double y1, std::string label, PackedColour colour)
 {
     const std::size_t position = place(Arrow{x0, y0, x1, y1, std::move(label), colour});
     notify();
@@ -94,10 +95,22 @@ void ArrowList::assign(std::span<const Arrow> arrows)
     notify();
 }
 
-double ArrowList::MaxY() const { return YRange(arrows_).highest; }
-double ArrowList::MinY() const { return YRange(arrows_).lowest; }
-double ArrowList::MaxX() const { return XRange(arrows_).highest; }
-double ArrowList::MinX() const { return XRange(arrows_).lowest; }
+double ArrowList::MaxY() const
+{
+    return YRange(arrows_).highest;
+}
+double ArrowList::MinY() const
+{
+    return YRange(arrows_).lowest;
+}
+double ArrowList::MaxX() const
+{
+    return XRange(arrows_).highest;
+}
+double ArrowList::MinX() const
+{
+    return XRange(arrows_).lowest;
+}
 
 void DrawHistory(const Prices& prices, ArrowList& arrows)
 {

@@ -49,8 +49,7 @@ public:
 
     // Places the arrow after every arrow whose X is not greater than x0 and
     // returns its position.
-    std::size_t AppendArrow(double x0, double y0, double x1, double y1,
-                            std::string label, PackedColour colour);
+    std::size_t AppendArrow(double x0, double y0, double x1, double y1, std::string label, PackedColour colour);
 
     // Replaces all arrows by these, each placed as AppendArrow places it, in
     // one change.

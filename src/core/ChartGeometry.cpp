@@ -13,7 +13,10 @@ constexpr double kArrowHalfWidth = kArrowWidth / 2;
 // The body is half as wide as the head: 7.5 pixels, 3.75 either side.
 constexpr double kBodyHalfWidth = kArrowWidth * (50 * 0.005);
 
-int Rounded(double value) { return static_cast<int>(RoundHalfEven(value)); }
+int Rounded(double value)
+{
+    return static_cast<int>(RoundHalfEven(value));
+}
 
 // Running minimum and maximum over the finite values only.
 struct FiniteExtremes {
@@ -37,7 +40,10 @@ struct FiniteExtremes {
 };
 
 // A pixel column or row of a direction whose range is zero: the middle.
-double Middle(int low, int high) { return (low + high) / 2; }
+double Middle(int low, int high)
+{
+    return (low + high) / 2;
+}
 
 // The helpers below compute in Extended for ValueMapping, whose members hold
 // the precision scope.
@@ -102,8 +108,7 @@ struct Segment {
 };
 
 // The part of the segment inside the rectangle (Liang-Barsky), or nothing.
-std::optional<Segment> ClipSegment(PointF from, PointF to, double left, double top, double right,
-                                   double bottom)
+std::optional<Segment> ClipSegment(PointF from, PointF to, double left, double top, double right, double bottom)
 {
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
@@ -124,8 +129,8 @@ std::optional<Segment> ClipSegment(PointF from, PointF to, double left, double t
         }
         return true;
     };
-    if (!edge(-dx, from.x - left) || !edge(dx, right - from.x) || !edge(-dy, from.y - top) ||
-        !edge(dy, bottom - from.y))
+    if (!edge(-dx, from.x - left) || !edge(dx, right - from.x) || !edge(-dy, from.y - top)
+        || !edge(dy, bottom - from.y))
         return std::nullopt;
     return Segment{{from.x + t0 * dx, from.y + t0 * dy}, {from.x + t1 * dx, from.y + t1 * dy}};
 }
@@ -184,7 +189,10 @@ ChartFrame FrameForSize(int width, int height)
     return frame;
 }
 
-PixelPoint AtDepth(PixelPoint p, int z) { return {p.x + z, p.y - z}; }
+PixelPoint AtDepth(PixelPoint p, int z)
+{
+    return {p.x + z, p.y - z};
+}
 
 ChartRanges FiniteRanges(const ArrowList& arrows)
 {
@@ -252,12 +260,11 @@ std::vector<PixelPoint> ArrowOutline(PixelPoint from, PixelPoint to)
     const double length = std::hypot(dx, dy);
     if (length == 0)
         return {};
-    return OutlineAlong({double(from.x), double(from.y)}, {double(to.x), double(to.y)}, length,
-                        dx / length, dy / length);
+    return OutlineAlong({double(from.x), double(from.y)}, {double(to.x), double(to.y)}, length, dx / length,
+                        dy / length);
 }
 
-std::vector<ArrowShape> ArrowShapes(const ArrowList& arrows, const ChartFrame& frame,
-                                    const ChartRanges& ranges)
+std::vector<ArrowShape> ArrowShapes(const ArrowList& arrows, const ChartFrame& frame, const ChartRanges& ranges)
 {
     const ValueMapping mapping(frame.front, ranges);
     const int z = frame.arrowDepth();
@@ -301,10 +308,12 @@ std::vector<ArrowShape> ArrowShapes(const ArrowList& arrows, const ChartFrame& f
     return shapes;
 }
 
-bool ChartZoom::startsDrag(const ChartFrame& frame, PixelPoint press) { return frame.front.contains(press); }
+bool ChartZoom::startsDrag(const ChartFrame& frame, PixelPoint press)
+{
+    return frame.front.contains(press);
+}
 
-bool ChartZoom::release(const ChartFrame& frame, const ChartRanges& dataRanges, PixelPoint press,
-                        PixelPoint release)
+bool ChartZoom::release(const ChartFrame& frame, const ChartRanges& dataRanges, PixelPoint press, PixelPoint release)
 {
     if (std::abs(release.x - press.x) < kMinimumDrag || std::abs(release.y - press.y) < kMinimumDrag)
         return false;

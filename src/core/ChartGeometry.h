@@ -124,14 +124,13 @@ struct ArrowShape {
 // or entirely outside the control are left out. Arrows that reach far beyond
 // the control are cut at a margin that no visible pixel depends on, so the
 // outline's points always fit the control's pixel range.
-std::vector<ArrowShape> ArrowShapes(const ArrowList& arrows, const ChartFrame& frame,
-                                    const ChartRanges& ranges);
+std::vector<ArrowShape> ArrowShapes(const ArrowList& arrows, const ChartFrame& frame, const ChartRanges& ranges);
 
 // What the chart shows: either the data's ranges, following every change of
 // the list, or ranges fixed by a zoom.
 class ChartZoom {
 public:
-    static constexpr int kMinimumDrag = 17;        // pixels, each way
+    static constexpr int kMinimumDrag = 17;         // pixels, each way
     static constexpr double kMinimumWidth = 1e-10;  // of a zoomed range
 
     bool followsData() const { return following_; }
@@ -144,8 +143,7 @@ public:
     // a drag to the right zooms to the values under the rectangle and a drag
     // to the left undoes every zoom; a shorter one changes nothing. Returns
     // whether anything changed.
-    bool release(const ChartFrame& frame, const ChartRanges& dataRanges, PixelPoint press,
-                 PixelPoint release);
+    bool release(const ChartFrame& frame, const ChartRanges& dataRanges, PixelPoint press, PixelPoint release);
 
 private:
     bool following_ = true;

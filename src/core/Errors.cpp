@@ -15,10 +15,7 @@ std::string_view TextOf(FloatingPointError::Kind kind)
 
 }  // namespace
 
-FloatingPointError::FloatingPointError(Kind kind)
-    : ProgramError(std::string(TextOf(kind))), kind_(kind)
-{
-}
+FloatingPointError::FloatingPointError(Kind kind) : ProgramError(std::string(TextOf(kind))), kind_(kind) {}
 
 ConversionError::ConversionError(std::string_view text)
     : ProgramError("'" + std::string(text) + "' is not a valid floating point value")

@@ -10,7 +10,10 @@
 namespace vantrel {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Reading the exponent stops taking digits once it has reached this value;
 // a further digit is left over and makes the text fail.

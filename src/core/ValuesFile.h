@@ -30,8 +30,7 @@ inline constexpr std::string_view kPathSeparators = "/";
 
 // The executable's path with its extension replaced by ".dat": everything
 // from the last "." is cut unless a separator comes after it.
-std::string ValuesFilePath(std::string_view executablePath,
-                           std::string_view separators = kPathSeparators);
+std::string ValuesFilePath(std::string_view executablePath, std::string_view separators = kPathSeparators);
 
 // Bit for bit: nothing is converted, rounded or checked.
 ValuesRecord EncodeValues(const Prices& prices);

@@ -25,10 +25,10 @@ enum class ValuesEntry {
 
 struct ValuesFileFacts {
     ValuesEntry entry = ValuesEntry::Missing;
-    bool isTheExecutable = false;    // the path names the running program itself
-    bool folderWritable = false;     // this user may create a file in the executable's folder
-    bool anyoneMayWriteFile = false; // some write permission is set on the file
-    bool userMayWriteFile = false;   // this user may write the file
+    bool isTheExecutable = false;       // the path names the running program itself
+    bool folderWritable = false;        // this user may create a file in the executable's folder
+    bool anyoneMayWriteFile = false;    // some write permission is set on the file
+    bool userMayWriteFile = false;      // this user may write the file
     bool othersMayWriteFolder = false;  // another user may put files in the folder (OthersMayWriteIn)
     bool fileIsUsersOwn = false;        // the file belongs to this user
 };
@@ -49,8 +49,7 @@ enum class ValuesRule { BesideExecutableFirst, UserDataFolderAlways };
 // loaded. The program itself is never its own values file. A file
 // that nobody may write stays beside the executable, where it is neither
 // loaded nor replaced.
-ValuesLocation ChooseValuesLocation(const ValuesFileFacts& facts,
-                                    ValuesRule rule = ValuesRule::BesideExecutableFirst);
+ValuesLocation ChooseValuesLocation(const ValuesFileFacts& facts, ValuesRule rule = ValuesRule::BesideExecutableFirst);
 
 // --- The user's data folder ----------------------------------------------
 

@@ -38,8 +38,7 @@ std::vector<GradientBand> VerticalGradientBands(int width, int height, Rgb start
     int top = 0;
     if (bandHeight > 0) {
         for (int band = 0; band < count; ++band, top += bandHeight) {
-            const Rgb colour{Step(start.red, end.red, band, count - 1),
-                             Step(start.green, end.green, band, count - 1),
+            const Rgb colour{Step(start.red, end.red, band, count - 1), Step(start.green, end.green, band, count - 1),
                              Step(start.blue, end.blue, band, count - 1)};
             bands.push_back({top, bandHeight, colour});
         }

@@ -42,18 +42,32 @@ namespace vantrel {
 #if VANTREL_NATIVE_EXTENDED
 using Extended = long double;
 
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Extended must have the x87 format's 64-bit significand");
+static_assert(std::numeric_limits<Extended>::digits == 64, "Extended must have the x87 format's 64-bit significand");
 static_assert(std::numeric_limits<Extended>::max_exponent == 16384,
               "Extended must have the x87 format's 15-bit exponent");
 
 // The same helpers as SoftExtended.h gives the software type, so that the
 // engine reads alike with either.
-inline Extended Abs(Extended value) { return std::fabs(value); }
-inline bool SignBit(Extended value) { return std::signbit(value); }
-inline bool IsNaN(Extended value) { return std::isnan(value); }
-inline bool IsInf(Extended value) { return std::isinf(value); }
-inline bool IsFinite(Extended value) { return std::isfinite(value); }
+inline Extended Abs(Extended value)
+{
+    return std::fabs(value);
+}
+inline bool SignBit(Extended value)
+{
+    return std::signbit(value);
+}
+inline bool IsNaN(Extended value)
+{
+    return std::isnan(value);
+}
+inline bool IsInf(Extended value)
+{
+    return std::isinf(value);
+}
+inline bool IsFinite(Extended value)
+{
+    return std::isfinite(value);
+}
 #else
 using Extended = SoftExtended;
 #endif
@@ -115,7 +129,10 @@ public:
 
     // Called by the helpers that compute in Extended on behalf of an entry
     // point; checked in debug builds only.
-    static void ExpectHeld() noexcept { assert(Held()); }
+    static void ExpectHeld() noexcept
+    {
+        assert(Held());
+    }
 
     // The compiler knows nothing of the control word: arithmetic whose result
     // stays in registers may be moved past the scope's end. A result that

@@ -57,14 +57,20 @@ inline Parts Unpack(SoftExtended value)
     return {Kind::Finite, negative, biased, significand};
 }
 
-constexpr std::uint16_t SignField(bool negative) { return negative ? SoftExtended::kSignMask : 0; }
+constexpr std::uint16_t SignField(bool negative)
+{
+    return negative ? SoftExtended::kSignMask : 0;
+}
 
 SoftExtended Infinity(bool negative)
 {
     return SoftExtended::fromBits(SignField(negative) | SoftExtended::kExponentMask, kIntegerBit);
 }
 
-SoftExtended Zero(bool negative) { return SoftExtended::fromBits(SignField(negative), 0); }
+SoftExtended Zero(bool negative)
+{
+    return SoftExtended::fromBits(SignField(negative), 0);
+}
 
 SoftExtended Quieted(SoftExtended nan)
 {
@@ -157,7 +163,10 @@ SoftExtended Round(bool negative, int exponent, U64 high, U64 low)
     return SoftExtended::fromBits(sign | static_cast<std::uint16_t>(exponent), high);
 }
 
-SoftExtended Repack(const Parts& parts) { return Round(parts.negative, parts.exponent, parts.significand, 0); }
+SoftExtended Repack(const Parts& parts)
+{
+    return Round(parts.negative, parts.exponent, parts.significand, 0);
+}
 
 void Multiply64(U64 left, U64 right, U64& high, U64& low)
 {
@@ -238,9 +247,15 @@ SoftExtended Add(SoftExtended left, SoftExtended right, bool negateRight)
 
 }  // namespace
 
-SoftExtended operator+(SoftExtended left, SoftExtended right) { return Add(left, right, false); }
+SoftExtended operator+(SoftExtended left, SoftExtended right)
+{
+    return Add(left, right, false);
+}
 
-SoftExtended operator-(SoftExtended left, SoftExtended right) { return Add(left, right, true); }
+SoftExtended operator-(SoftExtended left, SoftExtended right)
+{
+    return Add(left, right, true);
+}
 
 SoftExtended operator*(SoftExtended left, SoftExtended right)
 {
@@ -370,7 +385,10 @@ bool IsNaN(SoftExtended value)
     return kind == Kind::NaN || kind == Kind::Rejected;
 }
 
-bool IsInf(SoftExtended value) { return Unpack(value).kind == Kind::Infinity; }
+bool IsInf(SoftExtended value)
+{
+    return Unpack(value).kind == Kind::Infinity;
+}
 
 bool IsFinite(SoftExtended value)
 {
@@ -388,18 +406,12 @@ SoftExtended::operator double() const
     const U64 sign = parts.negative ? kDoubleSign : 0;
     U64 bits = 0;
     switch (parts.kind) {
-    case Kind::Rejected:
-        bits = kDoubleSign | kDoubleExponentAllOnes | kDoubleQuiet;
-        break;
+    case Kind::Rejected: bits = kDoubleSign | kDoubleExponentAllOnes | kDoubleQuiet; break;
     case Kind::NaN:
         bits = sign | kDoubleExponentAllOnes | kDoubleQuiet | ((parts.significand >> 11) & kDoubleFraction);
         break;
-    case Kind::Infinity:
-        bits = sign | kDoubleExponentAllOnes;
-        break;
-    case Kind::Zero:
-        bits = sign;
-        break;
+    case Kind::Infinity: bits = sign | kDoubleExponentAllOnes; break;
+    case Kind::Zero: bits = sign; break;
     case Kind::Finite: {
         // value = significand x 2^(power - 63); a double keeps 53 bits, fewer
         // below its normal range.
@@ -481,8 +493,8 @@ std::optional<SoftExtended> SoftExtendedFromDecimal(bool negative, std::string_v
         denominator.multiplyByPowerOfTen(static_cast<std::size_t>(-exponent));
 
     // Scale so that the quotient has 66 or 67 bits: value = quotient x 2^-scale.
-    const long long scale = 66 + static_cast<long long>(denominator.bitLength()) -
-                            static_cast<long long>(numerator.bitLength());
+    const long long scale = 66 + static_cast<long long>(denominator.bitLength())
+                            - static_cast<long long>(numerator.bitLength());
     if (scale >= 0)
         numerator.shiftLeft(static_cast<std::size_t>(scale));
     else
@@ -510,7 +522,7 @@ Decimal18 SoftExtendedToDecimal18(SoftExtended value)
     if (parts.kind != Kind::Finite)
         return result;
 
-    constexpr U64 kLowest18Digits = 100000000000000000ULL;  // 10^17
+    constexpr U64 kLowest18Digits = 100000000000000000ULL;   // 10^17
     constexpr U64 kBeyond18Digits = 1000000000000000000ULL;  // 10^18
     // value = significand x 2^binaryPower, and 10^decimalPower <= value
     // roughly, from log10(2) ~ 78913 / 2^18 (the shift rounds down); off by

@@ -49,7 +49,8 @@ std::filesystem::path UserDataFolderPath()
     facts.homeIsUsersOwn = facts.home && ::stat(facts.home->c_str(), &status) == 0 && S_ISDIR(status.st_mode)
                            && status.st_uid == ::geteuid();
     std::vector<char> buffer(std::size_t(std::max(::sysconf(_SC_GETPW_R_SIZE_MAX), 16384L)));
-    struct passwd account {}, *found = nullptr;
+    struct passwd account {
+    }, *found = nullptr;
     if (::getpwuid_r(::geteuid(), &account, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
         facts.accountHome = found->pw_dir;
     return std::filesystem::path(UserDataFolder(facts, kDataFolderName));

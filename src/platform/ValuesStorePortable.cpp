@@ -113,7 +113,7 @@ ValuesFileFacts GatherValuesFileFacts(const ValuesFileLocation& location, const 
     const std::filesystem::path& valuesFile = location.file;
     const QFileInfo file(QtPath(valuesFile));
     ValuesFileFacts facts;
-    facts.entry = file.isFile() ? ValuesEntry::RegularFile
+    facts.entry = file.isFile()                       ? ValuesEntry::RegularFile
                   : file.exists() || file.isSymLink() ? ValuesEntry::Other
                                                       : ValuesEntry::Missing;
     facts.anyoneMayWriteFile = PermissionsLetAnyoneUse(file);

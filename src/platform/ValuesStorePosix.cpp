@@ -492,8 +492,14 @@ public:
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    bool valid() const { return file_.valid(); }
-    int fd() const { return file_.get(); }
+    bool valid() const
+    {
+        return file_.valid();
+    }
+    int fd() const
+    {
+        return file_.get();
+    }
 
     // All bytes on the disk, then the file in the target's place: under its
     // name directly where there is no file yet, else renamed over it.

@@ -17,8 +17,7 @@ namespace vantrel {
 // Before a window manager has framed the window once, its frame is not known;
 // `likelyFrame` stands in for it then (another window's of the program), or
 // the window is centred without it.
-void PlaceWindow(QWidget& window, const QRect& over, const QRect& freeArea,
-                 const QMargins& likelyFrame = QMargins());
+void PlaceWindow(QWidget& window, const QRect& over, const QRect& freeArea, const QMargins& likelyFrame = QMargins());
 
 // Keeps a window of fixed size at that size wherever a compositor may still
 // maximise it or make it full-screen. On Wayland a maximised or full-screen

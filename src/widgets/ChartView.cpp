@@ -30,8 +30,8 @@ QPolygon ToPolygon(const std::vector<vantrel::PixelPoint>& points)
 
 QPolygon Outline(const vantrel::PixelRect& r)
 {
-    return QPolygon({QPoint(r.left, r.top), QPoint(r.right, r.top), QPoint(r.right, r.bottom),
-                     QPoint(r.left, r.bottom)});
+    return QPolygon(
+        {QPoint(r.left, r.top), QPoint(r.right, r.top), QPoint(r.right, r.bottom), QPoint(r.left, r.bottom)});
 }
 
 // A price as the cells show it; zero, which a cell shows as nothing, is
@@ -105,7 +105,10 @@ void ChartView::seriesChanged()
     }
 }
 
-vantrel::ChartFrame ChartView::frame() const { return vantrel::FrameForSize(width(), height()); }
+vantrel::ChartFrame ChartView::frame() const
+{
+    return vantrel::FrameForSize(width(), height());
+}
 
 void ChartView::paintEvent(QPaintEvent*)
 {

@@ -8,7 +8,10 @@ namespace vantrel {
 
 namespace {
 
-vantrel::Rgb ToRgb(const QColor& colour) { return {colour.red(), colour.green(), colour.blue()}; }
+vantrel::Rgb ToRgb(const QColor& colour)
+{
+    return {colour.red(), colour.green(), colour.blue()};
+}
 
 }  // namespace
 

@@ -34,7 +34,7 @@ bool InsertsText(const QKeyEvent& event)
         return false;
     const QChar first = text.front();
     return first.isPrint() || first.isHighSurrogate() || first.category() == QChar::Other_Format
-        || first.category() == QChar::Other_PrivateUse;
+           || first.category() == QChar::Other_PrivateUse;
 }
 
 QString WithoutTrailingLineBreak(QString text)

@@ -23,12 +23,9 @@ const QColor kBottomLine(128, 128, 128);
 LookColours ColoursOf(GradientButton::Look look)
 {
     switch (look) {
-    case GradientButton::Look::Hot:
-        return {QColor(255, 251, 219), QColor(251, 200, 95)};
-    case GradientButton::Look::Pressed:
-        return {QColor(221, 159, 56), QColor(234, 226, 187)};
-    case GradientButton::Look::Normal:
-        break;
+    case GradientButton::Look::Hot: return {QColor(255, 251, 219), QColor(251, 200, 95)};
+    case GradientButton::Look::Pressed: return {QColor(221, 159, 56), QColor(234, 226, 187)};
+    case GradientButton::Look::Normal: break;
     }
     return {QColor(255, 255, 255), QColor(192, 192, 192)};
 }
@@ -69,8 +66,7 @@ private:
 
 }  // namespace
 
-GradientButton::GradientButton(const QString& caption, QWidget* parent)
-    : QAbstractButton(parent)
+GradientButton::GradientButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
 {
     InstallAccessibleInterface<GradientButton, AccessibleGradientButton>();
     setText(caption);

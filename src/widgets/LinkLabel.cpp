@@ -43,8 +43,7 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-LinkLabel::LinkLabel(const QString& caption, const QFont& face, QWidget* parent)
-    : LinkLabel(parent)
+LinkLabel::LinkLabel(const QString& caption, const QFont& face, QWidget* parent) : LinkLabel(parent)
 {
     QFont font = face;
     font.setBold(true);

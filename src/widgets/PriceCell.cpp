@@ -36,7 +36,7 @@ constexpr qsizetype kLongestDrawnWhole = 1024;
 bool HasLineBreak(const QString& text)
 {
     return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar::LineSeparator)
-        || text.contains(QChar::ParagraphSeparator);
+           || text.contains(QChar::ParagraphSeparator);
 }
 
 // The middle of a long text, centred on the same character as the whole, so
@@ -92,6 +92,6 @@ void PriceCell::paintEvent(QPaintEvent* event)
     drawFrame(&painter);
     const bool rightToLeft = whole.isRightToLeft();
     const int flags = QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, alignment())
-        | (rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+                      | (rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
     style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), MiddlePart(whole), foregroundRole());
 }

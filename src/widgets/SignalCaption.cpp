@@ -8,10 +8,7 @@ namespace {
 
 class AccessibleSignalCaption : public QAccessibleWidget {
 public:
-    explicit AccessibleSignalCaption(SignalCaption* caption)
-        : QAccessibleWidget(caption, QAccessible::Notification)
-    {
-    }
+    explicit AccessibleSignalCaption(SignalCaption* caption) : QAccessibleWidget(caption, QAccessible::Notification) {}
 
     QString text(QAccessible::Text kind) const override
     {

@@ -49,9 +49,9 @@ TEST(AppendArrow, PlacesByX)
     EXPECT_EQ(arrows.MaxX(), 11);
     EXPECT_EQ(arrows[9].shownColour(), 0x00FF00u);
 
-    EXPECT_EQ(arrows.AppendArrow(5, 0, 6, 0, "", 1), 5u);      // after the arrow at X = 5
-    EXPECT_EQ(arrows.AppendArrow(0.5, 0, 1, 0, "", 2), 0u);    // before everything
-    EXPECT_EQ(arrows.AppendArrow(5, 7, 5, 7, "", 3), 7u);      // after both arrows at X = 5
+    EXPECT_EQ(arrows.AppendArrow(5, 0, 6, 0, "", 1), 5u);    // after the arrow at X = 5
+    EXPECT_EQ(arrows.AppendArrow(0.5, 0, 1, 0, "", 2), 0u);  // before everything
+    EXPECT_EQ(arrows.AppendArrow(5, 7, 5, 7, "", 3), 7u);    // after both arrows at X = 5
     EXPECT_EQ(arrows[6].colour, 1u);
     EXPECT_EQ(arrows[7].colour, 3u);
 }

@@ -62,7 +62,7 @@ struct CalculateCase {
     SignalKind kind;
     std::string buyText;
     std::string sellText;
-    double predicted;  // the exact double the arithmetic gives
+    double predicted;                             // the exact double the arithmetic gives
     std::optional<Prices> loaded = std::nullopt;  // shown in the cells before they are typed
 };
 
@@ -189,7 +189,8 @@ TEST(Calculate, TheSecondHalfReadsTheNewestPriceAndTheArrowsAfresh)
     EXPECT_EQ(outer.Y, 50);
     EXPECT_EQ(outer.EndY, PredictedPrice(arrows.MaxY(), arrows.MinY(), shown.signal.SellShare, 50))
         << "over the range of all ten arrows present, the nested prediction included";
-    EXPECT_EQ(arrows[9].colour, SignalColour(SignalKind::Sell)) << "the nested run's own prediction, after a fall to 50";
+    EXPECT_EQ(arrows[9].colour, SignalColour(SignalKind::Sell))
+        << "the nested run's own prediction, after a fall to 50";
 }
 
 TEST(Calculate, AnOverflowingPredictionIsShownWithoutItsArrow)

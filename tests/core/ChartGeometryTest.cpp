@@ -30,8 +30,7 @@ ArrowList History(const std::vector<double>& newestFirst)
     return list;
 }
 
-const std::vector<double> kFalling = {1.2350, 1.2340, 1.2345, 1.2330, 1.2335,
-                                      1.2320, 1.2325, 1.2310, 1.2315, 1.2300};
+const std::vector<double> kFalling = {1.2350, 1.2340, 1.2345, 1.2330, 1.2335, 1.2320, 1.2325, 1.2310, 1.2315, 1.2300};
 
 }  // namespace
 
@@ -113,7 +112,10 @@ struct PixelCase {
     double pixel;
 };
 
-void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PixelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ValueToPixelTest : public testing::TestWithParam<PixelCase> {};
 
@@ -127,12 +129,12 @@ TEST_P(ValueToPixelTest, ProductIsRoundedAsFormedInExtended)
 }
 
 const PixelCase kPixelCases[] = {
-    {"WholeRangeTop", true, -1e308, 1e308, 1e308, 389 - 360},        // 359.999999999999995
+    {"WholeRangeTop", true, -1e308, 1e308, 1e308, 389 - 360},  // 359.999999999999995
     {"WholeRangeBottom", true, -1e308, 1e308, -1e308, 389},
-    {"WholeRangeMiddle", true, -1e308, 1e308, 0, 389 - 180},         // 179.999999999999998
-    {"WholeRange3_3e307", true, -1e308, 1e308, 3.3e307, 389 - 239},  // 239.399999999999995
-    {"WholeRangeMinus7_7e307", true, -1e308, 1e308, -7.7e307, 389 - 41},  // 41.4000000000000045
-    {"WholeRangeColumn", false, -1e308, 1e308, 5e307, 34 + 467},     // 466.500000000000035
+    {"WholeRangeMiddle", true, -1e308, 1e308, 0, 389 - 180},                                  // 179.999999999999998
+    {"WholeRange3_3e307", true, -1e308, 1e308, 3.3e307, 389 - 239},                           // 239.399999999999995
+    {"WholeRangeMinus7_7e307", true, -1e308, 1e308, -7.7e307, 389 - 41},                      // 41.4000000000000045
+    {"WholeRangeColumn", false, -1e308, 1e308, 5e307, 34 + 467},                              // 466.500000000000035
     {"LargestDoubles", true, -1.7976931348623157e308, 1.7976931348623157e308, 0, 389 - 180},  // 180.000000000000008
     // In doubles, 1.2312 - 1.2309 and the product come out at 67.5, which
     // rounds to 68; formed in extended the product is 67.4999999999999962.
@@ -186,7 +188,10 @@ struct OutlineCase {
     std::vector<PixelPoint> outline;
 };
 
-void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OutlineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ArrowOutlineTest : public testing::TestWithParam<OutlineCase> {};
 
@@ -201,17 +206,27 @@ INSTANTIATE_TEST_SUITE_P(
     Arrows, ArrowOutlineTest,
     testing::Values(
         // 69 pixels to the right; 201.5 and 216.5 round to the even 202 and 216.
-        OutlineCase{"LongRight", {34, 209}, {103, 209},
+        OutlineCase{"LongRight",
+                    {34, 209},
+                    {103, 209},
                     {{34, 213}, {34, 205}, {91, 205}, {91, 202}, {103, 209}, {91, 216}, {91, 213}}},
         // 8 pixels long: the head is the whole arrow and the body has no length.
-        OutlineCase{"ShorterThanTheHead", {100, 100}, {108, 100},
+        OutlineCase{"ShorterThanTheHead",
+                    {100, 100},
+                    {108, 100},
                     {{100, 104}, {100, 96}, {100, 96}, {100, 92}, {108, 100}, {100, 108}, {100, 104}}},
-        OutlineCase{"StraightUp", {200, 300}, {200, 100},
+        OutlineCase{"StraightUp",
+                    {200, 300},
+                    {200, 100},
                     {{204, 300}, {196, 300}, {196, 112}, {192, 112}, {200, 100}, {208, 112}, {204, 112}}},
-        OutlineCase{"PointingLeft", {300, 50}, {100, 50},
+        OutlineCase{"PointingLeft",
+                    {300, 50},
+                    {100, 50},
                     {{300, 46}, {300, 54}, {112, 54}, {112, 58}, {100, 50}, {112, 42}, {112, 46}}},
         // A 3-4-5 triangle up and to the right: c = 0.6, s = 0.8.
-        OutlineCase{"DiagonalUpRight", {100, 100}, {130, 60},
+        OutlineCase{"DiagonalUpRight",
+                    {100, 100},
+                    {130, 60},
                     {{103, 102}, {97, 98}, {120, 67}, {117, 65}, {130, 60}, {129, 74}, {126, 72}}},
         OutlineCase{"ZeroLength", {50, 50}, {50, 50}, {}}),
     [](const testing::TestParamInfo<OutlineCase>& info) { return info.param.name; });
@@ -258,7 +273,7 @@ TEST(ArrowShapes, EqualPricesLieOnTheMiddleRow)
     const auto shapes = ArrowShapes(list, kForm, FiniteRanges(list));
     ASSERT_EQ(shapes.size(), 9u);
     for (const ArrowShape& shape : shapes) {
-        EXPECT_EQ(shape.outline[4].y, 205);               // row 209, four up
+        EXPECT_EQ(shape.outline[4].y, 205);                 // row 209, four up
         EXPECT_GT(shape.outline[4].x, shape.outline[0].x);  // pointing right
     }
 }
@@ -266,8 +281,7 @@ TEST(ArrowShapes, EqualPricesLieOnTheMiddleRow)
 TEST(ArrowShapes, LadderAcrossTheWholeDoubleRangeDrawsEveryArrow)
 {
     // Oldest first: -1e308, 1e308, 0, 5e307, -5e307, 3.3e307, -7.7e307, 1e308, -1e308, 1.23e307.
-    const ArrowList list =
-        History({1.23e307, -1e308, 1e308, -7.7e307, 3.3e307, -5e307, 5e307, 0, 1e308, -1e308});
+    const ArrowList list = History({1.23e307, -1e308, 1e308, -7.7e307, 3.3e307, -5e307, 5e307, 0, 1e308, -1e308});
     const auto shapes = ArrowShapes(list, kForm, FiniteRanges(list));
     ASSERT_EQ(shapes.size(), 9u);
     // The rows of the ends by hand, as in ValueToPixelTest; columns 34 + 622 (x - 1) / 9.
@@ -387,7 +401,7 @@ TEST_F(ChartZoomTest, UpwardDragToTheRightAlsoZooms)
 TEST_F(ChartZoomTest, DragToTheLeftUndoesEveryZoom)
 {
     ASSERT_TRUE(zoom.release(kForm, data(), {100, 100}, {300, 300}));
-    ASSERT_TRUE(zoom.release(kForm, data(), {100, 100}, {300, 300}));  // deeper
+    ASSERT_TRUE(zoom.release(kForm, data(), {100, 100}, {300, 300}));   // deeper
     EXPECT_FALSE(zoom.release(kForm, data(), {300, 300}, {284, 200}));  // too short
     EXPECT_FALSE(zoom.followsData());
     EXPECT_TRUE(zoom.release(kForm, data(), {300, 300}, {200, 100}));

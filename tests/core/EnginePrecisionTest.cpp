@@ -60,21 +60,48 @@ struct BoundaryLadder {
 };
 
 const BoundaryLadder kBoundaryLadders[] = {
-    {"sell_86_30", {1.3166, 1.3291, 1.6764, 1.7006, 1.6974, 2.0637, 2.8082, 2.9594, 2.6887, 2.7688},
-     "13.70 % ", " 86.30 %", SignalKind::Sell, 0.72018146000000005},
-    {"sell_81_35", {1.3311, 1.3289, 1.1850, 1.3877, 1.1607, 1.1922, 1.7462, 1.8370, 2.3507, 2.5849},
-     "18.65 % ", " 81.35 %", SignalKind::Sell, 0.8846845099999997},
-    {"no_trade_57_56", {1.3975, 1.3934, 1.1975, 1.7885, 1.8790, 1.8112, 1.2303, 1.4000, 1.4257, 1.7001},
-     "42.44 % ", " 57.56 %", SignalKind::NoTrade, 1.3459445249999999},
-    {"no_trade_39_23", {1.4272, 0.9778, 1.7329, 1.6028, 1.5936, 1.6230, 1.5738, 1.5087, 1.4054, 0.9962},
-     "60.77 % ", " 39.23 %", SignalKind::NoTrade, 1.508562025},
-    {"buy_16_50", {1.6748, 0.0049, 0.1278, 0.1356, 0.1603, 0.2156, 0.2430, 0.3090, 0.3177, 0.3350},
-     "83.50 % ", " 16.50 %", SignalKind::Buy, 2.2341330049999999},
-    {"buy_18_01", {1.5808, 1.4555, 1.3608, 1.0340, 0.8748, 1.2349, 0.7501, 0.7245, 0.3083, 0.3010},
-     "81.99 % ", " 18.01 %", SignalKind::Buy, 1.99027201},
+    {"sell_86_30",
+     {1.3166, 1.3291, 1.6764, 1.7006, 1.6974, 2.0637, 2.8082, 2.9594, 2.6887, 2.7688},
+     "13.70 % ",
+     " 86.30 %",
+     SignalKind::Sell,
+     0.72018146000000005},
+    {"sell_81_35",
+     {1.3311, 1.3289, 1.1850, 1.3877, 1.1607, 1.1922, 1.7462, 1.8370, 2.3507, 2.5849},
+     "18.65 % ",
+     " 81.35 %",
+     SignalKind::Sell,
+     0.8846845099999997},
+    {"no_trade_57_56",
+     {1.3975, 1.3934, 1.1975, 1.7885, 1.8790, 1.8112, 1.2303, 1.4000, 1.4257, 1.7001},
+     "42.44 % ",
+     " 57.56 %",
+     SignalKind::NoTrade,
+     1.3459445249999999},
+    {"no_trade_39_23",
+     {1.4272, 0.9778, 1.7329, 1.6028, 1.5936, 1.6230, 1.5738, 1.5087, 1.4054, 0.9962},
+     "60.77 % ",
+     " 39.23 %",
+     SignalKind::NoTrade,
+     1.508562025},
+    {"buy_16_50",
+     {1.6748, 0.0049, 0.1278, 0.1356, 0.1603, 0.2156, 0.2430, 0.3090, 0.3177, 0.3350},
+     "83.50 % ",
+     " 16.50 %",
+     SignalKind::Buy,
+     2.2341330049999999},
+    {"buy_18_01",
+     {1.5808, 1.4555, 1.3608, 1.0340, 0.8748, 1.2349, 0.7501, 0.7245, 0.3083, 0.3010},
+     "81.99 % ",
+     " 18.01 %",
+     SignalKind::Buy,
+     1.99027201},
 };
 
-void PrintTo(const BoundaryLadder& ladder, std::ostream* out) { *out << ladder.name; }
+void PrintTo(const BoundaryLadder& ladder, std::ostream* out)
+{
+    *out << ladder.name;
+}
 
 void ExpectOutcome(const BoundaryLadder& ladder, const Outcome& outcome)
 {
@@ -145,7 +172,10 @@ const ForeignWord kForeignWords[] = {
     {"exceptions_unmasked", 0x0372},       // invalid, division by zero and overflow trap
 };
 
-void PrintTo(const ForeignWord& word, std::ostream* out) { *out << word.name; }
+void PrintTo(const ForeignWord& word, std::ostream* out)
+{
+    *out << word.name;
+}
 
 // The foreign word for the test's duration, the one it found after it.
 class UnderForeignWord : public testing::TestWithParam<ForeignWord> {
@@ -236,8 +266,8 @@ private:
     bool active_ = false;
 };
 
-[[maybe_unused]] testing::Environment* const kControlWordFromEnvironment =
-    testing::AddGlobalTestEnvironment(new ControlWordFromEnvironment);
+[[maybe_unused]] testing::Environment* const kControlWordFromEnvironment = testing::AddGlobalTestEnvironment(
+    new ControlWordFromEnvironment);
 
 #endif
 

@@ -160,7 +160,7 @@ TEST(Ladder, ShowValuesThenReadCellsRoundsToFourDecimals)
     ladder.setPrices({1.23456, 0, 1.2, 3, 4, 5, 6, 7, 8, 9});
     ladder.ShowValues();
     EXPECT_EQ(ladder.cells()[0], "1.2346");
-    EXPECT_EQ(ladder.cells()[1], "");  // zero shows empty...
+    EXPECT_EQ(ladder.cells()[1], "");        // zero shows empty...
     EXPECT_EQ(ladder.prices()[0], 1.23456);  // ...and the loaded value stays until parsed
     ladder.ReadCells();
     EXPECT_EQ(ladder.prices(), (Prices{1.2346}));  // the empty cell ends the parse

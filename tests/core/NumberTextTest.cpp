@@ -180,7 +180,7 @@ TEST(ParseNumber, ExponentStopsTakingDigitsAt500)
     EXPECT_TRUE(TryParseNumber("1e-499"));
     EXPECT_TRUE(TryParseNumber("1e-4999"));   // 499 -> 4999: below 500 when the last digit came
     EXPECT_FALSE(TryParseNumber("1e-5000"));  // 500 reached, the "0" is left over
-    EXPECT_TRUE(TryParseNumber("1e-00500"));   // leading zeros are digits taken too
+    EXPECT_TRUE(TryParseNumber("1e-00500"));  // leading zeros are digits taken too
     EXPECT_FALSE(TryParseNumber("1e-005000"));
 }
 

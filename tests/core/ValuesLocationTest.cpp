@@ -273,8 +273,8 @@ TEST(CreatedFileMode, AlwaysLeavesTheOwnerReadAndWrite)
 {
     const struct {
         std::uint32_t umask, mode;
-    } cases[] = {{0022, 0644}, {0002, 0664}, {0077, 0600}, {0000, 0666}, {0222, 0644}, {0277, 0600}, {0777, 0600},
-                 {0027, 0640}};
+    } cases[] = {{0022, 0644}, {0002, 0664}, {0077, 0600}, {0000, 0666},
+                 {0222, 0644}, {0277, 0600}, {0777, 0600}, {0027, 0640}};
     for (const auto& row : cases)
         EXPECT_EQ(CreatedFileMode(row.umask), row.mode) << std::oct << "umask " << row.umask;
 }

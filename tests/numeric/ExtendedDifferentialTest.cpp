@@ -12,8 +12,8 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,7 +61,10 @@ Bits BitsOf(long double value)
     return bits;
 }
 
-Bits BitsOf(SoftExtended value) { return {value.signExponentBits(), value.significandBits()}; }
+Bits BitsOf(SoftExtended value)
+{
+    return {value.signExponentBits(), value.significandBits()};
+}
 
 long double Native(Bits bits)
 {
@@ -71,7 +74,10 @@ long double Native(Bits bits)
     return value;
 }
 
-SoftExtended Soft(Bits bits) { return SoftExtended::fromBits(bits.signExponent, bits.significand); }
+SoftExtended Soft(Bits bits)
+{
+    return SoftExtended::fromBits(bits.signExponent, bits.significand);
+}
 
 std::string Hex(Bits bits)
 {
@@ -142,15 +148,25 @@ private:
     Bits Special()
     {
         static const Bits kSpecials[] = {
-            {0x0000, 0}, {0x8000, 0},                                      // zeros
-            {0x7FFF, 0x8000000000000000}, {0xFFFF, 0x8000000000000000},    // infinities
-            {0x7FFF, 0xC000000000000000}, {0xFFFF, 0xC000000000000000},    // quiet NaNs
-            {0x7FFF, 0xC000000000000123}, {0x7FFF, 0x8000000000000001},    // quiet, signalling
-            {0xFFFF, 0x8000000000000456}, {0x0000, 1}, {0x8000, 1},        // signalling, smallest denormals
-            {0x0000, 0x7FFFFFFFFFFFFFFF}, {0x0001, 0x8000000000000000},    // around the normal range
-            {0x7FFE, 0xFFFFFFFFFFFFFFFF}, {0xFFFE, 0xFFFFFFFFFFFFFFFF},    // largest finite
-            {0x3FFF, 0x8000000000000000}, {0xBFFF, 0x8000000000000000},    // one
-            {0x3FFF, 0x4000000000000000}, {0x0000, 0x8000000000000001},    // unnormal, pseudo-denormal
+            {0x0000, 0},
+            {0x8000, 0},  // zeros
+            {0x7FFF, 0x8000000000000000},
+            {0xFFFF, 0x8000000000000000},  // infinities
+            {0x7FFF, 0xC000000000000000},
+            {0xFFFF, 0xC000000000000000},  // quiet NaNs
+            {0x7FFF, 0xC000000000000123},
+            {0x7FFF, 0x8000000000000001},  // quiet, signalling
+            {0xFFFF, 0x8000000000000456},
+            {0x0000, 1},
+            {0x8000, 1},  // signalling, smallest denormals
+            {0x0000, 0x7FFFFFFFFFFFFFFF},
+            {0x0001, 0x8000000000000000},  // around the normal range
+            {0x7FFE, 0xFFFFFFFFFFFFFFFF},
+            {0xFFFE, 0xFFFFFFFFFFFFFFFF},  // largest finite
+            {0x3FFF, 0x8000000000000000},
+            {0xBFFF, 0x8000000000000000},  // one
+            {0x3FFF, 0x4000000000000000},
+            {0x0000, 0x8000000000000001},  // unnormal, pseudo-denormal
         };
         return kSpecials[Below(std::size(kSpecials))];
     }
@@ -171,8 +187,7 @@ private:
         const std::uint16_t sign = Below(2) == 0 ? 0 : 0x8000;
         if (below && exponent > 0)
             return {static_cast<std::uint16_t>(sign | (exponent - 1)), ~std::uint64_t{0} - offset};
-        return {static_cast<std::uint16_t>(sign | exponent),
-                (exponent == 0 ? 0 : SoftExtended::kIntegerBit) + offset};
+        return {static_cast<std::uint16_t>(sign | exponent), (exponent == 0 ? 0 : SoftExtended::kIntegerBit) + offset};
     }
 
     Bits NearDoubleRangeEnd()
@@ -182,11 +197,10 @@ private:
         static const int kPowers[] = {1024, 1023, -1022, -1023, -1074, -1075, -1076, -1060};
         const int exponent = kPowers[Below(std::size(kPowers))] + SoftExtended::kExponentBias;
         const std::uint64_t around = Below(1 << 12);
-        std::uint64_t significand = Below(2) == 0 ? ~std::uint64_t{0} - around
-                                                  : SoftExtended::kIntegerBit + around;
+        std::uint64_t significand = Below(2) == 0 ? ~std::uint64_t{0} - around : SoftExtended::kIntegerBit + around;
         if (Below(4) == 0)
-            significand = SoftExtended::kIntegerBit | (random_() & ~(~std::uint64_t{0} << 11)) |
-                          (static_cast<std::uint64_t>(Below(2)) << 10);  // halfway bits
+            significand = SoftExtended::kIntegerBit | (random_() & ~(~std::uint64_t{0} << 11))
+                          | (static_cast<std::uint64_t>(Below(2)) << 10);  // halfway bits
         const std::uint16_t sign = Below(2) == 0 ? 0 : 0x8000;
         return {static_cast<std::uint16_t>(sign | exponent), significand | SoftExtended::kIntegerBit};
     }
@@ -239,18 +253,45 @@ struct BinaryOperation {
     SoftExtended (*soft)(SoftExtended, SoftExtended);
 };
 
-void PrintTo(const BinaryOperation& operation, std::ostream* out) { *out << operation.name; }
+void PrintTo(const BinaryOperation& operation, std::ostream* out)
+{
+    *out << operation.name;
+}
 
 // noinline keeps the compiler from folding the native operation at build
 // time, where it might not round as the unit does.
-__attribute__((noinline)) long double NativeAdd(long double a, long double b) { return a + b; }
-__attribute__((noinline)) long double NativeSubtract(long double a, long double b) { return a - b; }
-__attribute__((noinline)) long double NativeMultiply(long double a, long double b) { return a * b; }
-__attribute__((noinline)) long double NativeDivide(long double a, long double b) { return a / b; }
-SoftExtended SoftAdd(SoftExtended a, SoftExtended b) { return a + b; }
-SoftExtended SoftSubtract(SoftExtended a, SoftExtended b) { return a - b; }
-SoftExtended SoftMultiply(SoftExtended a, SoftExtended b) { return a * b; }
-SoftExtended SoftDivide(SoftExtended a, SoftExtended b) { return a / b; }
+__attribute__((noinline)) long double NativeAdd(long double a, long double b)
+{
+    return a + b;
+}
+__attribute__((noinline)) long double NativeSubtract(long double a, long double b)
+{
+    return a - b;
+}
+__attribute__((noinline)) long double NativeMultiply(long double a, long double b)
+{
+    return a * b;
+}
+__attribute__((noinline)) long double NativeDivide(long double a, long double b)
+{
+    return a / b;
+}
+SoftExtended SoftAdd(SoftExtended a, SoftExtended b)
+{
+    return a + b;
+}
+SoftExtended SoftSubtract(SoftExtended a, SoftExtended b)
+{
+    return a - b;
+}
+SoftExtended SoftMultiply(SoftExtended a, SoftExtended b)
+{
+    return a * b;
+}
+SoftExtended SoftDivide(SoftExtended a, SoftExtended b)
+{
+    return a / b;
+}
 
 class ArithmeticDifferential : public testing::TestWithParam<BinaryOperation> {};
 
@@ -278,14 +319,14 @@ INSTANTIATE_TEST_SUITE_P(Operations, ArithmeticDifferential,
 
 __attribute__((noinline)) unsigned NativeComparisons(long double a, long double b)
 {
-    return (a == b ? 1u : 0u) | (a != b ? 2u : 0u) | (a < b ? 4u : 0u) | (a <= b ? 8u : 0u) |
-           (a > b ? 16u : 0u) | (a >= b ? 32u : 0u);
+    return (a == b ? 1u : 0u) | (a != b ? 2u : 0u) | (a < b ? 4u : 0u) | (a <= b ? 8u : 0u) | (a > b ? 16u : 0u)
+           | (a >= b ? 32u : 0u);
 }
 
 unsigned SoftComparisons(SoftExtended a, SoftExtended b)
 {
-    return (a == b ? 1u : 0u) | (a != b ? 2u : 0u) | (a < b ? 4u : 0u) | (a <= b ? 8u : 0u) |
-           (a > b ? 16u : 0u) | (a >= b ? 32u : 0u);
+    return (a == b ? 1u : 0u) | (a != b ? 2u : 0u) | (a < b ? 4u : 0u) | (a <= b ? 8u : 0u) | (a > b ? 16u : 0u)
+           | (a >= b ? 32u : 0u);
 }
 
 TEST(UnaryAndComparisonDifferential, ComparisonsNegationAndAbsoluteValueMatch)
@@ -298,8 +339,8 @@ TEST(UnaryAndComparisonDifferential, ComparisonsNegationAndAbsoluteValueMatch)
         const unsigned native = NativeComparisons(Native(left), Native(right));
         const unsigned soft = SoftComparisons(Soft(left), Soft(right));
         if (native != soft)
-            log.Record(Hex(left) + " vs " + Hex(right) + ": x87 " + std::to_string(native) + ", soft " +
-                       std::to_string(soft));
+            log.Record(Hex(left) + " vs " + Hex(right) + ": x87 " + std::to_string(native) + ", soft "
+                       + std::to_string(soft));
         volatile long double operand = Native(left);
         if (BitsOf(-operand) != BitsOf(-Soft(left)))
             log.Record("-" + Hex(left));
@@ -407,7 +448,8 @@ DecimalText HalfwayText(OperandSource& source, int binaryRange, bool nudge = tru
     const int exponent = SoftExtended::kExponentBias + static_cast<int>(source.Below(2 * binaryRange)) - binaryRange;
     const std::uint64_t significand = source.Word() | SoftExtended::kIntegerBit;
     const long double low = Native({static_cast<std::uint16_t>(exponent), significand});
-    const _Float128 halfway = static_cast<_Float128>(low) + static_cast<_Float128>(__builtin_nextafterl(low, LDBL_MAX) - low) / 2;
+    const _Float128 halfway = static_cast<_Float128>(low)
+                              + static_cast<_Float128>(__builtin_nextafterl(low, LDBL_MAX) - low) / 2;
     char text[400];
     strfromf128(text, sizeof text, "%.300e", halfway);  // exact for this range
     std::string mantissa(text, std::strchr(text, 'e'));
@@ -417,7 +459,10 @@ DecimalText HalfwayText(OperandSource& source, int binaryRange, bool nudge = tru
     DecimalText decimal{source.Below(2) == 0, mantissa, power - static_cast<long long>(mantissa.size()) + 1};
     switch (nudge ? source.Below(3) : 0) {
     case 0: break;
-    case 1: decimal.digits += '1'; --decimal.exponent; break;  // just above
+    case 1:
+        decimal.digits += '1';
+        --decimal.exponent;
+        break;  // just above
     default: {  // just below: subtract one unit in a new last place
         decimal.digits += '0';
         --decimal.exponent;
@@ -466,11 +511,12 @@ void CheckFromDecimal(std::uint64_t seed, int count, bool wholeRange, const char
     for (int i = 0; i < count; ++i) {
         const DecimalText decimal = RandomDecimal(source, wholeRange);
         const std::optional<Bits> native = NativeFromDecimal(decimal);
-        const std::optional<SoftExtended> soft = SoftExtendedFromDecimal(decimal.negative, decimal.digits, decimal.exponent);
+        const std::optional<SoftExtended> soft = SoftExtendedFromDecimal(decimal.negative, decimal.digits,
+                                                                         decimal.exponent);
         const bool same = native.has_value() == soft.has_value() && (!native || *native == BitsOf(*soft));
         if (!same)
-            log.Record(decimal.Text() + ": strtold " + (native ? Hex(*native) : "out of range") + ", soft " +
-                       (soft ? Hex(BitsOf(*soft)) : "out of range"));
+            log.Record(decimal.Text() + ": strtold " + (native ? Hex(*native) : "out of range") + ", soft "
+                       + (soft ? Hex(BitsOf(*soft)) : "out of range"));
     }
 }
 
@@ -500,7 +546,8 @@ TEST(DecimalDifferential, ReadingAVeryLongTextMatchesStrtold)
             --decimal.exponent;
         }
         const std::optional<Bits> native = NativeFromDecimal(decimal);
-        const std::optional<SoftExtended> soft = SoftExtendedFromDecimal(decimal.negative, decimal.digits, decimal.exponent);
+        const std::optional<SoftExtended> soft = SoftExtendedFromDecimal(decimal.negative, decimal.digits,
+                                                                         decimal.exponent);
         if (!native || !soft || *native != BitsOf(*soft))
             log.Record("text of " + std::to_string(decimal.digits.size()) + " digits, case " + std::to_string(i));
     }
@@ -519,8 +566,8 @@ TEST(DecimalDifferential, ReadingTheLongestTiesMatchesStrtold)
         const std::uint64_t significand = normal ? source.Word() | SoftExtended::kIntegerBit
                                                  : (source.Word() >> source.Below(64)) & ~SoftExtended::kIntegerBit;
         const long double low = Native({static_cast<std::uint16_t>(normal ? 1 : 0), significand});
-        const _Float128 halfway =
-            static_cast<_Float128>(low) + static_cast<_Float128>(__builtin_nextafterl(low, LDBL_MAX) - low) / 2;
+        const _Float128 halfway = static_cast<_Float128>(low)
+                                  + static_cast<_Float128>(__builtin_nextafterl(low, LDBL_MAX) - low) / 2;
         strfromf128(text.data(), text.size(), "%.12000e", halfway);
         const char* e = std::strchr(static_cast<const char*>(text.data()), 'e');
         DecimalText decimal{i % 3 == 0, std::string(static_cast<const char*>(text.data()), e), std::atoll(e + 1)};
@@ -536,10 +583,12 @@ TEST(DecimalDifferential, ReadingTheLongestTiesMatchesStrtold)
             decimal.exponent -= 2;
         }
         const std::optional<Bits> native = NativeFromDecimal(decimal);
-        const std::optional<SoftExtended> soft = SoftExtendedFromDecimal(decimal.negative, decimal.digits, decimal.exponent);
+        const std::optional<SoftExtended> soft = SoftExtendedFromDecimal(decimal.negative, decimal.digits,
+                                                                         decimal.exponent);
         if (!native || !soft || *native != BitsOf(*soft))
-            log.Record("tie of " + std::to_string(decimal.digits.size()) + " digits, case " + std::to_string(i) +
-                       ": strtold " + (native ? Hex(*native) : "none") + ", soft " + (soft ? Hex(BitsOf(*soft)) : "none"));
+            log.Record("tie of " + std::to_string(decimal.digits.size()) + " digits, case " + std::to_string(i)
+                       + ": strtold " + (native ? Hex(*native) : "none") + ", soft "
+                       + (soft ? Hex(BitsOf(*soft)) : "none"));
     }
 }
 
@@ -555,8 +604,8 @@ std::string Formatted18(const Decimal18& decimal)
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "e%c%02d", decimal.exponent < 0 ? '-' : '+',
                   decimal.exponent < 0 ? -decimal.exponent : decimal.exponent);
-    return std::string(decimal.negative ? "-" : "") + decimal.digits[0] + '.' +
-           std::string(decimal.digits.begin() + 1, decimal.digits.end()) + exponent;
+    return std::string(decimal.negative ? "-" : "") + decimal.digits[0] + '.'
+           + std::string(decimal.digits.begin() + 1, decimal.digits.end()) + exponent;
 }
 
 void CheckToDecimal(std::uint64_t seed, int count, bool wholeRange, const char* name)
@@ -571,10 +620,12 @@ void CheckToDecimal(std::uint64_t seed, int count, bool wholeRange, const char* 
             value = BitsOf(static_cast<long double>(tie) / static_cast<long double>(1ULL << source.Below(8)));
         }
         const int exponent = value.signExponent & 0x7FFF;
-        const bool finite = exponent != 0x7FFF && (exponent == 0 || (value.significand & SoftExtended::kIntegerBit) != 0);
+        const bool finite = exponent != 0x7FFF
+                            && (exponent == 0 || (value.significand & SoftExtended::kIntegerBit) != 0);
         if (!finite || (exponent == 0 && (value.significand & SoftExtended::kIntegerBit) != 0))
             continue;  // printf's business, not the engine's
-        if (!wholeRange && (exponent < SoftExtended::kExponentBias - 200 || exponent > SoftExtended::kExponentBias + 200))
+        if (!wholeRange
+            && (exponent < SoftExtended::kExponentBias - 200 || exponent > SoftExtended::kExponentBias + 200))
             continue;
         const std::string native = Printed18(Native(value));
         const std::string soft = Formatted18(SoftExtendedToDecimal18(Soft(value)));

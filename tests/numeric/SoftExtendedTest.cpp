@@ -24,13 +24,20 @@ struct Bits {
     bool operator==(const Bits&) const = default;
 };
 
-Bits BitsOf(SoftExtended value) { return {value.signExponentBits(), value.significandBits()}; }
-SoftExtended Make(Bits bits) { return SoftExtended::fromBits(bits.signExponent, bits.significand); }
+Bits BitsOf(SoftExtended value)
+{
+    return {value.signExponentBits(), value.significandBits()};
+}
+SoftExtended Make(Bits bits)
+{
+    return SoftExtended::fromBits(bits.signExponent, bits.significand);
+}
 
 void PrintTo(const Bits& bits, std::ostream* out)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016llX", bits.signExponent, static_cast<unsigned long long>(bits.significand));
+    std::snprintf(text, sizeof text, "%04X:%016llX", bits.signExponent,
+                  static_cast<unsigned long long>(bits.significand));
     *out << text;
 }
 
@@ -74,30 +81,70 @@ const ArithmeticCase kArithmeticCases[] = {
     {"OneTenth", Operation::Divide, kOne, {0x4002, 0xA000000000000000}, {0x3FFB, 0xCCCCCCCCCCCCCCCD}},
     // 1 + 2^-64 lies halfway between 1 and its neighbour: even wins.
     {"TieToEvenDown", Operation::Add, kOne, {0x3FBF, 0x8000000000000000}, kOne},
-    {"TieToEvenUp", Operation::Add, {0x3FFF, 0x8000000000000001}, {0x3FBF, 0x8000000000000000}, {0x3FFF, 0x8000000000000002}},
+    {"TieToEvenUp",
+     Operation::Add,
+     {0x3FFF, 0x8000000000000001},
+     {0x3FBF, 0x8000000000000000},
+     {0x3FFF, 0x8000000000000002}},
     {"JustAboveTieRoundsUp", Operation::Add, kOne, {0x3FBF, 0x8000000000000001}, {0x3FFF, 0x8000000000000001}},
-    {"CarryIntoTheExponent", Operation::Add, {0x3FFF, 0xFFFFFFFFFFFFFFFF}, {0x3FBF, 0x8000000000000000}, {0x4000, 0x8000000000000000}},
+    {"CarryIntoTheExponent",
+     Operation::Add,
+     {0x3FFF, 0xFFFFFFFFFFFFFFFF},
+     {0x3FBF, 0x8000000000000000},
+     {0x4000, 0x8000000000000000}},
     {"CancellationIsExact", Operation::Subtract, {0x3FFF, 0x8000000000000001}, kOne, {0x3FC0, 0x8000000000000000}},
     {"EqualValuesGivePlusZero", Operation::Subtract, kOne, kOne, kPositiveZero},
     {"MinusZeroPlusMinusZero", Operation::Add, kNegativeZero, kNegativeZero, kNegativeZero},
     {"MinusZeroMinusPlusZero", Operation::Subtract, kNegativeZero, kPositiveZero, kNegativeZero},
     {"OverflowGivesInfinity", Operation::Multiply, kLargest, {0x4000, 0x8000000000000000}, kPositiveInfinity},
     {"LargestPlusHalfUlpRoundsToInfinity", Operation::Add, kLargest, {0x7FBE, 0x8000000000000000}, kPositiveInfinity},
-    {"HalfTheSmallestDenormalTiesToZero", Operation::Divide, kSmallestDenormal, {0x4000, 0x8000000000000000}, kPositiveZero},
-    {"ThreeHalvesOfTheSmallestDenormalTieToTwo", Operation::Divide, {0x0000, 3}, {0x4000, 0x8000000000000000}, {0x0000, 2}},
-    {"DenormalsAddExactly", Operation::Add, {0x0000, 0x4000000000000000}, {0x0000, 0x4000000000000000}, {0x0001, 0x8000000000000000}},
-    {"NormalShrinksToDenormal", Operation::Multiply, {0x0001, 0x8000000000000000}, {0x3FFE, 0x8000000000000000}, {0x0000, 0x4000000000000000}},
+    {"HalfTheSmallestDenormalTiesToZero",
+     Operation::Divide,
+     kSmallestDenormal,
+     {0x4000, 0x8000000000000000},
+     kPositiveZero},
+    {"ThreeHalvesOfTheSmallestDenormalTieToTwo",
+     Operation::Divide,
+     {0x0000, 3},
+     {0x4000, 0x8000000000000000},
+     {0x0000, 2}},
+    {"DenormalsAddExactly",
+     Operation::Add,
+     {0x0000, 0x4000000000000000},
+     {0x0000, 0x4000000000000000},
+     {0x0001, 0x8000000000000000}},
+    {"NormalShrinksToDenormal",
+     Operation::Multiply,
+     {0x0001, 0x8000000000000000},
+     {0x3FFE, 0x8000000000000000},
+     {0x0000, 0x4000000000000000}},
     {"InfinityMinusInfinityIsInvalid", Operation::Subtract, kPositiveInfinity, kPositiveInfinity, kIndefinite},
     {"ZeroTimesInfinityIsInvalid", Operation::Multiply, kPositiveZero, kNegativeInfinity, kIndefinite},
     {"ZeroOverZeroIsInvalid", Operation::Divide, kNegativeZero, kPositiveZero, kIndefinite},
     {"OneOverMinusZeroIsMinusInfinity", Operation::Divide, kOne, kNegativeZero, kNegativeInfinity},
     {"QuietNaNPassesThrough", Operation::Add, {0x7FFF, 0xC000000000000123}, kOne, {0x7FFF, 0xC000000000000123}},
     {"SignallingNaNIsQuieted", Operation::Multiply, kOne, {0xFFFF, 0x8000000000000456}, {0xFFFF, 0xC000000000000456}},
-    {"QuietNaNBeatsSignalling", Operation::Add, {0x7FFF, 0x8000000000000009}, {0xFFFF, 0xC000000000000001}, {0xFFFF, 0xC000000000000001}},
-    {"LargerNaNSignificandWins", Operation::Divide, {0xFFFF, 0xC000000000000001}, {0xFFFF, 0xC000000000000002}, {0xFFFF, 0xC000000000000002}},
-    {"EqualNaNsGiveThePositive", Operation::Subtract, {0xFFFF, 0xC000000000000005}, {0x7FFF, 0xC000000000000005}, {0x7FFF, 0xC000000000000005}},
+    {"QuietNaNBeatsSignalling",
+     Operation::Add,
+     {0x7FFF, 0x8000000000000009},
+     {0xFFFF, 0xC000000000000001},
+     {0xFFFF, 0xC000000000000001}},
+    {"LargerNaNSignificandWins",
+     Operation::Divide,
+     {0xFFFF, 0xC000000000000001},
+     {0xFFFF, 0xC000000000000002},
+     {0xFFFF, 0xC000000000000002}},
+    {"EqualNaNsGiveThePositive",
+     Operation::Subtract,
+     {0xFFFF, 0xC000000000000005},
+     {0x7FFF, 0xC000000000000005},
+     {0x7FFF, 0xC000000000000005}},
     {"UnnormalOperandIsInvalid", Operation::Add, {0x3FFF, 0x4000000000000000}, kOne, kIndefinite},
-    {"PseudoDenormalScalesAsExponentOne", Operation::Multiply, {0x0000, 0x8000000000000001}, kOne, {0x0001, 0x8000000000000001}},
+    {"PseudoDenormalScalesAsExponentOne",
+     Operation::Multiply,
+     {0x0000, 0x8000000000000001},
+     kOne,
+     {0x0001, 0x8000000000000001}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoftExtendedArithmetic, testing::ValuesIn(kArithmeticCases),
@@ -215,7 +262,8 @@ TEST_P(SoftExtendedToDecimalText, GivesEighteenCorrectlyRoundedDigits)
 const ToDecimalCase kToDecimalCases[] = {
     // The double nearest 292.12885 lies just below it, but not by 18 digits.
     {"PriceFromDouble", SoftExtended(292.12885), "292128850000000000", 2},
-    {"ShareOfMixedLadder", SoftExtended(100) - SoftExtended(100) / (SoftExtended(0.48) + SoftExtended(1)), "324324324324324316", 1},
+    {"ShareOfMixedLadder", SoftExtended(100) - SoftExtended(100) / (SoftExtended(0.48) + SoftExtended(1)),
+     "324324324324324316", 1},
     {"NineteenDigitTieGoesDownToEven", SoftExtended(std::uint64_t{1000000000000000005ULL}), "100000000000000000", 18},
     {"NineteenDigitTieGoesUpToEven", SoftExtended(std::uint64_t{1000000000000000015ULL}), "100000000000000002", 18},
     {"CarryMakesANewDigit", SoftExtended(std::uint64_t{9999999999999999995ULL}), "100000000000000000", 19},
@@ -236,7 +284,10 @@ struct NearestIntegerCase {
     Extended whole;
 };
 
-void PrintTo(const NearestIntegerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NearestIntegerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ExtendedNearestInteger : public testing::TestWithParam<NearestIntegerCase> {};
 
@@ -261,7 +312,8 @@ const NearestIntegerCase kNearestIntegerCases[] = {
     {"JustBelowThreeAndAHalf", Extended(3.5) - kBelowHalf, Extended(3)},
     {"JustAboveTwoAndAHalf", Extended(2.5) + kBelowHalf, Extended(3)},
     {"LargestWithAFraction", Extended(std::uint64_t{1} << 62) + Extended(0.5), Extended(std::uint64_t{1} << 62)},
-    {"AlreadyWholeBeyond2To63", Extended(std::uint64_t{1} << 63) + Extended(1), Extended(std::uint64_t{1} << 63) + Extended(1)},
+    {"AlreadyWholeBeyond2To63", Extended(std::uint64_t{1} << 63) + Extended(1),
+     Extended(std::uint64_t{1} << 63) + Extended(1)},
     {"Huge", Extended(1e300), Extended(1e300)},
     {"Infinity", Extended(std::numeric_limits<double>::infinity()), Extended(std::numeric_limits<double>::infinity())},
     {"NaN", Extended(std::nan("")), Extended(std::nan(""))},

@@ -75,7 +75,9 @@ const DefaultFontCase kDefaultFonts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, DefaultFontTest, testing::ValuesIn(kDefaultFonts),
-                         [](const testing::TestParamInfo<DefaultFontCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DefaultFontCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Names a desktop, a theme or a style sheet may ask for: none is a face the
 // program draws with, so each ends in the bundled Tahoma rather than in
@@ -90,8 +92,8 @@ TEST_P(AskedFamilyTest, EndsInTheBundledTahoma)
 }
 
 INSTANTIATE_TEST_SUITE_P(BundledFaces, AskedFamilyTest,
-                         testing::Values("Sans Serif", "sans-serif", "Serif", "monospace", "DejaVu Sans",
-                                         "Noto Sans", "Cantarell", "Tahoma", "Arial", "Comic Sans MS"),
+                         testing::Values("Sans Serif", "sans-serif", "Serif", "monospace", "DejaVu Sans", "Noto Sans",
+                                         "Cantarell", "Tahoma", "Arial", "Comic Sans MS"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name;
                              for (const char* c = info.param; *c; ++c)
@@ -133,23 +135,23 @@ TEST(BundledFaces, CoverEveryCharacterThatIsShown)
     TfmHelp help;
     help.setObjectName(QStringLiteral("fmHelp"));
     std::vector<ShownText> texts;
-    for (const QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about),
-                                  static_cast<QWidget*>(&help)}) {
+    for (const QWidget* window :
+         {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about), static_cast<QWidget*>(&help)}) {
         const std::vector<ShownText> found = TextsOf(*window);
         texts.insert(texts.end(), found.begin(), found.end());
     }
     ASSERT_GT(texts.size(), 20u) << "the windows' texts were not found";
 
     const QFont boxFont = QApplication::font("QMessageBox");
-    for (std::string_view error : {vantrel::kInvalidOperationText, vantrel::kDivisionByZeroText,
-                                   vantrel::kOverflowText})
+    for (std::string_view error :
+         {vantrel::kInvalidOperationText, vantrel::kDivisionByZeroText, vantrel::kOverflowText})
         texts.push_back({QStringLiteral("error box"), QString::fromStdString(vantrel::ErrorBoxText(error)), boxFont});
     // A typed entry holds digits and "."; a pasted one anything the layout
     // knows, shown in a cell and named in a conversion error.
     const QString typed = QStringLiteral("0123456789.-+eE NANINF");
-    texts.push_back({QStringLiteral("error box"),
-                     QString::fromStdString(vantrel::ErrorBoxText(vantrel::ConversionError(typed.toStdString()).what())),
-                     boxFont});
+    texts.push_back(
+        {QStringLiteral("error box"),
+         QString::fromStdString(vantrel::ErrorBoxText(vantrel::ConversionError(typed.toStdString()).what())), boxFont});
     texts.push_back({QStringLiteral("cells"), typed, form.StaticText1->font()});
 
     for (const ShownText& shown : texts) {

@@ -81,7 +81,10 @@ struct Disturbance {
     Outcome outcome;
 };
 
-void PrintTo(const Disturbance& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Disturbance& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class DisturbedValuesFileTest : public ValuesFileFaultsTest, public testing::WithParamInterface<Disturbance> {};
 
@@ -95,8 +98,9 @@ TEST_P(DisturbedValuesFileTest, TheSaveLeavesTheOldOrTheNewEightyBytesAndNoTempo
     GetParam().apply(valuesFile(), folder());
     Stop(form);
 
-    const QStringList expectedEntries =
-        GetParam().outcome == Outcome::NoFile ? QStringList() : QStringList{QStringLiteral("vantrel.dat")};
+    const QStringList expectedEntries = GetParam().outcome == Outcome::NoFile
+                                            ? QStringList()
+                                            : QStringList{QStringLiteral("vantrel.dat")};
     EXPECT_EQ(entries(), expectedEntries) << "nothing may be left beside the file";
     switch (GetParam().outcome) {
     case Outcome::NoFile: break;
@@ -113,8 +117,7 @@ TEST_P(DisturbedValuesFileTest, TheSaveLeavesTheOldOrTheNewEightyBytesAndNoTempo
 
 const Disturbance kDisturbances[] = {
     {"Nothing", [](const QString&, const QString&) {}, Outcome::NewValues},
-    {"FileRemoved", [](const QString& file, const QString&) { ASSERT_TRUE(QFile::remove(file)); },
-     Outcome::NewValues},
+    {"FileRemoved", [](const QString& file, const QString&) { ASSERT_TRUE(QFile::remove(file)); }, Outcome::NewValues},
     {"FileReplacedByAFolder",
      [](const QString& file, const QString&) {
          ASSERT_TRUE(QFile::remove(file));
@@ -216,7 +219,10 @@ struct EndingOrder {
     bool firstStartedEndsLast;
 };
 
-void PrintTo(const EndingOrder& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const EndingOrder& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class TwoCopiesTest : public ValuesFileFaultsTest, public testing::WithParamInterface<EndingOrder> {};
 
@@ -229,8 +235,7 @@ TEST_P(TwoCopiesTest, EachLoadsTheSameFileAndTheOneThatEndsLastDecides)
     EXPECT_EQ(second->Prices(), kOld);
     Add(*first, QStringLiteral("1"));
     Add(*second, QStringLiteral("2"));
-    const vantrel::Prices lastEndersPrices =
-        GetParam().firstStartedEndsLast ? first->Prices() : second->Prices();
+    const vantrel::Prices lastEndersPrices = GetParam().firstStartedEndsLast ? first->Prices() : second->Prices();
     ASSERT_NE(first->Prices(), second->Prices());
 
     if (GetParam().firstStartedEndsLast) {
@@ -268,7 +273,10 @@ struct Kill {
     int signal;
 };
 
-void PrintTo(const Kill& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Kill& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class KilledProgramTest : public ValuesFileFaultsTest, public testing::WithParamInterface<Kill> {};
 

@@ -66,7 +66,10 @@ struct LocationCase {
     bool executableIsTheValuesFile = false;
 };
 
-void PrintTo(const LocationCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LocationCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ValuesFileLocationTest : public ValuesFolderTest, public testing::WithParamInterface<LocationCase> {
 protected:
@@ -154,13 +157,20 @@ std::function<void(const QString&)> OldFile(mode_t mode)
 
 void Nothing(const QString&) {}
 
-void AFolder(const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }
+void AFolder(const QString& path)
+{
+    ASSERT_TRUE(QDir().mkdir(path));
+}
 
-void APipe(const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0666), 0); }
+void APipe(const QString& path)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+}
 
 void TheProgram(const QString& path)
 {
-    ASSERT_TRUE(WriteAll(path, QByteArray("\x7F" "ELF, the program itself")));
+    ASSERT_TRUE(WriteAll(path, QByteArray("\x7F"
+                                          "ELF, the program itself")));
     ASSERT_TRUE(SetRights(path, 0755));
 }
 

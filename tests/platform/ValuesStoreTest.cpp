@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstring>
-#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstring>
+#include <limits>
 
 #include <QDir>
 #include <QFile>
@@ -24,13 +24,17 @@ using namespace testing_support;
 
 namespace {
 
-const vantrel::Prices kNew = {1.25, -0.0, 1e300, 4.75, 0.0, 6, std::numeric_limits<double>::infinity(),
-                              std::numeric_limits<double>::denorm_min(), 9, 10};
+const vantrel::Prices kNew = {
+    1.25, -0.0, 1e300, 4.75, 0.0, 6, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::denorm_min(),
+    9,    10};
 
 class ValuesStoreTest : public ValuesFolderTest {
 protected:
     QString path() const { return valuesFile(); }
-    QStringList entries() const { return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QStringList entries() const
+    {
+        return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 
     // An existing values file holding the old prices.
     void PlaceOldFile(mode_t mode = 0644)
@@ -252,7 +256,9 @@ TEST_P(SpecialFileTest, IsNeitherReadNorReplaced)
 const SpecialFileCase kSpecialFiles[] = {{"Pipe", false}, {"LinkToAPipe", true}};
 
 INSTANTIATE_TEST_SUITE_P(Nodes, SpecialFileTest, testing::ValuesIn(kSpecialFiles),
-                         [](const testing::TestParamInfo<SpecialFileCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SpecialFileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The file system's bytes go through unchanged, also where they are no
 // valid text (a folder named in Latin-1).

@@ -18,7 +18,10 @@ struct PlacementCase {
     QPoint expected;
 };
 
-void PrintTo(const PlacementCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const PlacementCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class PlaceWindowTest : public testing::TestWithParam<PlacementCase> {};
 

@@ -17,7 +17,10 @@ inline std::uint16_t ControlWord()
     return word;
 }
 
-inline void SetControlWord(std::uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word) : "memory"); }
+inline void SetControlWord(std::uint16_t word)
+{
+    __asm__ volatile("fldcw %0" : : "m"(word) : "memory");
+}
 
 inline std::uint16_t StatusWord()
 {

@@ -32,7 +32,10 @@ inline std::string Hex(QRgb colour)
     return text;
 }
 
-inline QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+inline QImage Grab(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 // Colour of gradient row `row` of a rectangle `height` high.
 inline QRgb GradientRow(int height, QRgb top, QRgb bottom, int row)
@@ -60,11 +63,15 @@ inline Ink FindInk(const QImage& image, QRect area, int darkerThan)
             const QRgb pixel = image.pixel(x, y);
             if (qGray(pixel) >= darkerThan)
                 continue;
-            if (ink.left < 0 || x < ink.left) ink.left = x;
-            if (x > ink.right) ink.right = x;
-            if (ink.top < 0) ink.top = y;
+            if (ink.left < 0 || x < ink.left)
+                ink.left = x;
+            if (x > ink.right)
+                ink.right = x;
+            if (ink.top < 0)
+                ink.top = y;
             ink.bottom = y;
-            if (qGray(pixel) < qGray(ink.darkest)) ink.darkest = pixel;
+            if (qGray(pixel) < qGray(ink.darkest))
+                ink.darkest = pixel;
         }
     return ink;
 }

@@ -26,8 +26,7 @@ void WatchForForgottenModalWindows(QTimer& timer)
     QObject::connect(&timer, &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal == seen) {
-            ADD_FAILURE() << "an unexpected modal window stayed open: \""
-                          << modal->windowTitle().toStdString() << "\"";
+            ADD_FAILURE() << "an unexpected modal window stayed open: \"" << modal->windowTitle().toStdString() << "\"";
             modal->close();
             seen = nullptr;
             return;

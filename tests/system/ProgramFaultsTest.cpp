@@ -45,8 +45,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::string;
 
-const Bytes kShortFile = "twenty bytes of file";                    // 20 bytes, loaded as a value and a half
-const Bytes kSavedShortFile = kShortFile + Bytes(60, '\0');         // the same prices saved whole
+const Bytes kShortFile = "twenty bytes of file";             // 20 bytes, loaded as a value and a half
+const Bytes kSavedShortFile = kShortFile + Bytes(60, '\0');  // the same prices saved whole
 const Bytes kFullFile = [] {
     Bytes bytes(80, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -106,11 +106,11 @@ bool CatchesSignal(pid_t pid, int signal)
 
 // What one row sets up in the program's folder and what it expects there.
 struct Scene {
-    fs::path folder;       // the program's folder
-    fs::path program;      // the program's path in it
-    fs::path valuesFile;   // the values file beside the program
-    fs::path dataFile;     // the values file in the user's data folder
-    Bytes programBytes;    // the program as copied
+    fs::path folder;      // the program's folder
+    fs::path program;     // the program's path in it
+    fs::path valuesFile;  // the values file beside the program
+    fs::path dataFile;    // the values file in the user's data folder
+    Bytes programBytes;   // the program as copied
 };
 
 struct FaultCase {
@@ -124,7 +124,10 @@ struct FaultCase {
     std::function<void(const Scene&)> check;
 };
 
-void PrintTo(const FaultCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FaultCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ProgramFaultsTest : public testing::TestWithParam<FaultCase> {
 protected:

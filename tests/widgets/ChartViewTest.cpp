@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,8 +33,7 @@ const QColor kLightYellow(255, 255, 128);
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-const std::vector<double> kFalling = {1.2350, 1.2340, 1.2345, 1.2330, 1.2335,
-                                      1.2320, 1.2325, 1.2310, 1.2315, 1.2300};
+const std::vector<double> kFalling = {1.2350, 1.2340, 1.2345, 1.2330, 1.2335, 1.2320, 1.2325, 1.2310, 1.2315, 1.2300};
 
 void FillHistory(ArrowList& list, const std::vector<double>& newestFirst)
 {
@@ -67,8 +66,7 @@ protected:
         return image;
     }
 
-    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons held = Qt::LeftButton)
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held = Qt::LeftButton)
     {
         if (type == QEvent::MouseButtonRelease)
             held = Qt::NoButton;
@@ -87,7 +85,7 @@ protected:
     const ChartFrame box = FrameForSize(699, 409);
 };
 
-#define EXPECT_PIXEL(image, x, y, colour)                                                             \
+#define EXPECT_PIXEL(image, x, y, colour) \
     EXPECT_EQ(Name((image).pixelColor(x, y)), Name(colour)) << "at (" << (x) << ", " << (y) << ")"
 
 }  // namespace
@@ -150,7 +148,10 @@ struct SignalCase {
     QColor shown;
 };
 
-void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SignalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PredictionColourTest : public ChartViewTest, public testing::WithParamInterface<SignalCase> {};
 
@@ -209,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, PredictionColourTest,
 TEST_F(ChartViewTest, ArrowsChangeNothingOutsideTheBox)
 {
     const QImage empty = Grab();
-    const QRegion region(QPolygon({QPoint(34, 29), QPoint(43, 20), QPoint(665, 20), QPoint(665, 381),
-                                   QPoint(656, 390), QPoint(34, 390)}));
+    const QRegion region(QPolygon(
+        {QPoint(34, 29), QPoint(43, 20), QPoint(665, 20), QPoint(665, 381), QPoint(656, 390), QPoint(34, 390)}));
     const auto changedInside = [&](const QImage& drawn) {
         int inside = 0;
         int outside = 0;
@@ -294,7 +295,10 @@ struct InterruptionCase {
     DragInterruption interruption;
 };
 
-void PrintTo(const InterruptionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InterruptionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class InterruptedDragTest : public ChartViewTest, public testing::WithParamInterface<InterruptionCase> {};
 
@@ -310,9 +314,7 @@ TEST_P(InterruptedDragTest, EndsWithoutZoomingAndLeavesNoRectangle)
 
     QDialog modal;
     switch (GetParam().interruption) {
-    case DragInterruption::ButtonUpUnseen:
-        Mouse(QEvent::MouseMove, {320, 270}, Qt::NoButton, Qt::NoButton);
-        break;
+    case DragInterruption::ButtonUpUnseen: Mouse(QEvent::MouseMove, {320, 270}, Qt::NoButton, Qt::NoButton); break;
     case DragInterruption::PressedAgainOutsideTheBox:
         Mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
         Mouse(QEvent::MouseMove, {320, 270}, Qt::NoButton);
@@ -391,13 +393,13 @@ TEST_P(ChartDensityTest, BoxLinesCoverTheirLogicalPixel)
     struct Probe {
         const char* name;
         bool horizontalLine;
-        int line;    // the logical row or column of the line
-        int along;   // a logical position along it
+        int line;   // the logical row or column of the line
+        int along;  // a logical position along it
     };
     const Probe probes[] = {
-        {"back wall top", true, 20, 300},     {"back wall right", false, 665, 200},
-        {"left wall left", false, 34, 300},   {"left wall right", false, 43, 200},
-        {"bottom wall top", true, 380, 300},  {"bottom wall bottom", true, 389, 300},
+        {"back wall top", true, 20, 300},    {"back wall right", false, 665, 200},
+        {"left wall left", false, 34, 300},  {"left wall right", false, 43, 200},
+        {"bottom wall top", true, 380, 300}, {"bottom wall bottom", true, 389, 300},
     };
     // Lines of whole device pixels where the density is whole.
     const int fullPixels = qFloor(scale() + 0.001);
@@ -480,8 +482,9 @@ TEST_P(ChartDensityTest, PictureIsTheOneAtDensityOneToWithinAPixel)
 
 INSTANTIATE_TEST_SUITE_P(Densities, ChartDensityTest, testing::Values(1.0, 1.5, 2.0),
                          [](const testing::TestParamInfo<qreal>& info) {
-                             return info.param == 1.0 ? std::string("One")
-                                 : info.param == 1.5 ? std::string("OneAndAHalf") : std::string("Two");
+                             return info.param == 1.0   ? std::string("One")
+                                    : info.param == 1.5 ? std::string("OneAndAHalf")
+                                                        : std::string("Two");
                          });
 
 TEST_F(ChartViewTest, PressOutsideTheFrontFaceStartsNoDrag)
@@ -536,8 +539,7 @@ TEST_F(ChartViewTest, TellsItsPricesToScreenReaders)
                              "1.234, 1.235. Prediction: 1.2361."));
     // Each price as the cells show it (FormatPrice); zero, an empty cell, as "0".
     FillHistory(list, {0.5, 0, kNaN, 0, kInf, 0, -kInf, 0, 1.23456, 1.5e19});
-    EXPECT_EQ(description(),
-              QStringLiteral("Prices, oldest first: 1.5E19, 1.2346, 0, -INF, 0, INF, 0, NAN, 0, .5."));
+    EXPECT_EQ(description(), QStringLiteral("Prices, oldest first: 1.5E19, 1.2346, 0, -INF, 0, INF, 0, NAN, 0, .5."));
 }
 
 TEST_F(ChartViewTest, ListChangesOnlyScheduleARepaint)

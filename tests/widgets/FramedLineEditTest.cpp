@@ -209,8 +209,8 @@ TEST_F(TypedKeyTest, WhatAnInputMethodCommitsPassesTheHookCharacterByCharacter)
     EXPECT_EQ(seen_, QStringLiteral("\u00E95-2"));
     EXPECT_EQ(field_->text(), QStringLiteral("152"));
     // Each character is shown the text as the ones before it left it.
-    EXPECT_EQ(textsSeen_, (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("15"),
-                                       QStringLiteral("15")}));
+    EXPECT_EQ(textsSeen_,
+              (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("15"), QStringLiteral("15")}));
 }
 
 // A paste, by each of the field's ways, leaves out the one line break that a

@@ -43,15 +43,14 @@ TEST(ErrorBox, ShowsTheStopIconOneOkButtonAndTheTitleOverTheFailedWindow)
                 if (!box || !box->isVisible())
                     continue;
                 ++boxes;
-                seen = {box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), box->textFormat(),
-                        box->parentWidget()};
+                seen = {box->windowTitle(),         box->text(),       box->icon(),
+                        int(box->buttons().size()), box->textFormat(), box->parentWidget()};
                 QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             }
         });
         presser.start(0);
-        vantrel::RunGuarded(&window, [] {
-            throw vantrel::FloatingPointError(vantrel::FloatingPointError::Kind::Overflow);
-        });
+        vantrel::RunGuarded(&window,
+                            [] { throw vantrel::FloatingPointError(vantrel::FloatingPointError::Kind::Overflow); });
         EXPECT_EQ(boxes, 1);
         EXPECT_EQ(seen.title, QStringLiteral("Vantrel"));
         EXPECT_EQ(seen.text, QStringLiteral("Floating point overflow."));

@@ -55,8 +55,7 @@ TEST_P(InfoWindowPicture, ProductPictureIsDrawnUnscaledAtItsControlsTopLeft)
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowPicture,
-                         testing::Values(Window::Help, Window::About),
+INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowPicture, testing::Values(Window::Help, Window::About),
                          [](const auto& info) { return WindowName(info.param); });
 
 TEST(AboutWindow, LogoIsSeeThroughWhereItIsWhiteAndLosesItsLastThreeRows)
@@ -122,11 +121,11 @@ TEST(Pictures, EachDensityHasTheSameDrawingWithMoreDetail)
                 for (int x = 0; x < large.width(); ++x) {
                     const QRgb a = large.pixel(x, y), b = enlarged.pixel(x, y);
                     enlargedOff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
-                        + std::abs(qBlue(a) - qBlue(b));
+                                   + std::abs(qBlue(a) - qBlue(b));
                     if (x < small.width() && y < small.height()) {
                         const QRgb c = reduced.pixel(x, y), d = small.pixel(x, y);
                         reducedOff += std::abs(qRed(c) - qRed(d)) + std::abs(qGreen(c) - qGreen(d))
-                            + std::abs(qBlue(c) - qBlue(d));
+                                      + std::abs(qBlue(c) - qBlue(d));
                     }
                 }
             }

@@ -132,8 +132,7 @@ TEST_P(InfoWindowFrame, IsAFixedWhiteDialogWithACloseBoxOnly)
 
     // The bottom-right corner of the client area is free of controls.
     const QImage picture = window->grab().toImage();
-    EXPECT_EQ(picture.pixelColor(row.client.width() - 2, row.client.height() - 2),
-              QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(row.client.width() - 2, row.client.height() - 2), QColor(Qt::white));
 }
 
 TEST_P(InfoWindowFrame, IsCreatedHiddenAndNeverMapped)
@@ -155,7 +154,10 @@ TEST_P(InfoWindowFrame, NoControlTakesTheFocus)
         EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->objectName().toStdString();
 }
 
-void PrintTo(const FrameRow& row, std::ostream* out) { *out << WindowName(row.window); }
+void PrintTo(const FrameRow& row, std::ostream* out)
+{
+    *out << WindowName(row.window);
+}
 
 const FrameRow kFrames[] = {
     {Window::Help, "Vantrel Help", {377, 335}, false},
@@ -262,9 +264,7 @@ TEST_P(InfoWindowControl, StandsInItsPlaceWithItsTextAndFont)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, InfoWindowControl, testing::ValuesIn(kControls),
-                         [](const auto& info) {
-                             return WindowName(info.param.window) + "_" + info.param.name;
-                         });
+                         [](const auto& info) { return WindowName(info.param.window) + "_" + info.param.name; });
 
 TEST(HelpWindow, InstructionTextWrapsInsideItsFixedBox)
 {
@@ -301,7 +301,10 @@ const FitRow kSingleLineTexts[] = {
     {Window::About, "Label5", 1},
 };
 
-void PrintTo(const FitRow& row, std::ostream* out) { *out << WindowName(row.window) << "." << row.name; }
+void PrintTo(const FitRow& row, std::ostream* out)
+{
+    *out << WindowName(row.window) << "." << row.name;
+}
 
 // The pixels the label's glyphs ink, drawn as the label draws its text but on
 // a canvas with room all round, so that nothing is clipped, and without the
@@ -346,21 +349,18 @@ TEST_P(InfoWindowSingleLineText, FitsItsBox)
     ASSERT_FALSE(text.isEmpty());
 
     const QFontMetrics metrics = label->fontMetrics();
-    EXPECT_LE(metrics.horizontalAdvance(text), label->width() + row.blankPastTheEdge)
-        << text.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(text), label->width() + row.blankPastTheEdge) << text.toStdString();
     EXPECT_LE(metrics.height(), label->height()) << text.toStdString();
 
     const QRect ink = InkOf(*label);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_TRUE(QRect(QPoint(0, 0), label->size()).contains(ink))
-        << text.toStdString() << ": ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
-        << ink.height() << " in a box of " << label->width() << "x" << label->height();
+        << text.toStdString() << ": ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
+        << " in a box of " << label->width() << "x" << label->height();
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, InfoWindowSingleLineText, testing::ValuesIn(kSingleLineTexts),
-                         [](const auto& info) {
-                             return WindowName(info.param.window) + "_" + info.param.name;
-                         });
+                         [](const auto& info) { return WindowName(info.param.window) + "_" + info.param.name; });
 
 TEST_P(InfoWindowFrame, EverySingleLineTextIsCheckedForItsFit)
 {
@@ -373,7 +373,7 @@ TEST_P(InfoWindowFrame, EverySingleLineTextIsCheckedForItsFit)
         const bool listed = std::any_of(std::begin(kSingleLineTexts), std::end(kSingleLineTexts),
                                         [&](const FitRow& row) {
                                             return row.window == which
-                                                && label->objectName() == QLatin1String(row.name);
+                                                   && label->objectName() == QLatin1String(row.name);
                                         });
         EXPECT_TRUE(listed) << label->objectName().toStdString();
         ++checked;
@@ -391,14 +391,10 @@ struct LinkRow {
 };
 
 const LinkRow kLinks[] = {
-    {Window::Help, "Image2", kPublisherSite},
-    {Window::Help, "Label4", kProductSite},
-    {Window::Help, "Label7", kProductSupportMail},
-    {Window::About, "Image1", kDeveloperSite},
-    {Window::About, "Image2", kPublisherSite},
-    {Window::About, "Label4", kPublisherSite},
-    {Window::About, "Label5", kDeveloperSite},
-    {Window::About, "Label6", kDeveloperMail},
+    {Window::Help, "Image2", kPublisherSite},       {Window::Help, "Label4", kProductSite},
+    {Window::Help, "Label7", kProductSupportMail},  {Window::About, "Image1", kDeveloperSite},
+    {Window::About, "Image2", kPublisherSite},      {Window::About, "Label4", kPublisherSite},
+    {Window::About, "Label5", kDeveloperSite},      {Window::About, "Label6", kDeveloperMail},
     {Window::About, "Label7", kPublisherSalesMail},
 };
 
@@ -435,9 +431,7 @@ TEST_P(InfoWindowLink, OpensItsAddressOncePerClickAndLeavesTheWindowOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, InfoWindowLink, testing::ValuesIn(kLinks),
-                         [](const auto& info) {
-                             return WindowName(info.param.window) + "_" + info.param.control;
-                         });
+                         [](const auto& info) { return WindowName(info.param.window) + "_" + info.param.control; });
 
 TEST(InfoWindowLinks, TheTwoSupportLinksWriteToDifferentAddresses)
 {
@@ -458,11 +452,11 @@ struct KeyRow {
 };
 
 const KeyRow kKeys[] = {
-    {Window::Help, Qt::Key_Return, "Return"},   {Window::Help, Qt::Key_Enter, "Enter"},
-    {Window::Help, Qt::Key_Escape, "Escape"},   {Window::Help, Qt::Key_Tab, "Tab"},
-    {Window::Help, Qt::Key_Backtab, "Backtab"}, {Window::Help, Qt::Key_Space, "Space"},
-    {Window::About, Qt::Key_Return, "Return"},  {Window::About, Qt::Key_Enter, "Enter"},
-    {Window::About, Qt::Key_Escape, "Escape"},  {Window::About, Qt::Key_Tab, "Tab"},
+    {Window::Help, Qt::Key_Return, "Return"},    {Window::Help, Qt::Key_Enter, "Enter"},
+    {Window::Help, Qt::Key_Escape, "Escape"},    {Window::Help, Qt::Key_Tab, "Tab"},
+    {Window::Help, Qt::Key_Backtab, "Backtab"},  {Window::Help, Qt::Key_Space, "Space"},
+    {Window::About, Qt::Key_Return, "Return"},   {Window::About, Qt::Key_Enter, "Enter"},
+    {Window::About, Qt::Key_Escape, "Escape"},   {Window::About, Qt::Key_Tab, "Tab"},
     {Window::About, Qt::Key_Backtab, "Backtab"}, {Window::About, Qt::Key_Space, "Space"},
 };
 
@@ -498,9 +492,7 @@ TEST_P(InfoWindowKey, DoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, InfoWindowKey, testing::ValuesIn(kKeys),
-                         [](const auto& info) {
-                             return WindowName(info.param.window) + "_" + info.param.name;
-                         });
+                         [](const auto& info) { return WindowName(info.param.window) + "_" + info.param.name; });
 
 // Everything a user could see of a window, to tell whether it changed.
 std::vector<std::string> Describe(const QWidget& window)
@@ -516,7 +508,10 @@ std::vector<std::string> Describe(const QWidget& window)
         const QRect place = control->geometry();
         lines.push_back(QStringLiteral("%1 %2,%3 %4x%5 %6 [%7] [%8] %9")
                             .arg(control->objectName())
-                            .arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())
+                            .arg(place.x())
+                            .arg(place.y())
+                            .arg(place.width())
+                            .arg(place.height())
                             .arg(control->isVisibleTo(&window))
                             .arg(text, control->toolTip(), control->font().toString())
                             .toStdString());
@@ -524,7 +519,10 @@ std::vector<std::string> Describe(const QWidget& window)
     return lines;
 }
 
-void PrintTo(Window which, std::ostream* out) { *out << WindowName(which); }
+void PrintTo(Window which, std::ostream* out)
+{
+    *out << WindowName(which);
+}
 
 class InfoWindowClosing : public testing::TestWithParam<Window> {};
 
@@ -602,8 +600,7 @@ TEST_P(InfoWindowClosing, OkLooksHotOnlyWhileThePointerIsOnIt)
     EXPECT_EQ(leftAfterwards, Look::Normal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowClosing,
-                         testing::Values(Window::Help, Window::About),
+INSTANTIATE_TEST_SUITE_P(Windows, InfoWindowClosing, testing::Values(Window::Help, Window::About),
                          [](const auto& info) { return WindowName(info.param); });
 
 // ---------------------------------------------------------------------------
@@ -624,7 +621,10 @@ const PlacementRow kPlacements[] = {
     {Window::About, false, "About_Unowned"},
 };
 
-void PrintTo(const PlacementRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const PlacementRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class InfoWindowPlacement : public testing::TestWithParam<PlacementRow> {};
 
@@ -653,8 +653,7 @@ TEST_P(InfoWindowPlacement, IsCentredOverItsOwnerAndTheMainWindowTakesNoInputMea
     ShowModalAndRun(*window, [&] {
         offCentre = window->frameGeometry().center() - centreBelow();
         transientParent = window->windowHandle()->transientParent();
-        modal = QApplication::activeModalWidget() == window.get()
-            && window->windowModality() == Qt::ApplicationModal;
+        modal = QApplication::activeModalWidget() == window.get() && window->windowModality() == Qt::ApplicationModal;
         QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {}, onMainButton);
         QCoreApplication::processEvents();
         clicksWhileShown = int(mainClicks.count());

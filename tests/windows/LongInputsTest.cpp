@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,7 +94,10 @@ struct LongEntry {
     std::optional<double> price;
 };
 
-void PrintTo(const LongEntry& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LongEntry& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class LongEntryTest : public LongInputsTest, public testing::WithParamInterface<LongEntry> {};
 
@@ -139,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, LongEntryTest, testing::ValuesIn(kLongEntries)
 // --- Ten long cells against their short equivalents ----------------------------
 
 // Oldest first; the same prices as short texts give the reference result.
-const QStringList kShortTexts = {QStringLiteral("92"), QStringLiteral("97"), QStringLiteral("94"),
-                                 QStringLiteral("99"), QStringLiteral("96"), QStringLiteral("101"),
+const QStringList kShortTexts = {QStringLiteral("92"), QStringLiteral("97"),  QStringLiteral("94"),
+                                 QStringLiteral("99"), QStringLiteral("96"),  QStringLiteral("101"),
                                  QStringLiteral("98"), QStringLiteral("103"), QStringLiteral("100.5"),
                                  QStringLiteral("105")};
 
@@ -150,7 +153,10 @@ struct Lengthening {
     std::function<QString(int index, const QString& shortText)> lengthen;
 };
 
-void PrintTo(const Lengthening& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Lengthening& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class TenLongCellsTest : public LongInputsTest, public testing::WithParamInterface<Lengthening> {
 protected:
@@ -170,7 +176,9 @@ protected:
                                       std::pair{form().Shape3, form().Label4}})
             if (!shape->isHidden())
                 signal = caption->text();
-        return {form().Prices(), {form().Label5->text(), form().Label7->text()}, signal,
+        return {form().Prices(),
+                {form().Label5->text(), form().Label7->text()},
+                signal,
                 form().Series1().empty() ? 0.0 : form().Series1().arrows().back().EndY};
     }
 };
@@ -227,7 +235,10 @@ struct CellText {
     QString text;
 };
 
-void PrintTo(const CellText& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const CellText& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class LongCellLookTest : public testing::TestWithParam<CellText> {};
 

@@ -39,7 +39,10 @@ struct ControlCase {
     bool hidden;
 };
 
-void PrintTo(const ControlCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ControlCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 std::vector<ControlCase> ControlCases()
 {
@@ -64,9 +67,8 @@ std::vector<ControlCase> ControlCases()
         {"Chart1", {8, 64, 699, 409}, plain, false},
         {"Panel1", {192, 479, 274, 25}, plain, false},
     };
-    static const char* const cellNames[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4",
-                                            "StaticText5", "StaticText6", "StaticText7", "StaticText8",
-                                            "StaticText9", "StaticText10"};
+    static const char* const cellNames[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4", "StaticText5",
+                                            "StaticText6", "StaticText7", "StaticText8", "StaticText9", "StaticText10"};
     for (int index = 0; index < 10; ++index)
         cases.push_back({cellNames[index], {638 - 70 * index, 8, 70, 23}, caption, false});
     return cases;
@@ -88,7 +90,6 @@ TEST_P(ControlLayoutTest, PlaceSizeFontAndVisibility)
 
 INSTANTIATE_TEST_SUITE_P(Controls, ControlLayoutTest, testing::ValuesIn(ControlCases()),
                          [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
-
 
 TEST_F(MainWindowTest, TheWindowIsFixedWhiteAndCentred)
 {
@@ -164,9 +165,10 @@ TEST_F(MainWindowTest, StackingFollowsCreationWithTheFieldLikeControlsOnTop)
     for (QLabel* caption : {form().Label2, form().Label3, form().Label4})
         EXPECT_LT(depth(form().Shape1), depth(caption));
     for (QWidget* drawn : {static_cast<QWidget*>(form().Label4), static_cast<QWidget*>(form().JvNavPanelButton5)})
-        for (QWidget* windowed : {static_cast<QWidget*>(form().JvNavPanelHeader1),
-                                  static_cast<QWidget*>(form().JvDotNetEdit1), static_cast<QWidget*>(form().StaticText1),
-                                  static_cast<QWidget*>(form().Chart1), static_cast<QWidget*>(form().Panel1)})
+        for (QWidget* windowed :
+             {static_cast<QWidget*>(form().JvNavPanelHeader1), static_cast<QWidget*>(form().JvDotNetEdit1),
+              static_cast<QWidget*>(form().StaticText1), static_cast<QWidget*>(form().Chart1),
+              static_cast<QWidget*>(form().Panel1)})
             EXPECT_LT(depth(drawn), depth(windowed));
     // The captions paint without a background of their own over the indicator.
     for (QLabel* caption : {form().Label2, form().Label3, form().Label4}) {
@@ -204,8 +206,8 @@ TEST_F(MainWindowTest, TheEntryFieldIsTheOnlyTabStop)
     for (QWidget* widget : form().findChildren<QWidget*>()) {
         if (widget == form().JvDotNetEdit1)
             continue;
-        EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->objectName().toStdString() << " "
-                                                      << widget->metaObject()->className();
+        EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus)
+            << widget->objectName().toStdString() << " " << widget->metaObject()->className();
     }
     EXPECT_EQ(QApplication::focusWidget(), form().JvDotNetEdit1);
     QTest::keyClick(form().JvDotNetEdit1, Qt::Key_Tab);

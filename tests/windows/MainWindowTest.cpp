@@ -6,8 +6,8 @@
 
 #include <clocale>
 #include <cstring>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -68,8 +68,8 @@ double FromBits(std::uint64_t bits)
 }
 
 const QStringList kZeros(10, QStringLiteral("0"));
-const QStringList kMixed = {QStringLiteral("92"), QStringLiteral("97"), QStringLiteral("94"), QStringLiteral("99"),
-                            QStringLiteral("96"), QStringLiteral("101"), QStringLiteral("98"), QStringLiteral("103"),
+const QStringList kMixed = {QStringLiteral("92"),  QStringLiteral("97"),  QStringLiteral("94"), QStringLiteral("99"),
+                            QStringLiteral("96"),  QStringLiteral("101"), QStringLiteral("98"), QStringLiteral("103"),
                             QStringLiteral("100"), QStringLiteral("105")};  // oldest first
 
 // --- Start and end -----------------------------------------------------------
@@ -97,9 +97,9 @@ TEST_F(MainWindowTest, SavesWhatTheCellsLastParsedToAndLoadsItAtTheNextStart)
     EXPECT_EQ(ReadAll(valuesFile()), Bytes({1.23456, 2, 1.5, 0, 0, 0, 0, 0, 0, 0}));
 
     Start();
-    EXPECT_EQ(CellsLeftToRight(), (QStringList{QString(), QString(), QString(), QString(), QString(), QString(),
-                                               QString(), QStringLiteral("1.5"), QStringLiteral("2"),
-                                               QStringLiteral("1.2346")}));
+    EXPECT_EQ(CellsLeftToRight(),
+              (QStringList{QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                           QStringLiteral("1.5"), QStringLiteral("2"), QStringLiteral("1.2346")}));
     EXPECT_EQ(form().Series1().size(), 9u);
     EXPECT_EQ(VisibleSignalControls(), 0);
     EXPECT_EQ(form().Prices()[0], 1.23456) << "the loaded value stays until the cells are parsed again";
@@ -152,7 +152,10 @@ struct LoadCase {
     QStringList cells;  // oldest first
 };
 
-void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LoadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 std::vector<LoadCase> LoadCases()
 {
@@ -161,14 +164,15 @@ std::vector<LoadCase> LoadCases()
     return {
         {"EightyZeroBytes", QByteArray(80, '\0'), QStringList(10, empty)},
         {"EmptyFile", QByteArray(), QStringList(10, empty)},
-        {"TwentyBytes", twentyBytes,
+        {"TwentyBytes",
+         twentyBytes,
          {empty, empty, empty, empty, empty, empty, empty, empty, QStringLiteral("-2.25"), QStringLiteral("1.5")}},
-        {"LongerThanEighty", Bytes({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}) + QByteArray(20, '\x55'),
+        {"LongerThanEighty",
+         Bytes({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}) + QByteArray(20, '\x55'),
          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
           QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")}},
         {"NanAndInfinityPayloads",
-         Bytes({FromBits(0x7FF8'0000'0000'0001ull), kInf, -kInf, FromBits(0xFFF8'0000'0000'0000ull), 1, 0, 0, 0, 0,
-                0}),
+         Bytes({FromBits(0x7FF8'0000'0000'0001ull), kInf, -kInf, FromBits(0xFFF8'0000'0000'0000ull), 1, 0, 0, 0, 0, 0}),
          {empty, empty, empty, empty, empty, QStringLiteral("1"), QStringLiteral("NAN"), QStringLiteral("-INF"),
           QStringLiteral("INF"), QStringLiteral("NAN")}},
     };
@@ -198,10 +202,10 @@ TEST_F(MainWindowTest, ASignallingNanStopsTheLoadAtItsCellAndReachesTheErrorHand
     ASSERT_TRUE(WriteAll(valuesFile(), stored));
     Start();
     EXPECT_EQ(TakeErrors(), QStringList{QStringLiteral("Invalid floating point operation.")});
-    EXPECT_EQ(CellsLeftToRight(), (QStringList{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("8"),
-                                               QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("0"),
-                                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                               QStringLiteral("0")}));
+    EXPECT_EQ(CellsLeftToRight(),
+              (QStringList{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("8"), QStringLiteral("7"),
+                           QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                           QStringLiteral("0"), QStringLiteral("0")}));
     EXPECT_TRUE(form().Series1().empty()) << "the history is not drawn after the error";
     EXPECT_TRUE(form().isVisible());
     Stop();
@@ -285,10 +289,10 @@ TEST_F(MainWindowTest, TenEntriesFillTheRowOldestOnTheLeft)
            QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")});
     Type(QStringLiteral("10"));
     Add();
-    EXPECT_EQ(CellsLeftToRight(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                               QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                               QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                                               QStringLiteral("10")}));
+    EXPECT_EQ(CellsLeftToRight(),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                           QStringLiteral("9"), QStringLiteral("10")}));
     EXPECT_EQ(form().Prices(), (vantrel::Prices{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(form().StaticText1->text(), QStringLiteral("10"));
     EXPECT_EQ(form().StaticText10->text(), QStringLiteral("1"));
@@ -529,7 +533,10 @@ struct NestedCase {
     bool windowShown;
 };
 
-void PrintTo(const NestedCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const NestedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const NestedCase kNestedCases[] = {
     {"Add", QueuedInput::Add, QStringLiteral("50"), QString(), 10, 50, true},
@@ -557,8 +564,7 @@ TEST_P(NestedInCalculateTest, RunsInsideItAndTheRestFollowsWhatItLeft)
 
     const auto postKey = [&](Qt::Key key, const QString& text) {
         QCoreApplication::postEvent(form().JvDotNetEdit1, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-        QCoreApplication::postEvent(form().JvDotNetEdit1,
-                                    new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(form().JvDotNetEdit1, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
     };
     // Closes the Help window by its Ok button from inside its own modal loop.
     struct OkOnShow : QObject {
@@ -622,14 +628,17 @@ INSTANTIATE_TEST_SUITE_P(Inputs, NestedInCalculateTest, testing::ValuesIn(kNeste
 
 struct FilterCase {
     const char* name;
-    QString text;       // in the field before the key
-    int cursor;         // where the caret stands, -1 for the end
+    QString text;  // in the field before the key
+    int cursor;    // where the caret stands, -1 for the end
     bool selectAll;
-    QString keys;       // typed one by one
-    QString expected;   // the field's text afterwards
+    QString keys;      // typed one by one
+    QString expected;  // the field's text afterwards
 };
 
-void PrintTo(const FilterCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FilterCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const FilterCase kFilterCases[] = {
     {"DigitsAndCommaOnEmpty", {}, -1, false, QStringLiteral("1,2345"), QStringLiteral("1.2345")},
@@ -850,7 +859,9 @@ TEST_P(MainWindowModalHoverTest, NoButtonLooksHotWhileAModalWindowHasTheInput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modals, MainWindowModalHoverTest, testing::ValuesIn(kModalHoverCases),
-                         [](const testing::TestParamInfo<ModalHoverCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ModalHoverCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The program creates the information windows before it shows the main
 // window; they belong to it, but showing it must not prepare them.
@@ -885,7 +896,10 @@ struct ThemeCase {
     QPalette palette;
 };
 
-void PrintTo(const ThemeCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ThemeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const ThemeCase kThemes[] = {
     // qt6ct's "darker" scheme.
@@ -893,10 +907,10 @@ const ThemeCase kThemes[] = {
                              0xffffffff, 0xffffffff, 0xff3d3d3d, 0xff222020, 0xffe7e4e0, 0xff12608a, 0xfff9f9f9,
                              0xff0986d3, 0xffa70b06, 0xff5c5b5a, 0xffffffff, 0xff3f3f36, 0xffffffff, 0x80ffffff})},
     // White and yellow on black, every bevel white.
-    {"HighContrast", DesktopPalette({0xffffffff, 0xff000000, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff,
-                                     0xffffffff, 0xffffffff, 0xffffffff, 0xff000000, 0xff000000, 0xffffffff,
-                                     0xffffff00, 0xff000000, 0xff00ffff, 0xffff00ff, 0xff000000, 0xffffffff,
-                                     0xff000000, 0xffffff00, 0xffffffff})},
+    {"HighContrast",
+     DesktopPalette({0xffffffff, 0xff000000, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff,
+                     0xffffffff, 0xffffffff, 0xff000000, 0xff000000, 0xffffffff, 0xffffff00, 0xff000000,
+                     0xff00ffff, 0xffff00ff, 0xff000000, 0xffffffff, 0xff000000, 0xffffff00, 0xffffffff})},
 };
 
 class DesktopThemeTest : public MainWindowTest, public testing::WithParamInterface<ThemeCase> {
@@ -984,8 +998,7 @@ TEST_F(MainWindowTest, ScreenReadersSeeEveryControlsRoleAndText)
     EXPECT_EQ(name(form().Label1), form().Label1->text());
     EXPECT_FALSE(name(form().Chart1).isEmpty());
     // The chart's description follows the arrows: the ten prices, then the prediction.
-    const QString description =
-        QAccessible::queryAccessibleInterface(form().Chart1)->text(QAccessible::Description);
+    const QString description = QAccessible::queryAccessibleInterface(form().Chart1)->text(QAccessible::Description);
     EXPECT_EQ(description, ChartView::describe(form().Series1()));
     EXPECT_TRUE(description.contains(QStringLiteral("92, 97, 94, 99, 96, 101, 98, 103, 100, 105")))
         << description.toStdString();
@@ -1043,8 +1056,8 @@ QString ColourName(const QColor& c)
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
-#define EXPECT_CHART_PIXEL(image, x, y, colour)                                                               \
-    EXPECT_EQ(ColourName((image).pixelColor(x, y)).toStdString(), ColourName(colour).toStdString())           \
+#define EXPECT_CHART_PIXEL(image, x, y, colour)                                                     \
+    EXPECT_EQ(ColourName((image).pixelColor(x, y)).toStdString(), ColourName(colour).toStdString()) \
         << "at (" << (x) << ", " << (y) << ")"
 
 const QColor kChartWhite(255, 255, 255);
@@ -1053,7 +1066,10 @@ const QColor kChartGray(128, 128, 128);
 const QColor kChartLime(0, 255, 0);
 
 // The chart rectangle of the 699 x 409 chart; nothing may be drawn beyond it.
-bool OutsideTheBox(int x, int y) { return x < 34 || x > 665 || y < 20 || y > 389; }
+bool OutsideTheBox(int x, int y)
+{
+    return x < 34 || x > 665 || y < 20 || y > 389;
+}
 
 void DragOnChart(ChartView* chart, QPoint from, QPoint to)
 {
@@ -1201,13 +1217,14 @@ struct FocusCase {
     FocusAction action;
 };
 
-void PrintTo(const FocusCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FocusCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const FocusCase kFocusCases[] = {
-    {"ClickCalculate", FocusAction::ClickCalculate},
-    {"ClickClear", FocusAction::ClickClear},
-    {"OpenAndCloseHelp", FocusAction::OpenAndCloseHelp},
-    {"RightPressOnAButton", FocusAction::RightPressOnAButton},
+    {"ClickCalculate", FocusAction::ClickCalculate},         {"ClickClear", FocusAction::ClickClear},
+    {"OpenAndCloseHelp", FocusAction::OpenAndCloseHelp},     {"RightPressOnAButton", FocusAction::RightPressOnAButton},
     {"ClickTheFooterLink", FocusAction::ClickTheFooterLink},
 };
 

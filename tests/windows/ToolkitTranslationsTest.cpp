@@ -24,7 +24,10 @@ struct LanguageRow {
     QStringList menuHas;  // without the "&" of the keyboard shortcuts
 };
 
-void PrintTo(const LanguageRow& row, std::ostream* out) { *out << row.locale; }
+void PrintTo(const LanguageRow& row, std::ostream* out)
+{
+    *out << row.locale;
+}
 
 class ToolkitTranslationsTest : public testing::TestWithParam<LanguageRow> {};
 
@@ -41,8 +44,8 @@ TEST_P(ToolkitTranslationsTest, TheEntryFieldsMenuSpeaksTheDesktopsLanguage)
     for (const QAction* action : menu->actions())
         texts << action->text().section(u'\t', 0, 0).remove(u'&');
     for (const QString& expected : row.menuHas)
-        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " not in "
-                                               << texts.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(texts.contains(expected))
+            << expected.toStdString() << " not in " << texts.join(QStringLiteral(", ")).toStdString();
 
     // The program's own texts are not the toolkit's.
     TfmHelp help;

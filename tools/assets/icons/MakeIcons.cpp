@@ -89,8 +89,8 @@ QByteArray IconImage(const QImage& argb, bool indexed)
     const int maskRowBytes = ((size + 31) / 32) * 4;
 
     out << quint32(40) << qint32(size) << qint32(size * 2) << quint16(1) << bitCount << quint32(0)
-        << quint32(rowBytes * size + maskRowBytes * size) << qint32(0) << qint32(0)
-        << quint32(indexed ? 256 : 0) << quint32(0);
+        << quint32(rowBytes * size + maskRowBytes * size) << qint32(0) << qint32(0) << quint32(indexed ? 256 : 0)
+        << quint32(0);
     if (indexed) {
         for (int i = 0; i < 256; ++i) {
             const QRgb colour = i < palette.size() ? palette[i] : qRgb(0, 0, 0);

@@ -89,7 +89,7 @@ QImage productPicture(int scale)
     drawBanknote(p, {76, 146}, 2, pale);
 
     // The price line over it all, ending in an arrow head.
-    const QPointF points[] = {{6, 92}, {24, 78}, {38, 86}, {56, 58}, {72, 66},
+    const QPointF points[] = {{6, 92},  {24, 78},  {38, 86},  {56, 58}, {72, 66},
                               {90, 38}, {106, 46}, {124, 20}, {140, 12}};
     p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(points, std::size(points));
@@ -141,8 +141,7 @@ QImage developerLogo(int scale)
     tagline.setPixelSize(10);
     p.setFont(tagline);
     p.setPen(QColor(110, 110, 110));
-    p.drawText(QRectF(8, 68, 190, 12), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("tools for currency traders"));
+    p.drawText(QRectF(8, 68, 190, 12), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("tools for currency traders"));
 
     // A rule under the lettering in rows the window's control leaves out.
     p.fillRect(QRectF(8, 83, 184, 1), orange);
@@ -164,8 +163,8 @@ int main(int argc, char* argv[])
     for (int scale : {1, 2, 3}) {
         const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
         ok = ok
-            && productPicture(scale).save(out.filePath(QStringLiteral("ProductPicture%1.jpg").arg(suffix)), "JPG", 92)
-            && developerLogo(scale).save(out.filePath(QStringLiteral("DeveloperLogo%1.png").arg(suffix)), "PNG");
+             && productPicture(scale).save(out.filePath(QStringLiteral("ProductPicture%1.jpg").arg(suffix)), "JPG", 92)
+             && developerLogo(scale).save(out.filePath(QStringLiteral("DeveloperLogo%1.png").arg(suffix)), "PNG");
     }
     if (!ok)
         std::fprintf(stderr, "make-pictures: could not write into %s\n", argv[1]);
