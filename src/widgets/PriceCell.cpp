@@ -114,7 +114,8 @@ void PriceCell::paintEvent(QPaintEvent* event)
 {
     const QString& whole = text();
     const bool drawnWhole = whole.size() <= kLongestDrawnWhole || HasLineBreak(whole);
-    const bool filledFrame = devicePixelRatio() == 1.0 && FillsEtchedFrame(rect());
+    const bool filledFrame = devicePixelRatio() == 1.0 && frameStyle() == (QFrame::Box | QFrame::Sunken)
+                             && lineWidth() == 1 && midLineWidth() == 0 && FillsEtchedFrame(rect());
     if (drawnWhole && !filledFrame) {
         QLabel::paintEvent(event);
         return;
