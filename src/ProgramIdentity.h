@@ -22,8 +22,20 @@ inline const QString kProductVersionText = QString::fromLatin1(version::kProduct
 // its .desktop file, AppStream record and installed icon.
 inline constexpr char kDesktopId[] = "com.vantrel.Vantrel";
 
-// Gives the application object its name, version, desktop id and icon.
-// Call once, right after the application object exists.
-void ApplyProgramIdentity();
+// Gives the application object its name, version and desktop id. Call once,
+// right after the application object exists.
+void ApplyProgramNames();
+
+// Gives the program's windows its icon. Every native window that exists
+// takes it at once; one made afterwards hands X11 the icon's pixels twice
+// as it is made, so the main routine calls this once its window exists.
+void ApplyWindowIcon();
+
+// Both of the above, for whoever needs no window first.
+inline void ApplyProgramIdentity()
+{
+    ApplyProgramNames();
+    ApplyWindowIcon();
+}
 
 }  // namespace vantrel

@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     // windows as their close boxes do, so the prices are saved.
     vantrel::ProcessSignals processSignals;
     QObject::connect(&processSignals, &vantrel::ProcessSignals::endRequested, &QApplication::closeAllWindows);
-    vantrel::ApplyProgramIdentity();
+    vantrel::ApplyProgramNames();
     vantrel::RegisterBundledFaces();
     vantrel::SetDefaultWindowFont();
     vantrel::LoadToolkitTranslations();
@@ -41,6 +41,9 @@ int main(int argc, char* argv[])
     // hidden until then, and shown over it; declared after it, they go
     // before it, and the main window goes last, saving the prices as it goes.
     TForm1 Form1(QString(), QString(), kValuesRule);
+    // Its native window exists by now (it was placed on the screen), and
+    // takes the icon once, before it is shown.
+    vantrel::ApplyWindowIcon();
     std::unique_ptr<TfmAbout> fmAbout;
     std::unique_ptr<TfmHelp> fmHelp;
     Form1.setInformationWindows(

@@ -129,24 +129,43 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.translate(toLineCentre, toLineCentre);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(Outline(box.back()));
+    // At one device pixel per logical pixel the back's outline is its four
+    // edges' pixels, filled as rectangles: stroked, its long vertical lines
+    // cost as much as the rest of the chart together.
+    const vantrel::PixelRect back = box.back();
+    if (painter.deviceTransform().type() <= QTransform::TxTranslate && back.right > back.left
+        && back.bottom > back.top) {
+        const int width = back.right - back.left + 1;
+        const int height = back.bottom - back.top + 1;
+        painter.fillRect(QRect(back.left, back.top, width, 1), Qt::black);
+        painter.fillRect(QRect(back.left, back.bottom, width, 1), Qt::black);
+        painter.fillRect(QRect(back.left, back.top, 1, height), Qt::black);
+        painter.fillRect(QRect(back.right, back.top, 1, height), Qt::black);
+    } else {
+        painter.drawPolygon(Outline(back));
+    }
     painter.setBrush(kLeftWallColour);
     painter.drawPolygon(ToPolygon(box.leftWall()));
     painter.setBrush(Qt::white);
     painter.drawPolygon(ToPolygon(box.bottomWall()));
     painter.restore();
 
-    painter.save();
-    // The clip covers whole pixels, so it is set before the move.
-    painter.setClipRegion(QRegion(ToPolygon(box.clipRegion())));
-    painter.translate(toLineCentre, toLineCentre);
-    painter.setPen(QPen(kArrowOutlineColour, 1));
     const vantrel::ChartRanges ranges = zoom_.shown(vantrel::FiniteRanges(series_));
-    for (const vantrel::ArrowShape& shape : vantrel::ArrowShapes(series_, box, ranges)) {
-        painter.setBrush(vantrel::FromPackedColour(shape.fill));
-        painter.drawPolygon(ToPolygon(shape.outline));
+    const std::vector<vantrel::ArrowShape> shapes = vantrel::ArrowShapes(series_, box, ranges);
+    // Without arrows there is nothing to clip, and the clip's region is
+    // costly to make.
+    if (!shapes.empty()) {
+        painter.save();
+        // The clip covers whole pixels, so it is set before the move.
+        painter.setClipRegion(QRegion(ToPolygon(box.clipRegion())));
+        painter.translate(toLineCentre, toLineCentre);
+        painter.setPen(QPen(kArrowOutlineColour, 1));
+        for (const vantrel::ArrowShape& shape : shapes) {
+            painter.setBrush(vantrel::FromPackedColour(shape.fill));
+            painter.drawPolygon(ToPolygon(shape.outline));
+        }
+        painter.restore();
     }
-    painter.restore();
 
     if (dragging_) {
         // Inverted, so the rectangle shows on any colour under it.

@@ -55,6 +55,38 @@ QString MiddlePart(const QString& text)
     return text.mid(start, length);
 }
 
+// Whether FillEtchedFrame gives the toolkit's pixels: in a cell only a few
+// pixels small, the toolkit's lines overlap otherwise.
+bool FillsEtchedFrame(const QRect& rect)
+{
+    return rect.width() >= 5 && rect.height() >= 5;
+}
+
+// The etched groove as the toolkit draws it for a sunken box of 1-pixel
+// lines, at one device pixel per logical pixel: the outer ring's dark top and
+// left and the inner ring's light top and left, then the light bottom and
+// right outside. The toolkit strokes its lines pixel by pixel, which costs a
+// tenth of the window's first paint; filled as rectangles they cost next to
+// nothing. At other densities the toolkit scales and rounds its lines its
+// own way, so there it draws them itself.
+void FillEtchedFrame(QPainter& painter, const QRect& rect, const QPalette& palette)
+{
+    const int w = rect.width();
+    const int h = rect.height();
+    const QColor dark = palette.dark().color();
+    const QColor light = palette.light().color();
+    const int x = rect.left();
+    const int y = rect.top();
+    painter.fillRect(QRect(x, y, w - 1, 1), dark);
+    painter.fillRect(QRect(x, y + h - 2, w - 1, 1), dark);
+    painter.fillRect(QRect(x, y + 1, 1, h - 3), dark);
+    painter.fillRect(QRect(x + w - 2, y + 1, 1, h - 3), dark);
+    painter.fillRect(QRect(x + 1, y + 1, w - 3, 1), light);
+    painter.fillRect(QRect(x + 1, y + 2, 1, h - 4), light);
+    painter.fillRect(QRect(x, y + h - 1, w, 1), light);
+    painter.fillRect(QRect(x + w - 1, y, 1, h - 1), light);
+}
+
 }  // namespace
 
 PriceCell::PriceCell(QWidget* parent) : QLabel(parent)
@@ -81,17 +113,24 @@ PriceCell::PriceCell(QWidget* parent) : QLabel(parent)
 void PriceCell::paintEvent(QPaintEvent* event)
 {
     const QString& whole = text();
-    if (whole.size() <= kLongestDrawnWhole || HasLineBreak(whole)) {
+    const bool drawnWhole = whole.size() <= kLongestDrawnWhole || HasLineBreak(whole);
+    const bool filledFrame = devicePixelRatio() == 1.0 && frameStyle() == (QFrame::Box | QFrame::Sunken)
+                             && lineWidth() == 1 && midLineWidth() == 0 && FillsEtchedFrame(rect());
+    if (drawnWhole && !filledFrame) {
         QLabel::paintEvent(event);
         return;
     }
-    // A pasted megabyte would be shaped and drawn glyph by glyph on every
-    // paint (a tenth of a second and more) for the few dozen characters that
-    // the centred text shows; the middle part holds all of them.
     QPainter painter(this);
-    drawFrame(&painter);
+    if (filledFrame)
+        FillEtchedFrame(painter, rect(), palette());
+    else
+        drawFrame(&painter);
     const bool rightToLeft = whole.isRightToLeft();
     const int flags = QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, alignment())
                       | (rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
-    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), MiddlePart(whole), foregroundRole());
+    // A pasted megabyte would be shaped and drawn glyph by glyph on every
+    // paint (a tenth of a second and more) for the few dozen characters that
+    // the centred text shows; the middle part holds all of them.
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(),
+                          drawnWhole ? whole : MiddlePart(whole), foregroundRole());
 }

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 
 #include "DrawnControls.h"
 #include "widgets/Fonts.h"
@@ -95,6 +96,42 @@ TEST_P(PriceCellFrameTest, IsAnEtchedGrooveInTheShadowAndLightColours)
     }
     EXPECT_EQ(Hex(image.pixel(2, 2)), Hex(kWhite)) << "background right inside the frame";
     EXPECT_EQ(Hex(image.pixel(right - 2, bottom - 2)), Hex(kWhite)) << "background right inside the frame";
+}
+
+// Where the cell fills its frame itself, it must give the pixels of the
+// frame Qt draws for the same frame style: every size from the smallest up,
+// with and without text, in the desktop's colours and in others.
+TEST_F(DrawnControlsTest, CellLooksLikeAFrameDrawnByQtAtEverySize)
+{
+    QPalette other = host_->palette();
+    other.setColor(QPalette::Dark, QColor(90, 20, 20));
+    other.setColor(QPalette::Light, QColor(20, 200, 20));
+    for (const QPalette& colours : {host_->palette(), other}) {
+        for (int width : {3, 4, 5, 6, 7, 23, 70, 301}) {
+            for (int height : {3, 4, 5, 6, 9, 23, 100}) {
+                for (const char* text : {"", "0", "1.23456", "WWWWWWWWWWWWWWWWWWWWWWWW"}) {
+                    PriceCell cell;
+                    cell.setPalette(colours);
+                    cell.resize(width, height);
+                    cell.setText(QString::fromLatin1(text));
+                    QLabel framedByQt;
+                    framedByQt.setTextFormat(Qt::PlainText);
+                    framedByQt.setAlignment(cell.alignment());
+                    framedByQt.setFrameStyle(cell.frameStyle());
+                    framedByQt.setLineWidth(cell.lineWidth());
+                    framedByQt.setMidLineWidth(cell.midLineWidth());
+                    framedByQt.setIndent(cell.indent());
+                    framedByQt.setFont(cell.font());
+                    framedByQt.setPalette(cell.palette());
+                    framedByQt.setAutoFillBackground(true);
+                    framedByQt.resize(width, height);
+                    framedByQt.setText(cell.text());
+                    EXPECT_TRUE(Grab(cell) == Grab(framedByQt))
+                        << width << " x " << height << ", text \"" << text << "\"";
+                }
+            }
+        }
+    }
 }
 
 const EtchedFrameCase kEtchedFrames[] = {
