@@ -22,6 +22,7 @@ tier_run=(
   cmake make g++ pkg-config
   qt6-base-dev libgl-dev          # Qt Widgets; Qt's CMake files look for OpenGL headers
   libfontconfig-dev               # the program configures fontconfig for Qt
+  libglib2.0-dev                  # the program hears GTK (Qt's platform theme) tell of a lost display
   qt6-translations-l10n           # the toolkit's own texts (the entry field's menu) in the desktop's language
 )
 # Without a display the program starts on a virtual one.

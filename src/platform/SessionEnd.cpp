@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/LibraryDisplayLoss.h"
+
 namespace vantrel {
 
 namespace {
@@ -23,10 +25,11 @@ constexpr const char* kDisplayLost[] = {
 std::mutex saving;
 std::function<void()>* pendingSave = nullptr;
 QtMessageHandler previousHandler = nullptr;
-std::atomic<bool> exitHookInstalled{false};
+std::atomic<bool> processHooksInstalled{false};
 
 // Runs the save once; later calls find nothing left to do. The Wayland
-// plug-in may report from its event thread while the interface thread runs.
+// plug-in, or a library beside Qt, may report from a thread of its own while
+// the interface thread runs.
 void SaveOnce()
 {
     std::lock_guard lock(saving);
@@ -72,8 +75,10 @@ SaveOnDisplayLoss::SaveOnDisplayLoss(std::function<void()> save)
         delete std::exchange(pendingSave, new std::function<void()>(std::move(save)));
     }
     previousHandler = qInstallMessageHandler(OnMessage);
-    if (!exitHookInstalled.exchange(true))
+    if (!processHooksInstalled.exchange(true)) {
         std::atexit(SaveAtExit);
+        OnLibraryDisplayLoss(SaveOnce);
+    }
 }
 
 SaveOnDisplayLoss::~SaveOnDisplayLoss()

@@ -6,8 +6,11 @@
 // When the display goes away (the X server dies, the Wayland connection
 // fails) Qt reports it and ends the process itself, from inside the event
 // loop: with exit() on X11, with _exit() on Wayland, so that no window is
-// destroyed and FormDestroy never runs. SaveOnDisplayLoss catches both ends
-// (Qt's message, and the process's exit) and saves once.
+// destroyed and FormDestroy never runs. A library beside Qt with a display
+// connection of its own (GTK, as the platform theme) may see the loss first
+// and end the process with _exit() after logging it. SaveOnDisplayLoss
+// catches each end (Qt's message, the library's, and the process's exit) and
+// saves once.
 
 #include <functional>
 

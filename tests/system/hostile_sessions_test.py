@@ -526,9 +526,11 @@ def rows():
                  lambda s: {s.rel(s.beside): file_of(s.uid, SAVED_SHORT_FILE, 0o644)}, needs_root=True))
 
     # --- Ways a session ends --------------------------------------------------------
-    R.append(Row("display_lost", old_file_beside,
-                 lambda s: {s.rel(s.beside): file_of(s.uid, SAVED_SHORT_FILE, 0o644)},
-                 exit_code=1, display=True, ending="lose the display"))
+    # On GNOME, Qt's GTK theme holds a display connection of its own, and
+    # GTK ends the program when it loses it.
+    for name, environment in (("display_lost", None), ("display_lost_on_gnome", {"XDG_CURRENT_DESKTOP": "GNOME"})):
+        R.append(Row(name, old_file_beside, lambda s: {s.rel(s.beside): file_of(s.uid, SAVED_SHORT_FILE, 0o644)},
+                     exit_code=1, display=True, ending="lose the display", environment=environment))
     R.append(Row("started_without_standard_error_or_runtime_folder", old_file_beside,
                  lambda s: {s.rel(s.beside): file_of(s.uid, SAVED_SHORT_FILE, 0o644)},
                  display=True, close_stderr=True, environment={"XDG_RUNTIME_DIR": None}))

@@ -18,9 +18,12 @@ once more on the Help window: the windows must survive each at their fixed
 size.
 Then the title bar's close button ends it, and the prices must have been
 saved; a second run maximises the Help window by the key and is ended by
-SIGTERM. A second run loses the compositor under the running program: the
-prices are saved all the same. Exits 77 (skipped) without weston or Qt's
-Wayland plug-in.
+SIGTERM. Three more runs lose the compositor under the running program, on a
+desktop without a platform theme and on GNOME, where Qt's GTK theme holds a
+Wayland connection of its own and GTK may end the process (once with Qt on
+the X display, where GTK alone loses its display): the prices are saved all
+the same. Exits 77 (skipped) without weston, Qt's Wayland plug-in or its
+GTK theme.
 """
 
 import glob
@@ -46,10 +49,24 @@ WALL = (255, 255, 128)
 TITLE_BAR_MIDDLE = -16
 CLOSE_FROM_RIGHT = 15
 MAXIMISE_FROM_RIGHT = 38
+# The compositor lost under a running program: on a desktop without a
+# platform theme, Qt ends the program; on GNOME, Qt's GTK theme holds a
+# Wayland connection of its own, and whichever connection sees the loss
+# first ends it (GTK wins about half the runs). With Qt on the X display and
+# GTK told to use Wayland, GTK alone loses its display, and ends the program
+# every time. Each row: the desktop's variables, and who may report the loss.
+QT_REPORTS, GTK_REPORTS = "The Wayland connection", "Gdk-Message"
+LOST_COMPOSITOR = {
+    "a desktop without a platform theme": ({"XDG_CURRENT_DESKTOP": ""}, (QT_REPORTS,)),
+    "GNOME": ({"XDG_CURRENT_DESKTOP": "GNOME"}, (QT_REPORTS, GTK_REPORTS)),
+    "GNOME, Qt on X and GTK on Wayland": (
+        {"XDG_CURRENT_DESKTOP": "GNOME", "QT_QPA_PLATFORM": "xcb", "GDK_BACKEND": "wayland"}, (GTK_REPORTS,)),
+}
+GTK_THEME = "/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so"
 
 
 def weston_available():
-    plugins = glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so")
+    plugins = glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so") and glob.glob(GTK_THEME)
     return shutil.which("weston") is not None and plugins
 
 
@@ -143,16 +160,18 @@ def point_at(weston, place):
     poll("weston to take the pointer's motion", lambda: quiet(weston.process))
 
 
-def start(folder, runtime, weston, screen):
-    """Starts a copy on a short values file once no window is left on the
-    compositor (a closed one fades out for a moment) and returns it with
-    where its window is."""
+def start(folder, runtime, weston, screen, environment=None):
+    """Starts a copy on weston, with the variables of `environment` besides,
+    on a short values file once no window is left on the compositor (a
+    closed one fades out for a moment) and returns it with where its window
+    is (on the X display, where `environment` puts Qt there)."""
     with open(folder.values_path, "wb") as values:
         values.write(SHORT_FILE)
     poll("the compositor to show no window", lambda: wall(screen) is None)
-    program = folder.start(accessible=False, environment={
-        "QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": weston.socket, "XDG_RUNTIME_DIR": runtime})
-    return program, poll("the window on weston", lambda: wall(screen))
+    program = folder.start(accessible=False, environment=dict({
+        "QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": weston.socket, "XDG_RUNTIME_DIR": runtime,
+        "XDG_CURRENT_DESKTOP": ""}, **(environment or {})))
+    return program, poll("the window", lambda: wall(screen))
 
 
 def survives(program, weston, screen, what):
@@ -230,18 +249,24 @@ def run(program_path, artefacts):
             program.process.send_signal(signal.SIGTERM)
             ended_saving(program, folder, "the request to end")
 
-            # The compositor goes away under the running program; Qt ends
-            # the process itself.
-            program, where = start(folder, runtime, weston, screen)
-            weston.stop()
-            output = ended_saving(program, folder, "the lost compositor", expected_code=None)
-            check("Wayland connection" in output, "Qt did not report the lost connection:\n%s" % output)
+            # The compositor goes away under the running program, which
+            # ends itself: every run must have saved.
+            for name, (environment, reporters) in LOST_COMPOSITOR.items():
+                if weston.process.poll() is not None:
+                    weston = Weston(runtime, log)
+                program, where = start(folder, runtime, weston, screen, environment)
+                weston.stop()
+                how = "the lost compositor on %s" % name
+                output = ended_saving(program, folder, how, expected_code=None)
+                check(any(reporter in output for reporter in reporters),
+                      "%s: not reported as lost by %s:\n%s" % (how, " or ".join(reporters), output))
     finally:
         weston.stop()
         log.close()
         shutil.rmtree(runtime, ignore_errors=True)
     print("wayland: the main window survived the maximise button, a title-bar double click and weston's key, "
-          "the Help window the key; the close button, SIGTERM and the lost compositor each saved the prices")
+          "the Help window the key; the close button, SIGTERM and the lost compositor (on GNOME too, GTK ending "
+          "the program) each saved the prices")
 
 
 def main():
@@ -249,7 +274,7 @@ def main():
         print(__doc__)
         return 2
     if not weston_available():
-        print("SKIPPED: weston or Qt's Wayland plug-in is not installed (make check installs them)")
+        print("SKIPPED: weston, Qt's Wayland plug-in or its GTK theme is not installed (make check installs them)")
         return 77
     os.makedirs(sys.argv[2], exist_ok=True)
     return exit_code(run, sys.argv[1], sys.argv[2])
