@@ -94,6 +94,19 @@ def default_end_signals():
         signal.signal(number, signal.SIG_DFL)
 
 
+def catches(pid, signal_number):
+    """Whether the process has a handler of its own for the signal: once it
+    has, a request to end reaches the program rather than killing it."""
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("SigCgt:"):
+                    return (int(line.split()[1], 16) >> (signal_number - 1)) & 1
+    except OSError:
+        pass
+    return False
+
+
 def poll(what, probe, timeout=None, interval=0.05):
     """Calls probe until it returns something true, or fails after timeout."""
     deadline = time.monotonic() + (TIMEOUT if timeout is None else timeout)

@@ -22,22 +22,11 @@ import subprocess
 import sys
 import time
 
-from xwindow import Failure, Program, ProgramFolder, Screen, check, die_with_parent, exit_code, poll
+from xwindow import Failure, Program, ProgramFolder, Screen, catches, check, die_with_parent, exit_code, poll
 
 # Under load a start or an end takes seconds; a close request that still
 # has not ended the program after this is lost.
 END_TIMEOUT = 30.0
-
-
-def catches(pid, signal_number):
-    try:
-        with open("/proc/%d/status" % pid) as status:
-            for line in status:
-                if line.startswith("SigCgt:"):
-                    return (int(line.split()[1], 16) >> (signal_number - 1)) & 1
-    except OSError:
-        pass
-    return False
 
 
 def close_box(screen, program, window):

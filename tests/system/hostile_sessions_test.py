@@ -37,7 +37,7 @@ import traceback
 
 import Xlib.display
 from Xlib import X
-from xwindow import Failure, check, copy_files, die_with_parent, evidence_folder, idle, poll, values_file_bytes
+from xwindow import Failure, catches, check, copy_files, die_with_parent, evidence_folder, idle, poll, values_file_bytes
 
 SHORT_FILE = b"twenty bytes of file"           # 20 bytes: a value and a half
 SAVED_SHORT_FILE = SHORT_FILE + bytes(60)      # the same prices saved whole
@@ -162,17 +162,6 @@ def kill_at_first_fsync():
     fprog = Program(len(program), ctypes.cast(buffer, ctypes.c_void_p))
     if libc.prctl(22, 2, ctypes.byref(fprog), 0, 0) != 0:  # PR_SET_SECCOMP, SECCOMP_MODE_FILTER
         raise OSError(ctypes.get_errno(), "PR_SET_SECCOMP")
-
-
-def catches(pid, signal_number):
-    try:
-        with open("/proc/%d/status" % pid) as status:
-            for line in status:
-                if line.startswith("SigCgt:"):
-                    return (int(line.split()[1], 16) >> (signal_number - 1)) & 1
-    except OSError:
-        pass
-    return False
 
 
 class Display:
