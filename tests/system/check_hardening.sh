@@ -8,16 +8,14 @@
 # RELRO, BIND_NOW). hardening-check, on the program as the package installs
 # it: position-independent, stack protector, read-only relocations bound at
 # start; stack clash protection may read "unknown" (no frame large enough
-# to need probes). Two lines are not asked of it: fortified functions,
-# since a program built with _FORTIFY_SOURCE (which blhc checks) calls no
-# checked function where the compiler proved each call safe or could not
-# see the buffer's size; and control-flow protection, which no program
-# linked on Debian 12 can carry, its C start-up files lacking the marking.
+# to need probes); fortified functions. One line is not asked of it:
+# control-flow protection, which no program linked on Debian 12 can carry,
+# its C start-up files lacking the marking.
 set -eu
-[ $# -eq 2 ] || { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+[ $# -eq 2 ] || { sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb --extract "$1" "$root"
 echo "blhc $2"
 blhc --debian --all "$2"
-hardening-check --nofortify --nocfprotection "$root/usr/bin/vantrel"
+hardening-check --nocfprotection "$root/usr/bin/vantrel"
