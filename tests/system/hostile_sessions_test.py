@@ -182,13 +182,22 @@ class Display:
             self.process.wait()
 
 
-def window_of(display, pid):
-    """Waits for the program's visible window on the display."""
+def visible_window(display, pid, title, what):
+    """Waits for a visible window of the program whose title matches."""
     def probe():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "Vantrel 1.0"],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", title],
                                env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
         return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
-    return poll("the program's window", probe, TIMEOUT)
+    return poll(what, probe, TIMEOUT)
+
+
+def window_of(display, pid):
+    return visible_window(display, pid, "Vantrel 1.0", "the program's window")
+
+
+def error_box_of(display, pid):
+    """The program's error box is the window titled "Vantrel"."""
+    return visible_window(display, pid, "^Vantrel$", "the error box")
 
 
 def holds(pid, folder):
@@ -197,15 +206,6 @@ def holds(pid, folder):
         return any(os.readlink(os.path.join(fds, fd)) == folder for fd in os.listdir(fds))
     except OSError:
         return False
-
-
-def error_box_of(display, pid):
-    """Waits for the program's error box, the window titled "Vantrel"."""
-    def probe():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Vantrel$"],
-                               env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
-        return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
-    return poll("the error box", probe, TIMEOUT)
 
 
 class Run:
