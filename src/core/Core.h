@@ -5,10 +5,11 @@
 //
 // Prices: a Ladder (Ladder.h) holds the ten cell texts and the ten doubles
 // behind them, index 0 the newest. AddEntry shifts a new text in, ReadCells
-// parses the texts into Prices, ShowValues writes Prices back as texts,
-// ClearAll empties both. Texts follow NumberText.h: FormatPrice ("#.####"),
-// ParseNumber, and the two share patterns. The entry field lets through only
-// characters that keep a number (EntryFilter.h).
+// parses the texts into Prices, ShowValues writes Prices back as texts and
+// keeps each loaded price exactly behind its cell, ClearAll empties both.
+// Texts follow NumberText.h: FormatPrice ("#.####"), ParseNumber, and the two
+// share patterns. The entry field lets through only characters that keep a
+// number (EntryFilter.h).
 //
 // One Calculate (Calculate.h) comes in two halves, between which the main
 // window lets waiting events run. BeginCalculate parses the cells, redraws

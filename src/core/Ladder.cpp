@@ -1,6 +1,7 @@
 #include "core/Ladder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/NumberText.h"
@@ -17,7 +18,9 @@ bool Ladder::AddEntry(std::string entry)
     if (!TryReadPrice(entry))
         return false;
     std::shift_right(cells_.begin(), cells_.end(), 1);
+    std::shift_right(loadedPrices_.begin(), loadedPrices_.end(), 1);
     cells_[0] = std::move(entry);
+    loadedPrices_[0].reset();
     ReadCells();
     return true;
 }
@@ -26,7 +29,7 @@ void Ladder::ReadCells()
 {
     prices_.fill(0.0);
     for (std::size_t i = 0; i < cells_.size(); ++i) {
-        const std::optional<double> stored = TryReadPrice(cells_[i]);
+        const std::optional<double> stored = loadedPrices_[i] ? loadedPrices_[i] : TryReadPrice(cells_[i]);
         if (!stored)
             return;
         prices_[i] = *stored;
@@ -35,8 +38,10 @@ void Ladder::ReadCells()
 
 void Ladder::ShowValues()
 {
-    for (std::size_t i = cells_.size(); i-- > 0;)
+    for (std::size_t i = cells_.size(); i-- > 0;) {
         cells_[i] = FormatPrice(prices_[i]);
+        loadedPrices_[i] = std::isfinite(prices_[i]) ? std::optional(prices_[i]) : std::nullopt;
+    }
 }
 
 void Ladder::ClearAll()
@@ -44,6 +49,7 @@ void Ladder::ClearAll()
     prices_.fill(0.0);
     for (auto& cell : cells_)
         cell.clear();
+    loadedPrices_.fill(std::nullopt);
 }
 
 }  // namespace vantrel

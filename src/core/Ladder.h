@@ -3,9 +3,13 @@
 // The ladder of the last ten prices: the ten cell texts the user sees and the
 // ten doubles behind them. Index 0 is the newest price (the rightmost cell),
 // index 9 the oldest. The texts are the working copy of the data: ReadCells
-// derives the prices from them, and only ShowValues goes the other way.
+// derives the prices from them, and only ShowValues goes the other way. A
+// cell that ShowValues wrote keeps the exact price behind its text, which
+// shows at most four decimals: reading the text back would change a loaded
+// price at every restart.
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace vantrel {
@@ -29,20 +33,24 @@ public:
     const CellTexts& cells() const { return cells_; }
     const Prices& prices() const { return prices_; }
 
-    // Shifts every text one cell towards the oldest end (the oldest text is
-    // lost), puts the entry unchanged into the newest cell, then ReadCells.
+    // Shifts every text, with the exact price a load left behind it, one cell
+    // towards the oldest end (the oldest is lost), puts the entry unchanged
+    // into the newest cell, then ReadCells.
     // An entry that is no price (empty, outside the number grammar, beyond the
     // double range) changes nothing and gives false: it would end the parse at
     // the newest cell and so zero every price.
     bool AddEntry(std::string entry);
 
-    // Zeroes all prices, then parses the cells newest first; the first cell
+    // Zeroes all prices, then reads the cells newest first: a cell the load
+    // wrote as its exact price, any other by parsing its text. The first text
     // that fails (grammar or double range) ends the parse, so it and every
     // older cell count as zero.
     void ReadCells();
 
-    // Writes the prices into the cells, oldest first, in the display format.
-    // A signalling NaN raises FloatingPointError there: the older cells keep
+    // Writes the prices into the cells, oldest first, in the display format,
+    // each finite price kept exactly behind its text. A NaN or an infinity is
+    // kept by its text alone, which ends the next parse at its cell. A
+    // signalling NaN raises FloatingPointError there: the older cells keep
     // their new texts, that cell and the newer ones their previous texts.
     void ShowValues();
 
@@ -54,6 +62,9 @@ public:
 
 private:
     CellTexts cells_;
+    // Beside each cell: the exact price the load showed there, until a typed
+    // entry or Clear takes its place.
+    std::array<std::optional<double>, kLadderSize> loadedPrices_{};
     Prices prices_{};
 };
 

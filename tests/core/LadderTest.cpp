@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -8,6 +11,7 @@
 #include "core/EntryFilter.h"
 #include "core/Errors.h"
 #include "core/Ladder.h"
+#include "core/NumberText.h"
 
 using namespace vantrel;
 
@@ -106,8 +110,9 @@ struct ParseStopCase {
 
 class ReadCellsTest : public testing::TestWithParam<ParseStopCase> {};
 
-// No Add leaves a cell that fails to parse; a load can: a zero shows empty, a
-// NaN or an infinity by its name, the largest double rounded up beyond itself.
+// No Add leaves a cell that fails to parse; a load can, with a NaN or an
+// infinity shown by its name. (A loaded zero or largest double, whose texts
+// fail too, is read as its exact price: LoadedPricesTest.)
 TEST_P(ReadCellsTest, FirstFailureZeroesItAndEveryOlderCell)
 {
     const ParseStopCase& row = GetParam();
@@ -131,10 +136,8 @@ TEST_P(ReadCellsTest, FirstFailureZeroesItAndEveryOlderCell)
 }
 
 const ParseStopCase kParseStopCases[] = {
-    {"loaded_zero_shown_empty", "", 0.0, false},
     {"display_of_nan", "", std::numeric_limits<double>::quiet_NaN(), false},
     {"display_of_infinity", "", std::numeric_limits<double>::infinity(), false},
-    {"largest_double_shown_beyond_double_range", "", std::numeric_limits<double>::max(), false},
     {"zero", "0", 0, true},
     {"lone_point", ".", 0, true},
     {"zero_with_decimals", "0.000", 0, true},
@@ -154,17 +157,62 @@ TEST(Ladder, ClearAllEmptiesCellsAndZeroesPrices)
     EXPECT_EQ(ladder.prices(), Prices{});
 }
 
-TEST(Ladder, ShowValuesThenReadCellsRoundsToFourDecimals)
+struct LoadCase {
+    std::string name;
+    Prices loaded;
+};
+
+class LoadedPricesTest : public testing::TestWithParam<LoadCase> {
+protected:
+    // What the prices must be once the cells are read: exactly the loaded
+    // ones up to the first that is not finite, whose text ends the parse.
+    static Prices ExactUpToFirstNonFinite(const Prices& prices)
+    {
+        Prices expected{};
+        for (std::size_t i = 0; i < prices.size() && std::isfinite(prices[i]); ++i)
+            expected[i] = prices[i];
+        return expected;
+    }
+
+    static std::array<std::uint64_t, kLadderSize> Bits(const Prices& prices)
+    {
+        return std::bit_cast<std::array<std::uint64_t, kLadderSize>>(prices);
+    }
+};
+
+// A restart must change no price: the cells show at most four decimals, yet a
+// loaded price is read as itself, goes with its text when an Add shifts the
+// ladder, and only Clear ends it.
+TEST_P(LoadedPricesTest, StayExactBehindTheirCells)
 {
+    const Prices& loaded = GetParam().loaded;
     Ladder ladder;
-    ladder.setPrices({1.23456, 0, 1.2, 3, 4, 5, 6, 7, 8, 9});
+    ladder.setPrices(loaded);
     ladder.ShowValues();
-    EXPECT_EQ(ladder.cells()[0], "1.2346");
-    EXPECT_EQ(ladder.cells()[1], "");        // zero shows empty...
-    EXPECT_EQ(ladder.prices()[0], 1.23456);  // ...and the loaded value stays until parsed
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        EXPECT_EQ(ladder.cells()[i], FormatPrice(loaded[i])) << "cell " << i;
     ladder.ReadCells();
-    EXPECT_EQ(ladder.prices(), (Prices{1.2346}));  // the empty cell ends the parse
+    EXPECT_EQ(Bits(ladder.prices()), Bits(ExactUpToFirstNonFinite(loaded))) << "after the load";
+
+    ASSERT_TRUE(ladder.AddEntry("1.5"));
+    Prices shifted{1.5};
+    std::copy(loaded.begin(), loaded.end() - 1, shifted.begin() + 1);
+    EXPECT_EQ(Bits(ladder.prices()), Bits(ExactUpToFirstNonFinite(shifted))) << "after an Add";
+
+    ladder.ClearAll();
+    ladder.ReadCells();
+    EXPECT_EQ(Bits(ladder.prices()), Bits(Prices{})) << "after Clear";
 }
+
+const LoadCase kLoadCases[] = {
+    {"five_decimals", {1.08496, 1.08536, 1.08481, 1.08472, 1.08507, 1.08536, 1.08584, 1.08600, 1.08575, 1.08635}},
+    {"zero_and_tiny_price_in_the_middle", {1.2, 1.1, 0.0, 1.3, 0.00004, 1.4, -0.0, 1.5, 1.6, 1.7}},
+    {"largest_double", {1, std::numeric_limits<double>::max(), 3, 4, 5, 6, 7, 8, 9, 10}},
+    {"nan", {1, 2, 3, std::numeric_limits<double>::quiet_NaN(), 5, 6, 7, 8, 9, 10}},
+    {"infinity", {1, 2, -std::numeric_limits<double>::infinity(), 4, 5, 6, 7, 8, 9, 10}},
+};
+INSTANTIATE_TEST_SUITE_P(Loads, LoadedPricesTest, testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Ladder, SignallingNaNStopsShowValuesWhereItStands)
 {

@@ -10,7 +10,9 @@ third one; its controls are found by what it tells AT-SPI. Ten prices are
 typed with real key events, Calculate is clicked with a real mouse click,
 and the window is closed the way a close box closes it (a WM_DELETE_WINDOW
 request). The values file must then hold the ten prices; after a restart the
-cells must show them again. From stored prices, Adds of texts that are no
+cells must show them again. Ten prices with five decimals, of which the
+cells show four, must give the same signal and shares after a restart, and
+an Add then keeps the older ones as stored. From stored prices, Adds of texts that are no
 price (an empty field; pastes of 1,0910, a non-breaking space, a letter O,
 fullwidth digits; 309 typed digits) must each be heard as "Not a price" and
 change neither the cells, the chart, the field's text nor, after a restart,
@@ -232,6 +234,38 @@ def run_adds_of_no_price(screen, folder, artefacts, suffix):
           "the pasted cell's price was not saved as the newest")
 
 
+# EUR/USD with five decimals, as brokers quote it, newest first: the cells
+# show four, yet a restart must give the same signal and shares.
+FIVE_DECIMALS = [1.08496, 1.08536, 1.08481, 1.08472, 1.08507, 1.08536, 1.08584, 1.08600, 1.08575, 1.08635]
+
+
+def run_restart_keeps_the_result(screen, folder):
+    """Ten five-decimal prices typed and calculated; after a restart, the
+    same Calculate must show the same caption and shares, and an Add must
+    save the nine older prices as they were stored, bit for bit."""
+    def result(main):
+        main.calculate()
+        return main.signal_caption().get_name(), main.find("shares").get_name()
+
+    if os.path.exists(folder.values_path):
+        os.remove(folder.values_path)
+    main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
+    main.painted_cells()
+    main.enter_prices(["%.5f" % price for price in reversed(FIVE_DECIMALS)])
+    typed = result(main)
+    check(main.close() == 0, "the run with five decimals did not end cleanly")
+    check(folder.read_values() == values_file_bytes(FIVE_DECIMALS), "the five-decimal prices were not saved")
+
+    main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
+    main.painted_cells()
+    restarted = result(main)
+    check(restarted == typed, "after a restart Calculate shows %s, before it %s" % (restarted, typed))
+    main.enter_prices(["1.085"])
+    check(main.close() == 0, "the restarted run with five decimals did not end cleanly")
+    check(folder.read_values() == values_file_bytes([1.085] + FIVE_DECIMALS[:-1]),
+          "an Add after the restart changed the loaded prices")
+
+
 def run(executable, artefacts, dpi):
     os.makedirs(artefacts, exist_ok=True)
     suffix = "" if dpi == 96 else "-%ddpi" % dpi
@@ -306,6 +340,7 @@ def run(executable, artefacts, dpi):
         check(folder.read_values() == values_file_bytes(PRICES_NEWEST_FIRST), "the second run changed the values file")
 
         run_adds_of_no_price(screen, folder, artefacts, suffix)
+        run_restart_keeps_the_result(screen, folder)
 
         # Runs that give the other two signals; the first opens Help before Calculate.
         run_signal(screen, folder, RISING, LIME, artefacts, "buy", suffix, help_then_typed=110)

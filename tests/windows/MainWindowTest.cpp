@@ -102,7 +102,11 @@ TEST_F(MainWindowTest, SavesWhatTheCellsLastParsedToAndLoadsItAtTheNextStart)
                            QStringLiteral("1.5"), QStringLiteral("2"), QStringLiteral("1.2346")}));
     EXPECT_EQ(form().Series1().size(), 9u);
     EXPECT_EQ(VisibleSignalControls(), 0);
-    EXPECT_EQ(form().Prices()[0], 1.23456) << "the loaded value stays until the cells are parsed again";
+    Calculate();
+    EXPECT_EQ(form().Prices()[0], 1.23456) << "a loaded price stays exact behind its four decimals";
+    Enter({QStringLiteral("3")});
+    Stop();
+    EXPECT_EQ(ReadAll(valuesFile()), Bytes({3, 1.23456, 2, 1.5, 0, 0, 0, 0, 0, 0}));
 }
 
 // The file is written when the window has already disappeared.
