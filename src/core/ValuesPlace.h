@@ -11,6 +11,18 @@
 
 namespace vantrel {
 
+// Characters that end a folder name in an executable's path.
+#ifdef _WIN32
+inline constexpr std::string_view kPathSeparators = "\\/:";
+#else
+inline constexpr std::string_view kPathSeparators = "/";
+#endif
+
+// The values file beside an executable: its path with the extension
+// replaced by ".dat", everything from the last "." cut unless a separator
+// comes after it.
+std::string ValuesFilePath(std::string_view executablePath, std::string_view separators = kPathSeparators);
+
 // What lies at the values file's path beside the executable, through any
 // symbolic links the user may follow (see MayFollowLink).
 enum class ValuesEntry {

@@ -41,6 +41,11 @@ bool IsPrivateFolder(const EntryOwnership& folder, std::uint32_t user)
     return folder.owner == user && !OthersMayWriteIn(folder);
 }
 
+bool MayMakeFolderIn(std::uint32_t parentOwner, std::uint32_t user)
+{
+    return parentOwner == user;
+}
+
 ValuesProblem FolderProblem(const EntryOwnership& folder)
 {
     if (OthersMayWriteIn(folder))

@@ -51,6 +51,10 @@ bool MayPassThrough(const EntryOwnership& folder, std::uint32_t user);
 // write bit allowed).
 bool IsPrivateFolder(const EntryOwnership& folder, std::uint32_t user);
 
+// A missing folder on the way to the data folder is made only inside a
+// folder of the user's own, never in another user's home or the system's.
+bool MayMakeFolderIn(std::uint32_t parentOwner, std::uint32_t user);
+
 // Why a folder may not be passed or used, in the user's terms: another user
 // may write it, or it belongs to root or to another user.
 ValuesProblem FolderProblem(const EntryOwnership& folder);

@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include "core/ValuesFile.h"
+#include "core/ValuesPlace.h"
 #include "core/ValuesSaving.h"
 #include "core/ValuesTrust.h"
 #include "platform/HeldValuesFile.h"

@@ -18,6 +18,7 @@
 #include <QFile>
 
 #include "core/ValuesFile.h"
+#include "core/ValuesPlace.h"
 #include "core/ValuesSaving.h"
 #include "core/ValuesTrust.h"
 #include "platform/HeldValuesFile.h"

@@ -112,6 +112,14 @@ TEST(UseOfExistingFile, TakesOverTheSuperUsersLeftoverOnlyInTheUsersOwnFolder)
     EXPECT_EQ(UseOfExistingFile({0644, 0, true, true, true}, 0), FileUse::LoadAndSave) << "the super-user's own";
 }
 
+TEST(MayMakeFolderIn, OnlyTheUsersOwn)
+{
+    EXPECT_TRUE(MayMakeFolderIn(kUser, kUser));
+    EXPECT_FALSE(MayMakeFolderIn(0, kUser)) << "not in a home of root's";
+    EXPECT_FALSE(MayMakeFolderIn(kOtherUser, kUser));
+    EXPECT_TRUE(MayMakeFolderIn(0, 0));
+}
+
 TEST(FolderProblem, SaysWhyAFolderMayNotBeUsed)
 {
     EXPECT_EQ(FolderProblem({kUser, 040777}), ValuesProblem::OthersMayWrite);

@@ -73,8 +73,8 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
         struct stat parent {};
         if (!walk.create || ::fstat(folder, &parent) != 0)
             return Fail(walk, ValuesProblem::DoesNotExist, path);
-        // Made only inside a folder of the user's own: say whose this one is.
-        if (parent.st_uid != RunningUser())
+        // Say whose the folder is where none may be made.
+        if (!MayMakeFolderIn(std::uint32_t(parent.st_uid), RunningUser()))
             return Fail(walk, ValuesProblem::DoesNotExist, path,
                         "\"" + (folderPath.empty() ? std::string(".") : folderPath) + "\" belongs to "
                             + OwnerWords(std::uint32_t(parent.st_uid)));
