@@ -12,6 +12,7 @@
 #include "platform/FontConfiguration.h"
 #include "platform/ProcessSignals.h"
 #include "platform/SessionEnd.h"
+#include "platform/StandardStreams.h"
 #include "platform/ValuesStore.h"
 #include "widgets/Fonts.h"
 

@@ -100,6 +100,21 @@ QLabel* MakeShareLabel(QStringView text, const QColor& colour, LabelRow* row)
     return label;
 }
 
+// Names a control after its field and puts it in its place: a place 0 wide
+// is as wide as the control's text; a control without one is laid out by
+// its row.
+template <class Control>
+Control* Placed(Control* control, const char* name, QRect place = {})
+{
+    control->setObjectName(QString::fromLatin1(name));
+    if (!place.isNull()) {
+        if (place.width() == 0)
+            place.setWidth(control->sizeHint().width());
+        control->setGeometry(place);
+    }
+    return control;
+}
+
 // What a screen reader says of the cell that shows Prices()[index].
 QString CellDescription(int index)
 {
@@ -209,122 +224,62 @@ void TForm1::createControls()
     XPManifest = new QObject(this);
     XPManifest->setObjectName(QStringLiteral("XPManifest"));
 
-    // Every control of the window, once: the name it is known by (its
-    // field's), its place, and how it is made and kept in its field. Creation
-    // order is stacking order: a later control lies over an earlier one. The
-    // drawn controls come first, in the order they overlap (the captions over
-    // the indicators, Shape1 over Shape2 over Shape3), and the field-like
-    // controls after them, above all of them. A place 0 wide is as wide as
-    // the control's text; a control without a place stands in the share
-    // line, which lays it out.
+    // Every control of the window, once, named after its field and put in
+    // its place. Creation order is stacking order: a later control lies over
+    // an earlier one. The drawn controls come first, in the order they
+    // overlap (the captions over the indicators, Shape1 over Shape2 over
+    // Shape3), and the field-like controls after them, above all of them. A
+    // place 0 wide is as wide as the control's text; a control without a
+    // place stands in the share line, which lays it out.
     using SignalKind = vantrel::SignalKind;
-    struct ControlRow {
-        const char* name;
-        QRect place;
-        QWidget* (*make)(TForm1& form);
-    };
-    // The design's window has ten cells, StaticText1 to StaticText10, below.
+    Shape3 = Placed(MakeShape(SignalKind::Sell, this), "Shape3", {568, 33, 139, 25});
+    Shape2 = Placed(MakeShape(SignalKind::NoTrade, this), "Shape2", {568, 33, 138, 25});
+    JvNavPanelButton2 = Placed(new GradientButton(kHelpButton.text.toString(), this), "JvNavPanelButton2",
+                               kHelpButton.place);
+    JvNavPanelButton1 = new GradientButton(kAboutButton.text.toString(), this);
+    JvNavPanelButton1->hide();
+    Placed(JvNavPanelButton1, "JvNavPanelButton1", kAboutButton.place);
+    JvNavPanelButton4 = Placed(new GradientButton(kCalculateButton.text.toString(), this), "JvNavPanelButton4",
+                               kCalculateButton.place);
+    JvNavPanelButton3 = Placed(new GradientButton(kAddButton.text.toString(), this), "JvNavPanelButton3",
+                               kAddButton.place);
+    JvNavPanelButton5 = Placed(new GradientButton(kClearButton.text.toString(), this), "JvNavPanelButton5",
+                               kClearButton.place);
+    Shape1 = Placed(MakeShape(SignalKind::Buy, this), "Shape1", {568, 33, 139, 25});
+    Label2 = Placed(MakeSignalCaption(SignalKind::Buy, this), "Label2", {568, 36, 139, 20});
+    Label3 = Placed(MakeSignalCaption(SignalKind::NoTrade, this), "Label3", {568, 36, 139, 20});
+    Label4 = Placed(MakeSignalCaption(SignalKind::Sell, this), "Label4", {568, 36, 139, 20});
+    JvNavPanelHeader1 = Placed(new GradientBar(this), "JvNavPanelHeader1", kFooterBar);
+    Label1 = new LinkLabel(kFooterLink.text.toString(), FooterFont(), JvNavPanelHeader1);
+    Label1->setDescription(QStringLiteral("Opens the Vantrel web site"));
+    Placed(Label1, "Label1", kFooterLink.place);
+    JvDotNetEdit1 = new FramedLineEdit(this);
+    JvDotNetEdit1->setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
+    new NameForScreenReaders(JvDotNetEdit1, QStringLiteral("Price"));
+    JvDotNetEdit1->setMaxLength(vantrel::kEntryMaxLength);
+    Placed(JvDotNetEdit1, "JvDotNetEdit1", {8, 37, 70, 21});
+    // The design's window has ten cells, StaticText1 to StaticText10, oldest
+    // on the left: the newest cell is the rightmost.
     static_assert(vantrel::kLadderSize == 10, "the design's window has ten cells (see kLadderSize)");
-    static constexpr ControlRow kControls[] = {
-        {"Shape3",
-         {568, 33, 139, 25},
-         [](TForm1& f) -> QWidget* { return f.Shape3 = MakeShape(SignalKind::Sell, &f); }},
-        {"Shape2",
-         {568, 33, 138, 25},
-         [](TForm1& f) -> QWidget* { return f.Shape2 = MakeShape(SignalKind::NoTrade, &f); }},
-        {"JvNavPanelButton2", kHelpButton.place,
-         [](TForm1& f) -> QWidget* {
-             return f.JvNavPanelButton2 = new GradientButton(kHelpButton.text.toString(), &f);
-         }},
-        {"JvNavPanelButton1", kAboutButton.place,
-         [](TForm1& f) -> QWidget* {
-             f.JvNavPanelButton1 = new GradientButton(kAboutButton.text.toString(), &f);
-             f.JvNavPanelButton1->hide();
-             return f.JvNavPanelButton1;
-         }},
-        {"JvNavPanelButton4", kCalculateButton.place,
-         [](TForm1& f) -> QWidget* {
-             return f.JvNavPanelButton4 = new GradientButton(kCalculateButton.text.toString(), &f);
-         }},
-        {"JvNavPanelButton3", kAddButton.place,
-         [](TForm1& f) -> QWidget* {
-             return f.JvNavPanelButton3 = new GradientButton(kAddButton.text.toString(), &f);
-         }},
-        {"JvNavPanelButton5", kClearButton.place,
-         [](TForm1& f) -> QWidget* {
-             return f.JvNavPanelButton5 = new GradientButton(kClearButton.text.toString(), &f);
-         }},
-        {"Shape1", {568, 33, 139, 25}, [](TForm1& f) -> QWidget* { return f.Shape1 = MakeShape(SignalKind::Buy, &f); }},
-        {"Label2",
-         {568, 36, 139, 20},
-         [](TForm1& f) -> QWidget* { return f.Label2 = MakeSignalCaption(SignalKind::Buy, &f); }},
-        {"Label3",
-         {568, 36, 139, 20},
-         [](TForm1& f) -> QWidget* { return f.Label3 = MakeSignalCaption(SignalKind::NoTrade, &f); }},
-        {"Label4",
-         {568, 36, 139, 20},
-         [](TForm1& f) -> QWidget* { return f.Label4 = MakeSignalCaption(SignalKind::Sell, &f); }},
-        {"JvNavPanelHeader1", kFooterBar,
-         [](TForm1& f) -> QWidget* { return f.JvNavPanelHeader1 = new GradientBar(&f); }},
-        {"Label1", kFooterLink.place,
-         [](TForm1& f) -> QWidget* {
-             f.Label1 = new LinkLabel(kFooterLink.text.toString(), FooterFont(), f.JvNavPanelHeader1);
-             f.Label1->setDescription(QStringLiteral("Opens the Vantrel web site"));
-             return f.Label1;
-         }},
-        {"JvDotNetEdit1",
-         {8, 37, 70, 21},
-         [](TForm1& f) -> QWidget* {
-             f.JvDotNetEdit1 = new FramedLineEdit(&f);
-             f.JvDotNetEdit1->setFont(vantrel::PixelFont(vantrel::kTahoma, 11));
-             new NameForScreenReaders(f.JvDotNetEdit1, QStringLiteral("Price"));
-             f.JvDotNetEdit1->setMaxLength(vantrel::kEntryMaxLength);
-             return f.JvDotNetEdit1;
-         }},
-        // Oldest on the left: the newest cell is the rightmost.
-        {"StaticText1", CellPlace(0), [](TForm1& f) -> QWidget* { return f.StaticText1 = f.makeCell(0); }},
-        {"StaticText2", CellPlace(1), [](TForm1& f) -> QWidget* { return f.StaticText2 = f.makeCell(1); }},
-        {"StaticText3", CellPlace(2), [](TForm1& f) -> QWidget* { return f.StaticText3 = f.makeCell(2); }},
-        {"StaticText4", CellPlace(3), [](TForm1& f) -> QWidget* { return f.StaticText4 = f.makeCell(3); }},
-        {"StaticText5", CellPlace(4), [](TForm1& f) -> QWidget* { return f.StaticText5 = f.makeCell(4); }},
-        {"StaticText6", CellPlace(5), [](TForm1& f) -> QWidget* { return f.StaticText6 = f.makeCell(5); }},
-        {"StaticText7", CellPlace(6), [](TForm1& f) -> QWidget* { return f.StaticText7 = f.makeCell(6); }},
-        {"StaticText8", CellPlace(7), [](TForm1& f) -> QWidget* { return f.StaticText8 = f.makeCell(7); }},
-        {"StaticText9", CellPlace(8), [](TForm1& f) -> QWidget* { return f.StaticText9 = f.makeCell(8); }},
-        {"StaticText10", CellPlace(9), [](TForm1& f) -> QWidget* { return f.StaticText10 = f.makeCell(9); }},
-        {"Chart1", {8, 64, 699, 409}, [](TForm1& f) -> QWidget* { return f.Chart1 = new ChartView(&f); }},
-        {"Panel1", kShareLine,
-         [](TForm1& f) -> QWidget* {
-             f.Panel1 = new LabelRow(&f);
-             SetWhiteBackground(f.Panel1);
-             return f.Panel1;
-         }},
-        // The share line's labels, made in the order they stand from left to right.
-        {"Label8",
-         {},
-         [](TForm1& f) -> QWidget* { return f.Label8 = MakeShareLabel(kShareLead, Qt::black, f.Panel1); }},
-        {"Label5",
-         {},
-         [](TForm1& f) -> QWidget* { return f.Label5 = MakeShareLabel(kInitialBuyShare, kBuyShareColour, f.Panel1); }},
-        {"Label6",
-         {},
-         [](TForm1& f) -> QWidget* { return f.Label6 = MakeShareLabel(kShareSeparator, Qt::black, f.Panel1); }},
-        {"Label7",
-         {},
-         [](TForm1& f) -> QWidget* {
-             return f.Label7 = MakeShareLabel(kInitialSellShare, kSellShareColour, f.Panel1);
-         }},
-    };
-    for (const ControlRow& row : kControls) {
-        QWidget* control = row.make(*this);
-        control->setObjectName(QString::fromLatin1(row.name));
-        if (row.place.isNull())
-            continue;
-        QRect place = row.place;
-        if (place.width() == 0)
-            place.setWidth(control->sizeHint().width());
-        control->setGeometry(place);
-    }
+    StaticText1 = Placed(makeCell(0), "StaticText1", CellPlace(0));
+    StaticText2 = Placed(makeCell(1), "StaticText2", CellPlace(1));
+    StaticText3 = Placed(makeCell(2), "StaticText3", CellPlace(2));
+    StaticText4 = Placed(makeCell(3), "StaticText4", CellPlace(3));
+    StaticText5 = Placed(makeCell(4), "StaticText5", CellPlace(4));
+    StaticText6 = Placed(makeCell(5), "StaticText6", CellPlace(5));
+    StaticText7 = Placed(makeCell(6), "StaticText7", CellPlace(6));
+    StaticText8 = Placed(makeCell(7), "StaticText8", CellPlace(7));
+    StaticText9 = Placed(makeCell(8), "StaticText9", CellPlace(8));
+    StaticText10 = Placed(makeCell(9), "StaticText10", CellPlace(9));
+    Chart1 = Placed(new ChartView(this), "Chart1", {8, 64, 699, 409});
+    Panel1 = new LabelRow(this);
+    SetWhiteBackground(Panel1);
+    Placed(Panel1, "Panel1", kShareLine);
+    // The share line's labels, made in the order they stand from left to right.
+    Label8 = Placed(MakeShareLabel(kShareLead, Qt::black, Panel1), "Label8");
+    Label5 = Placed(MakeShareLabel(kInitialBuyShare, kBuyShareColour, Panel1), "Label5");
+    Label6 = Placed(MakeShareLabel(kShareSeparator, Qt::black, Panel1), "Label6");
+    Label7 = Placed(MakeShareLabel(kInitialSellShare, kSellShareColour, Panel1), "Label7");
     showCellTexts();
     Panel1->arrange();
 
@@ -360,11 +315,6 @@ PriceCell* TForm1::makeCell(int index)
     cell->setDescription(CellDescription(index));
     cells_[std::size_t(index)] = cell;
     return cell;
-}
-
-void TForm1::setInformationWindows(TfmAbout* about, TfmHelp* help)
-{
-    setInformationWindows([about] { return about; }, [help] { return help; });
 }
 
 void TForm1::setInformationWindows(std::function<TfmAbout*()> about, std::function<TfmHelp*()> help)

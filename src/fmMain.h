@@ -45,10 +45,9 @@ public:
     explicit TForm1(vantrel::PricesKeeper keeper, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The windows that Help and About show; created after this one.
-    void setInformationWindows(TfmAbout* about, TfmHelp* help);
-    // The same, each made by its function when first asked for: most runs
-    // never open either, and the start need not build them.
+    // The windows that Help and About show, each given by its function when
+    // first asked for: most runs never open either, and the start need not
+    // build them.
     void setInformationWindows(std::function<TfmAbout*()> about, std::function<TfmHelp*()> help);
 
     // The ten prices behind the cells, index 0 the newest.

@@ -562,7 +562,7 @@ TEST_P(NestedInCalculateTest, RunsInsideItAndTheRestFollowsWhatItLeft)
     const NestedCase& row = GetParam();
     Start();
     TfmHelp help(&form());
-    form().setInformationWindows(nullptr, &help);
+    form().setInformationWindows(nullptr, [&help] { return &help; });
     Enter(kMixed);
     Type(QStringLiteral("50"));
     const vantrel::Prices before = form().Prices();
@@ -765,7 +765,7 @@ TEST_F(MainWindowTest, HelpShowsTheHelpWindowModally)
 {
     Start();
     TfmHelp help(&form());
-    form().setInformationWindows(nullptr, &help);
+    form().setInformationWindows(nullptr, [&help] { return &help; });
     QWidget* seenModal = nullptr;
     QPoint offCentre;
     QTimer closer;
@@ -836,7 +836,7 @@ TEST_P(MainWindowModalHoverTest, NoButtonLooksHotWhileAModalWindowHasTheInput)
     const ModalHoverCase& c = GetParam();
     Start();
     TfmHelp help(&form());
-    form().setInformationWindows(nullptr, &help);
+    form().setInformationWindows(nullptr, [&help] { return &help; });
     GradientButton* button = c.modal == ModalWindow::Help ? form().JvNavPanelButton2 : form().JvNavPanelButton4;
     QTest::mouseMove(button, QPoint(20, 10));
     ASSERT_EQ(button->look(), GradientButton::Look::Hot);
@@ -875,7 +875,7 @@ TEST_F(MainWindowTest, ShowingTheMainWindowReadsNoPictureOfTheHiddenWindows)
     form_ = std::make_unique<TForm1>(testing_support::KeeperFor(executable()));
     TfmAbout about(form_.get());
     TfmHelp help(form_.get());
-    form().setInformationWindows(&about, &help);
+    form().setInformationWindows([&about] { return &about; }, [&help] { return &help; });
     form().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     QApplication::processEvents();
@@ -1239,7 +1239,7 @@ TEST_P(MainWindowFocusTest, TheEntryFieldKeepsTheKeyboardFocus)
 {
     Start();
     TfmHelp help(&form());
-    form().setInformationWindows(nullptr, &help);
+    form().setInformationWindows(nullptr, [&help] { return &help; });
     Enter(kMixed);
     Type(QStringLiteral("12"));
 
@@ -1292,7 +1292,7 @@ TEST_F(MainWindowTest, TheAboutButtonMadeVisibleShowsTheAboutWindowModallyCentre
     Start();
     TfmAbout about(&form());
     TfmHelp help(&form());
-    form().setInformationWindows(&about, &help);
+    form().setInformationWindows([&about] { return &about; }, [&help] { return &help; });
     form().JvNavPanelButton1->show();
 
     struct Seen {
