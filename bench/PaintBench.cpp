@@ -17,11 +17,11 @@
 #include <QTest>
 
 #include "core/ArrowList.h"
-#include "fmMain.h"
 #include "platform/ValuesStore.h"
 #include "widgets/ChartView.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
+#include "windows/fmMain.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
-#include "ApplicationIcon.h"
-#include "InfoWindow.h"
-#include "fmMain.h"
 #include "platform/BundledFaces.h"
 #include "platform/ValuesStore.h"
+#include "windows/ApplicationIcon.h"
+#include "windows/InfoWindow.h"
+#include "windows/fmMain.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ErrorGuard.h"
-#include "fmMain.h"
 #include "platform/BundledFaces.h"
 #include "platform/FontConfiguration.h"
 #include "platform/ValuesStore.h"
 #include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
+#include "windows/ErrorGuard.h"
+#include "windows/fmMain.h"
 
 namespace {
 

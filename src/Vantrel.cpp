@@ -3,11 +3,6 @@
 
 #include <QApplication>
 
-#include "ProgramIdentity.h"
-#include "ToolkitTranslations.h"
-#include "fmAbout.h"
-#include "fmHelp.h"
-#include "fmMain.h"
 #include "platform/BundledFaces.h"
 #include "platform/FontConfiguration.h"
 #include "platform/ProcessSignals.h"
@@ -15,6 +10,11 @@
 #include "platform/StandardStreams.h"
 #include "platform/ValuesStore.h"
 #include "widgets/Fonts.h"
+#include "windows/ProgramIdentity.h"
+#include "windows/ToolkitTranslations.h"
+#include "windows/fmAbout.h"
+#include "windows/fmHelp.h"
+#include "windows/fmMain.h"
 
 // A copy installed for every user (by the package) keeps each user's prices
 // in that user's data folder, the super-user's too; a copy run from its own

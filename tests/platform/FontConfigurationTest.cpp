@@ -20,12 +20,12 @@
 
 #include "Keepers.h"
 #include "core/Errors.h"
-#include "fmAbout.h"
-#include "fmHelp.h"
-#include "fmMain.h"
 #include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/PriceCell.h"
+#include "windows/fmAbout.h"
+#include "windows/fmHelp.h"
+#include "windows/fmMain.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include "ProcessWaits.h"
 #include "ValuesFolderTest.h"
 #include "core/ValuesFile.h"
-#include "fmMain.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
+#include "windows/fmMain.h"
 
 using namespace testing_support;
 

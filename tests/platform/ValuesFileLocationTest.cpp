@@ -21,9 +21,9 @@
 #include "FileRights.h"
 #include "Keepers.h"
 #include "ValuesFolderTest.h"
-#include "fmMain.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
+#include "windows/fmMain.h"
 
 using namespace testing_support;
 

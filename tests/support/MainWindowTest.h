@@ -17,7 +17,6 @@
 #include "Keepers.h"
 #include "ValuesFolderTest.h"
 #include "core/Ladder.h"
-#include "fmMain.h"
 #include "platform/AddressOpener.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
@@ -25,6 +24,7 @@
 #include "widgets/LabelRow.h"
 #include "widgets/PriceCell.h"
 #include "widgets/SignalCaption.h"
+#include "windows/fmMain.h"
 
 class MainWindowTest : public ValuesFolderTest {
 protected:

@@ -21,12 +21,12 @@
 #include "ValuesFolderTest.h"
 #include "core/ArrowList.h"
 #include "core/EntryFilter.h"
-#include "fmMain.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
 #include "widgets/IndicatorShape.h"
 #include "widgets/PriceCell.h"
 #include "widgets/SignalCaption.h"
+#include "windows/fmMain.h"
 
 namespace {
 

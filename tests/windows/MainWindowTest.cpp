@@ -30,10 +30,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ErrorGuard.h"
 #include "FileRights.h"
 #include "Keepers.h"
-#include "Links.h"
 #include "MainWindowTest.h"
 #include "ValuesFolderTest.h"
 #include "core/ArrowList.h"
@@ -41,9 +39,6 @@
 #include "core/Errors.h"
 #include "core/Ladder.h"
 #include "core/ValuesFile.h"
-#include "fmAbout.h"
-#include "fmHelp.h"
-#include "fmMain.h"
 #include "platform/AddressOpener.h"
 #include "widgets/ChartView.h"
 #include "widgets/FramedLineEdit.h"
@@ -54,6 +49,11 @@
 #include "widgets/LinkLabel.h"
 #include "widgets/PriceCell.h"
 #include "widgets/SignalCaption.h"
+#include "windows/ErrorGuard.h"
+#include "windows/Links.h"
+#include "windows/fmAbout.h"
+#include "windows/fmHelp.h"
+#include "windows/fmMain.h"
 
 using namespace testing_support;
 

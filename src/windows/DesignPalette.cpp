@@ -1,4 +1,4 @@
-#include "DesignPalette.h"
+#include "windows/DesignPalette.h"
 
 namespace vantrel {
 

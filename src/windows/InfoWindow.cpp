@@ -1,4 +1,4 @@
-#include "InfoWindow.h"
+#include "windows/InfoWindow.h"
 
 #include <algorithm>
 
@@ -12,14 +12,14 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "DesignPalette.h"
-#include "ErrorGuard.h"
-#include "ShippedDensity.h"
 #include "platform/AddressOpener.h"
 #include "platform/WindowPlacement.h"
 #include "widgets/Fonts.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
+#include "windows/DesignPalette.h"
+#include "windows/ErrorGuard.h"
+#include "windows/ShippedDensity.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ToolkitTranslations.h"
+#include "windows/ToolkitTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InfoWindow.h"
+#include "windows/InfoWindow.h"
 
 class GradientButton;
 class LinkLabel;

@@ -1,11 +1,11 @@
-#include "ApplicationIcon.h"
+#include "windows/ApplicationIcon.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
 
-#include "ShippedDensity.h"
+#include "windows/ShippedDensity.h"
 
 namespace vantrel {
 

@@ -1,10 +1,10 @@
-#include "fmAbout.h"
+#include "windows/fmAbout.h"
 
 #include <QLabel>
 
-#include "Links.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
+#include "windows/Links.h"
 
 namespace {
 

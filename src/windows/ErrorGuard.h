@@ -12,7 +12,7 @@
 
 class QWidget;
 
-#include "ProgramIdentity.h"
+#include "windows/ProgramIdentity.h"
 
 namespace vantrel {
 

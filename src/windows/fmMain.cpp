@@ -1,4 +1,4 @@
-#include "fmMain.h"
+#include "windows/fmMain.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,16 +15,10 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "DesignPalette.h"
-#include "ErrorGuard.h"
-#include "Links.h"
-#include "MainWindowTexts.h"
 #include "core/ArrowList.h"
 #include "core/Calculate.h"
 #include "core/EntryFilter.h"
 #include "core/ValuesFile.h"
-#include "fmAbout.h"
-#include "fmHelp.h"
 #include "platform/AddressOpener.h"
 #include "platform/WindowPlacement.h"
 #include "widgets/AccessibleFactory.h"
@@ -39,6 +33,12 @@
 #include "widgets/LinkLabel.h"
 #include "widgets/PriceCell.h"
 #include "widgets/SignalCaption.h"
+#include "windows/DesignPalette.h"
+#include "windows/ErrorGuard.h"
+#include "windows/Links.h"
+#include "windows/MainWindowTexts.h"
+#include "windows/fmAbout.h"
+#include "windows/fmHelp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ErrorGuard.h"
+#include "windows/ErrorGuard.h"
 
 #include <exception>
 #include <utility>

@@ -1,12 +1,12 @@
-#include "fmHelp.h"
+#include "windows/fmHelp.h"
 
 #include <QLabel>
 
-#include "Links.h"
 #include "core/Ladder.h"
 #include "widgets/Fonts.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
+#include "windows/Links.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "Version.h"
+#include "windows/Version.h"
 
 namespace vantrel {
 

@@ -1,8 +1,8 @@
-#include "ProgramIdentity.h"
+#include "windows/ProgramIdentity.h"
 
 #include <QApplication>
 
-#include "ApplicationIcon.h"
+#include "windows/ApplicationIcon.h"
 
 namespace vantrel {
 
