@@ -182,12 +182,13 @@ cross-check-%: deps-check
 
 # The platform layer as systems without POSIX get it, made of Qt alone,
 # built on Linux too (VANTREL_PORTABLE_PLATFORM), in $(BUILD)-portable: the
-# values file's tests and the rest of the platform layer's run against it.
-# Only their program and what it needs are built.
+# platform layer's tests and the window's runs on a values file run against
+# it. Only their programs and what they need are built.
 portable-check: deps-test
 	cmake -S . -B $(BUILD)-portable -DVANTREL_PORTABLE_PLATFORM=ON $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-portable -j $(JOBS) --target platform_tests
+	cmake --build $(BUILD)-portable -j $(JOBS) --target platform_tests values_window_tests
 	QT_QPA_PLATFORM=offscreen $(BUILD)-portable/tests/platform_tests --gtest_brief=1
+	QT_QPA_PLATFORM=offscreen $(BUILD)-portable/tests/values_window_tests --gtest_brief=1
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-portable $(CROSS_TARGETS:%=$(BUILD)-%)

@@ -160,6 +160,56 @@ TEST_F(ValuesStoreTest, AFailingWriteKeepsThePreviousValues)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")}) << "no temporary file may be left behind";
 }
 
+// A full disk where the folder takes no temporary file: the in-place write
+// fails (in a child with a file-size limit, a write beyond it fails with
+// EFBIG), at once or after half the record, and the old file must come
+// through whole: neither emptied nor new bytes followed by old ones.
+TEST_F(ValuesStoreTest, AFailingInPlaceWriteKeepsTheOldFile)
+{
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{40}}) {
+        for (const QByteArray& old : {Bytes(kOld), Bytes(kOld) + QByteArray(40, '\x7F'), Bytes(kOld).left(20)}) {
+            SCOPED_TRACE(testing::Message() << "limit " << limit << ", old file of " << old.size() << " bytes");
+            {
+                OrdinaryUser user;
+                ASSERT_TRUE(WriteAll(path(), old));
+            }
+            ASSERT_TRUE(SetRights(folder(), 0555));
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                const rlimit bytes{limit, limit};
+                std::signal(SIGXFSZ, SIG_IGN);
+                if (setrlimit(RLIMIT_FSIZE, &bytes) != 0)
+                    _exit(2);
+                OrdinaryUser user;
+                _exit(Keeper().save(kNew).problem == vantrel::ValuesProblem::None ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 1) << "the save should have reported its failure";
+            EXPECT_EQ(ReadAll(path()), old);
+            EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+            ASSERT_TRUE(SetRights(folder(), 0755));
+        }
+    }
+}
+
+// Written in place, a longer file still ends up exactly 80 bytes long.
+TEST_F(ValuesStoreTest, AnInPlaceSaveCutsALongerFileToEightyBytes)
+{
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(path(), QByteArray(200, 'x')));
+    }
+    ASSERT_TRUE(SetRights(folder(), 0555));
+    {
+        OrdinaryUser user;
+        EXPECT_EQ(Keeper().save(kOld).problem, vantrel::ValuesProblem::None);
+    }
+    EXPECT_EQ(ReadAll(path()), Bytes(kOld));
+}
+
 TEST_F(ValuesStoreTest, LoadTakesAShortFileAndLeavesTheMissingBytesZero)
 {
     {

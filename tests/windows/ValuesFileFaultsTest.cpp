@@ -14,7 +14,6 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,52 +165,6 @@ TEST_F(ValuesFileFaultsTest, TheSaveGoesIntoTheFolderWhereverItWasMoved)
     EXPECT_EQ(ReadAll(moved + QStringLiteral("/vantrel.dat")), Bytes(kAfterAddingSeven));
     EXPECT_TRUE(entries().isEmpty()) << "nothing may go into the folder that took the old name";
     ASSERT_TRUE(QDir(moved).removeRecursively());
-}
-
-// A full disk where the folder takes no temporary file: the in-place write
-// fails (in a child with a file-size limit, a write beyond it fails with
-// EFBIG), at once or after half the record, and the old file must come
-// through whole: neither emptied nor new bytes followed by old ones.
-TEST_F(ValuesFileFaultsTest, AFailingInPlaceWriteKeepsTheOldFile)
-{
-    for (const rlim_t limit : {rlim_t{0}, rlim_t{40}}) {
-        for (const QByteArray& old : {Bytes(kOld), Bytes(kOld) + QByteArray(40, '\x7F'), Bytes(kOld).left(20)}) {
-            SCOPED_TRACE(testing::Message() << "limit " << limit << ", old file of " << old.size() << " bytes");
-            PlaceOldFile(old);
-            ASSERT_TRUE(SetRights(folder(), 0555));
-            const pid_t child = fork();
-            ASSERT_NE(child, -1);
-            if (child == 0) {
-                const rlimit bytes{limit, limit};
-                std::signal(SIGXFSZ, SIG_IGN);
-                if (setrlimit(RLIMIT_FSIZE, &bytes) != 0)
-                    _exit(2);
-                OrdinaryUser user;
-                _exit(KeeperBesideOnly(executable()).save(kAfterAddingSeven).problem == vantrel::ValuesProblem::None
-                          ? 0
-                          : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 1) << "the save should have reported its failure";
-            EXPECT_EQ(ReadAll(valuesFile()), old);
-            EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
-            ASSERT_TRUE(SetRights(folder(), 0755));
-        }
-    }
-}
-
-// Written in place, a longer file still ends up exactly 80 bytes long.
-TEST_F(ValuesFileFaultsTest, AnInPlaceSaveCutsALongerFileToEightyBytes)
-{
-    PlaceOldFile(QByteArray(200, 'x'));
-    ASSERT_TRUE(SetRights(folder(), 0555));
-    {
-        OrdinaryUser user;
-        EXPECT_EQ(KeeperBesideOnly(executable()).save(kOld).problem, vantrel::ValuesProblem::None);
-    }
-    EXPECT_EQ(ReadAll(valuesFile()), Bytes(kOld));
 }
 
 // --- Two copies of the program on one file -----------------------------------
