@@ -104,26 +104,26 @@ bool UserMayWrite(const QString& path)
 
 }  // namespace
 
-void HoldFolder(HeldValuesFile& location, bool create)
+void HoldFolder(HeldValuesFile& held, bool create)
 {
     // Qt holds no folder open: the load and the save find it by its path.
-    if (!create || !location.inUserDataFolder || location.file.empty())
+    if (!create || !held.inUserDataFolder || held.file.empty())
         return;
     // The folders above as the desktop makes them; the program's own folder
     // for this user alone.
     namespace fs = std::filesystem;
-    const fs::path folder = location.file.parent_path();
+    const fs::path folder = held.file.parent_path();
     std::error_code error;
     fs::create_directories(folder.parent_path(), error);
     if (fs::create_directory(folder, error))
         fs::permissions(folder, fs::perms::owner_all, error);
     if (!QFileInfo(QtPath(folder)).isDir())
-        location.loss = {ValuesProblem::CannotMake, QtPath(folder).toStdString(), error.message()};
+        held.loss = {ValuesProblem::CannotMake, QtPath(folder).toStdString(), error.message()};
 }
 
-ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& location, const std::filesystem::path& executable)
+ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::filesystem::path& executable)
 {
-    const std::filesystem::path& valuesFile = location.file;
+    const std::filesystem::path& valuesFile = held.file;
     const QFileInfo file(QtPath(valuesFile));
     ValuesFileFacts facts;
     facts.entry = file.isFile()                       ? ValuesEntry::RegularFile
@@ -147,9 +147,9 @@ std::filesystem::path RunningExecutablePath()
     return NativePath(QCoreApplication::applicationFilePath());
 }
 
-ValuesLoss ExamineValuesFile(const HeldValuesFile& location)
+ValuesLoss ExamineValuesFile(const HeldValuesFile& held)
 {
-    const QFileInfo existing(QtPath(location.file));
+    const QFileInfo existing(QtPath(held.file));
     const std::string path = existing.filePath().toStdString();
     if (!existing.exists())
         return existing.isSymLink() ? ValuesLoss{ValuesProblem::NotAFile, path, {}} : ValuesLoss{};
@@ -160,14 +160,14 @@ ValuesLoss ExamineValuesFile(const HeldValuesFile& location)
     return OpenAsTheLoadDoes(existing) ? ValuesLoss{} : ValuesLoss{ValuesProblem::CannotUse, path, {}};
 }
 
-bool ValuesFileExists(const HeldValuesFile& location)
+bool ValuesFileExists(const HeldValuesFile& held)
 {
-    return QFileInfo(QtPath(location.file)).isFile();
+    return QFileInfo(QtPath(held.file)).isFile();
 }
 
-bool ReadValuesFile(const HeldValuesFile& location, Prices& prices)
+bool ReadValuesFile(const HeldValuesFile& held, Prices& prices)
 {
-    const std::unique_ptr<QFile> file = OpenAsTheLoadDoes(QFileInfo(QtPath(location.file)));
+    const std::unique_ptr<QFile> file = OpenAsTheLoadDoes(QFileInfo(QtPath(held.file)));
     if (!file)
         return false;
     ValuesRecord record{};
@@ -178,12 +178,12 @@ bool ReadValuesFile(const HeldValuesFile& location, Prices& prices)
     return true;
 }
 
-ValuesLoss SaveValuesFile(const HeldValuesFile& location, const Prices& prices)
+ValuesLoss SaveValuesFile(const HeldValuesFile& held, const Prices& prices)
 {
-    const std::filesystem::path& path = location.file;
+    const std::filesystem::path& path = held.file;
     if (path.empty())
-        return IsLoss(location.loss) ? location.loss : ValuesLoss{ValuesProblem::NoHome, {}, {}};
-    HeldValuesFile place = location;
+        return IsLoss(held.loss) ? held.loss : ValuesLoss{ValuesProblem::NoHome, {}, {}};
+    HeldValuesFile place = held;
     HoldFolder(place, true);
     if (IsLoss(place.loss))
         return place.loss;
