@@ -1,7 +1,5 @@
 #include "core/PastedEntry.h"
 
-#include <algorithm>
-
 #include "core/EntryFilter.h"
 #include "core/TextBlanks.h"
 

@@ -42,8 +42,7 @@ bool HasNumberShape(std::string_view text)
     return at == text.size();
 }
 
-// Whether the exponent has a digit that the grammar leaves over: it stops
-// reading once the exponent has reached 500.
+// Whether the exponent has a digit that the grammar leaves over.
 bool ExponentTooLong(std::string_view text)
 {
     const std::size_t e = text.find_first_of("eE");
@@ -53,7 +52,7 @@ bool ExponentTooLong(std::string_view text)
     for (const char c : text.substr(e + 1)) {
         if (!IsDigit(c))
             continue;
-        if (exponent >= 500)
+        if (exponent >= kExponentDigitLimit)
             return true;
         exponent = exponent * 10 + (c - '0');
     }
