@@ -604,12 +604,16 @@ bool TForm1::saveAtCloseBox()
     bool closeAfter = true;
     for (;;) {
         const vantrel::ValuesLoss loss = vantrel::SaveValuesFile(valuesFile_, Prices());
-        // Saved, or let go by the user: the window's destruction leaves it.
-        savedAtCloseBox_ = vantrel::EncodeValues(Prices());
-        if (!vantrel::IsLoss(loss))
+        // Saved, or let go by the user: the window's destruction leaves
+        // these prices alone.
+        if (!vantrel::IsLoss(loss)) {
+            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
             return closeAfter;
+        }
         switch (vantrel::AskAfterFailedSave(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd))) {
-        case vantrel::SaveFailureChoice::CloseWithoutSaving: return true;
+        case vantrel::SaveFailureChoice::CloseWithoutSaving:
+            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
+            return true;
         case vantrel::SaveFailureChoice::TryAgain: break;
         // The window stays whatever the next save does: the box was put
         // away, not answered.

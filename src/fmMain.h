@@ -147,8 +147,8 @@ private:
     void refuse(const vantrel::Refusal& refusal);
 
     vantrel::ValuesFileLocation valuesFile_;
-    // The record saved at the close box, so that the window's destruction
-    // does not save it a second time.
+    // The record saved at the close box, or let go there by the user, so that
+    // the window's destruction does not save it a second time.
     std::optional<vantrel::ValuesRecord> savedAtCloseBox_;
     vantrel::Ladder ladder_;
     std::array<PriceCell*, vantrel::kLadderSize> cells_{};
