@@ -29,6 +29,7 @@
 #include "widgets/IndicatorShape.h"
 #include "widgets/LabelRow.h"
 #include "widgets/LinkLabel.h"
+#include "widgets/PassingTip.h"
 #include "widgets/PriceCell.h"
 #include "widgets/SignalCaption.h"
 #include "windows/ErrorGuard.h"
@@ -75,14 +76,24 @@ QString HeardOfTheField(FramedLineEdit* field)
     return QString();
 }
 
+// The text of the tip under the entry field while it shows.
+QString ShownTip()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* tip = qobject_cast<PassingTip*>(window); tip && tip->isVisible())
+            return tip->text();
+    return QString();
+}
+
 // An Add of a text that is no price, from a stored ladder: nothing moves, the
-// text stays to be corrected, a screen reader hears why, and the save writes
-// the stored prices back.
+// text stays to be corrected, selected whole, the reason shows under the field
+// and a screen reader hears it, and the save writes the stored prices back.
 struct RefusedAddCase {
     const char* name;
     QString text;
     enum { Pasted, Typed } how;
     bool byEnter;  // or by the Add button
+    QString reason;
 };
 
 void PrintTo(const RefusedAddCase& row, std::ostream* out)
@@ -91,19 +102,25 @@ void PrintTo(const RefusedAddCase& row, std::ostream* out)
 }
 
 const RefusedAddCase kRefusedAdds[] = {
-    {"EnterOnAnEmptyField", {}, RefusedAddCase::Typed, true},
-    {"AddOnAnEmptyField", {}, RefusedAddCase::Typed, false},
-    {"PastedCommaDecimal", QStringLiteral("1,0910"), RefusedAddCase::Pasted, true},
-    {"PastedNonBreakingSpace", QStringLiteral("1.0910\u00A0"), RefusedAddCase::Pasted, false},
-    {"PastedLetterO", QStringLiteral("1.O9"), RefusedAddCase::Pasted, true},
-    {"PastedFullwidthDigits", QStringLiteral("\uFF11.\uFF10\uFF19"), RefusedAddCase::Pasted, true},
-    {"PastedWithTwoLineBreaks", QStringLiteral("1.5\n\n"), RefusedAddCase::Pasted, false},
-    {"TypedBeyondTheDoubleRange", QStringLiteral("2") + QString(308, u'0'), RefusedAddCase::Typed, true},
+    {"EnterOnAnEmptyField", {}, RefusedAddCase::Typed, true, QStringLiteral("the field is empty")},
+    {"AddOnAnEmptyField", {}, RefusedAddCase::Typed, false, QStringLiteral("the field is empty")},
+    {"PastedThousandsGrouping", QStringLiteral("1,091.0"), RefusedAddCase::Pasted, true,
+     QStringLiteral("the text has a comma; leave out thousands separators")},
+    {"PastedNonBreakingSpaceInside", QStringLiteral("1\u00A0091.5"), RefusedAddCase::Pasted, false,
+     QStringLiteral("the text has a blank or tab inside")},
+    {"PastedLetterO", QStringLiteral("1.O9"), RefusedAddCase::Pasted, true,
+     QStringLiteral("the text has a letter or sign")},
+    {"PastedFullwidthDigits", QStringLiteral("\uFF11.\uFF10\uFF19"), RefusedAddCase::Pasted, true,
+     QStringLiteral("the text has a letter or sign")},
+    {"PastedTwoPoints", QStringLiteral("1.09.10"), RefusedAddCase::Pasted, false,
+     QStringLiteral("the text has more than one point")},
+    {"TypedBeyondTheDoubleRange", QStringLiteral("2") + QString(308, u'0'), RefusedAddCase::Typed, true,
+     QStringLiteral("the text is too large")},
 };
 
 class RefusedAddTest : public MainWindowTest, public testing::WithParamInterface<RefusedAddCase> {};
 
-TEST_P(RefusedAddTest, ChangesNothingKeepsTheTextAndSaysWhy)
+TEST_P(RefusedAddTest, ChangesNothingSelectsTheTextAndSaysWhy)
 {
     const RefusedAddCase& row = GetParam();
     const vantrel::Prices stored{105, 100.5, 103, 98, 101, 96, 99, 94, 97, 92.12345};
@@ -124,12 +141,15 @@ TEST_P(RefusedAddTest, ChangesNothingKeepsTheTextAndSaysWhy)
 
     row.byEnter ? PressEnter() : Add();
     EXPECT_EQ(field->text(), inField);
+    EXPECT_EQ(field->selectedText(), inField) << "the next paste or key replaces it";
     EXPECT_EQ(CellsLeftToRight(), cells);
     EXPECT_EQ(form().Prices(), stored);
     ASSERT_EQ(form().Series1().size(), arrows.size());
     for (std::size_t i = 0; i < arrows.size(); ++i)
         EXPECT_EQ(form().Series1()[i].EndY, arrows[i].EndY) << "arrow " << i;
-    EXPECT_EQ(HeardOfTheField(field), QStringLiteral("Not a price"));
+    const QString said = QStringLiteral("Not a price: ") + row.reason;
+    EXPECT_EQ(HeardOfTheField(field), said);
+    EXPECT_EQ(ShownTip(), said);
     Stop();
     EXPECT_EQ(ReadAll(valuesFile()), Bytes(stored));
 }
@@ -138,6 +158,95 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusedAddTest, testing::ValuesIn(kRefusedAdds),
                          [](const testing::TestParamInfo<RefusedAddCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The corrected price pasted after a refusal replaces the refused text, the
+// tip goes as the field changes, and the Add goes in.
+TEST_F(MainWindowTest, APasteAfterARefusalReplacesTheRefusedText)
+{
+    Start();
+    FramedLineEdit* field = form().JvDotNetEdit1;
+    QApplication::clipboard()->setText(QStringLiteral("1.O91O"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    PressEnter();
+    ASSERT_FALSE(ShownTip().isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("1.0910\u00A0"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("1.0910"));
+    EXPECT_EQ(ShownTip(), QString()) << "the reason goes once the text is mended";
+    PressEnter();
+    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("1.0910"));
+    EXPECT_EQ(form().StaticText2->text(), QStringLiteral("0"));
+    EXPECT_EQ(HeardOfTheField(field), QStringLiteral("1.0910"));
+}
+
+// A paste as traders make them goes into the field cleaned, once; typed keys
+// keep their own filter.
+struct CleanedPasteCase {
+    const char* name;
+    QString pasted;
+    QString inField;
+};
+
+void PrintTo(const CleanedPasteCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const CleanedPasteCase kCleanedPastes[] = {
+    {"CommaDecimal", QStringLiteral("1,0910"), QStringLiteral("1.0910")},
+    {"NonBreakingSpaceAfter", QStringLiteral("1.0910\u00A0"), QStringLiteral("1.0910")},
+    {"TabsAround", QStringLiteral("\t1.0910\t"), QStringLiteral("1.0910")},
+    {"SpreadsheetCell", QStringLiteral("1.5\r\n"), QStringLiteral("1.5")},
+    {"BlankLinesAround", QStringLiteral("\n1.5\n\n"), QStringLiteral("1.5")},
+    {"ThousandsGroupingLeftForTheAdd", QStringLiteral(" 1,091.0 "), QStringLiteral("1,091.0")},
+};
+
+class CleanedPasteTest : public MainWindowTest, public testing::WithParamInterface<CleanedPasteCase> {};
+
+TEST_P(CleanedPasteTest, GoesIntoTheField)
+{
+    Start();
+    QApplication::clipboard()->setText(GetParam().pasted);
+    QTest::keyClick(form().JvDotNetEdit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form().JvDotNetEdit1->text(), GetParam().inField);
+    EXPECT_EQ(CellsLeftToRight(), kZeros) << "a line goes into the field, not into the ladder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, CleanedPasteTest, testing::ValuesIn(kCleanedPastes),
+                         [](const testing::TestParamInfo<CleanedPasteCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A column of prices goes in at once, the first line first, as if each had
+// been pasted and added; the field keeps what it held. One line that is no
+// price keeps the whole column out and is named.
+TEST_F(MainWindowTest, AColumnOfPricesGoesInAtOnceOrNotAtAll)
+{
+    Start();
+    FramedLineEdit* field = form().JvDotNetEdit1;
+    Type(QStringLiteral("7"));
+    QApplication::clipboard()->setText(QStringLiteral("92\n97\n94\n99\n96\n101\n98\n103\n100\n105\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CellsLeftToRight(), kMixed);
+    EXPECT_EQ(form().Prices(), (vantrel::Prices{105, 100, 103, 98, 101, 96, 99, 94, 97, 92}));
+    EXPECT_EQ(form().Series1().size(), 9u);
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    EXPECT_EQ(HeardOfTheField(field), QStringLiteral("10 prices added, the newest 105"));
+
+    QApplication::clipboard()->setText(QStringLiteral("1,5\t\r\n1.6\r\n1.7x\r\n1.8\r\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CellsLeftToRight(), kMixed);
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    EXPECT_EQ(field->selectedText(), QString());
+    const QString said = QStringLiteral("Not a price: line 3 has a letter or sign");
+    EXPECT_EQ(HeardOfTheField(field), said);
+    EXPECT_EQ(ShownTip(), said);
+
+    QApplication::clipboard()->setText(QStringLiteral("1,5\t\r\n1.6\r\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CellsLeftToRight().mid(7), (QStringList{kMixed[9], QStringLiteral("1.5"), QStringLiteral("1.6")}));
+    EXPECT_EQ(form().Prices()[0], 1.6);
+}
 
 // A price is heard as it went in; one that parses to zero is a price too.
 TEST_F(MainWindowTest, AnAddThatGoesInIsHeardAsItsPrice)
@@ -170,7 +279,7 @@ TEST_F(MainWindowTest, ADoubleClickOnAddAddsOnceTheSecondFindsNoPrice)
     EXPECT_EQ(form().StaticText1->text(), QStringLiteral("3"));
     EXPECT_EQ(form().StaticText2->text(), QStringLiteral("0"));
     EXPECT_EQ(form().Prices()[0], 3);
-    EXPECT_EQ(HeardOfTheField(form().JvDotNetEdit1), QStringLiteral("Not a price"));
+    EXPECT_EQ(HeardOfTheField(form().JvDotNetEdit1), QStringLiteral("Not a price: the field is empty"));
 }
 
 TEST_F(MainWindowTest, ClearEmptiesTheCellsButKeepsChartSignalAndShares)
@@ -190,6 +299,7 @@ TEST_F(MainWindowTest, ClearEmptiesTheCellsButKeepsChartSignalAndShares)
     EXPECT_EQ(ShownSignal(), signal);
     EXPECT_EQ(Shares(), shares);
     EXPECT_EQ(form().JvDotNetEdit1->text(), QStringLiteral("12"));
+    EXPECT_EQ(HeardOfTheField(form().JvDotNetEdit1), QStringLiteral("Prices cleared"));
 }
 
 TEST_F(MainWindowTest, CalculateShowsTheSignalTheSharesAndThePrediction)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QCloseEvent>
@@ -98,7 +99,9 @@ TEST_F(MainWindowTest, AFolderOfThatNameIsLeftAloneAndTheUserIsTold)
     Start();
     QCoreApplication::processEvents();
     EXPECT_EQ(TakeErrors(),
-              QStringList{QStringLiteral("Your prices will not be kept: \"%1\" is not a file.").arg(valuesFile())})
+              QStringList{QStringLiteral("Your prices will not be kept: \"%1\" is not a file. Move what stands there "
+                                         "out of the way, then start Vantrel again.")
+                              .arg(valuesFile())})
         << "told at start, before anything is typed";
     EXPECT_EQ(CellsLeftToRight(), kZeros);
     EXPECT_TRUE(form().Series1().empty());
@@ -107,39 +110,64 @@ TEST_F(MainWindowTest, AFolderOfThatNameIsLeftAloneAndTheUserIsTold)
 }
 
 // The close box saves while the window stands: a save that fails is told in
-// the error box over it, once; a save that succeeds says nothing and is not
-// done a second time as the window goes.
+// a box over it, which offers to try again or to close without saving; a
+// save that succeeds says nothing and is not done a second time as the
+// window goes.
 TEST_F(MainWindowTest, TheCloseBoxTellsAFailedSaveWhileTheWindowStands)
 {
-    for (const bool folderRemoved : {false, true}) {
-        SCOPED_TRACE(folderRemoved ? "folder removed" : "nothing in the way");
+    using Choice = vantrel::SaveFailureChoice;
+    const struct {
+        const char* name;
+        bool inTheWay;                // a folder where the file belongs
+        std::vector<Choice> choices;  // one per box, in turn
+        bool windowCloses;
+        bool saved;
+    } cases[] = {
+        {"nothing in the way", false, {}, true, true},
+        {"close without saving", true, {Choice::CloseWithoutSaving}, true, false},
+        {"try again once the way is clear", true, {Choice::TryAgain}, true, true},
+        {"try again twice", true, {Choice::TryAgain, Choice::TryAgain}, true, true},
+        {"box put away, way clear", true, {Choice::Dismissed}, false, true},
+        {"box put away, then close without saving", true, {Choice::Dismissed, Choice::CloseWithoutSaving}, true, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
         ASSERT_TRUE(QDir().mkpath(folder()));
         Start();
         Enter({QStringLiteral("1.5")});
-        if (folderRemoved)
-            ASSERT_TRUE(QDir(folder()).removeRecursively());
-        std::optional<bool> visibleWhenTold;
-        vantrel::SetErrorReporter([&](const QString& text) {
-            visibleWhenTold = form().isVisible();
-            errors_ << text;
+        if (row.inTheWay)
+            ASSERT_TRUE(QDir().mkdir(valuesFile()));
+        QStringList told;
+        std::size_t asked = 0;
+        const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker([&](const QString& text) {
+            EXPECT_TRUE(form().isVisible()) << "told while the window stands";
+            told << text;
+            const Choice choice = asked < row.choices.size() ? row.choices[asked] : Choice::CloseWithoutSaving;
+            // The way is cleared with the last answer that tries again.
+            if (++asked == row.choices.size() && choice != Choice::CloseWithoutSaving)
+                EXPECT_TRUE(QDir().rmdir(valuesFile()));
+            return choice;
         });
         // As the window system delivers the close box's request (sending it
         // would mark it as the program's own).
         QCloseEvent closeBox;
         QSpontaneKeyEvent::setSpontaneous(&closeBox);
         static_cast<QObject&>(form()).event(&closeBox);
-        if (folderRemoved) {
-            EXPECT_EQ(TakeErrors(), QStringList{QStringLiteral("Your prices were not saved: the folder of \"%1\" was "
-                                                               "removed while Vantrel ran.")
-                                                    .arg(valuesFile())});
-            EXPECT_EQ(visibleWhenTold, true);
-        } else {
+        vantrel::SetSaveFailureAsker(previous);
+        EXPECT_EQ(closeBox.isAccepted(), row.windowCloses);
+        EXPECT_EQ(asked, row.choices.size());
+        EXPECT_EQ(told, QStringList(qsizetype(row.choices.size()),
+                                    QStringLiteral("Your prices were not saved: \"%1\" is not a file. Move what stands "
+                                                   "there out of the way, then try again.")
+                                        .arg(valuesFile())));
+        EXPECT_TRUE(TakeErrors().isEmpty());
+        if (row.saved) {
             EXPECT_EQ(ReadAll(valuesFile()), Bytes({1.5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
             ASSERT_TRUE(QFile::remove(valuesFile()));
         }
         Stop();
-        EXPECT_FALSE(QFileInfo::exists(valuesFile())) << "saved once, at the close box";
-        vantrel::SetErrorReporter([this](const QString& text) { errors_ << text; });
+        EXPECT_FALSE(QFileInfo(valuesFile()).isFile()) << "saved at most once, at the close box";
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
     }
 }
 
