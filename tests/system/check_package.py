@@ -35,6 +35,7 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # dh_compress gzips the documents larger than 4 kB.
 FONT_DOCS = ("README.md", "COPYING-Tahoma.txt.gz", "COPYING-LiberationSans.txt.gz", "COPYING-ComicNeue.txt.gz")
 FACES = ("Tahoma-Regular.ttf", "Tahoma-Bold.ttf", "LiberationSans-Bold.ttf", "ComicNeue-Regular.otf")
+FACE_SOURCES = ("tahoma.ttf", "tahomabd.ttf", "prepare-font.py")
 # The notices of the faces under the LGPL, which must stay files of their own
 # that a user can replace, never part of the program.
 LGPL_FACES = ("Tahoma-Regular.ttf", "Tahoma-Bold.ttf")
@@ -48,6 +49,8 @@ EXPECTED_FILES = {
     "/usr/share/doc/vantrel/changelog.Debian.gz": 0o644,
     "/usr/share/lintian/overrides/vantrel": 0o644,
     **{f"/usr/share/doc/vantrel/fonts/{name}": 0o644 for name in FONT_DOCS},
+    # The LGPL faces' source: the original faces and the script that changed them.
+    **{f"/usr/share/doc/vantrel/fonts/source/{name}": 0o644 for name in FACE_SOURCES},
     **{f"/usr/share/vantrel/fonts/{name}": 0o644 for name in FACES},
     **{f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png": 0o644 for s in ICON_SIZES},
 }
