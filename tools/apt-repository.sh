@@ -56,7 +56,7 @@ cd "$repository"
 debs=(pool/$component/*.deb)
 [ -e "${debs[0]}" ] || { echo "apt-repository: no package in $repository/pool/$component" >&2; exit 1; }
 
-architectures=$(for deb in "${debs[@]}"; do dpkg-deb --field "$deb" Architecture; done | grep -vx all | sort -u | tr '\n' ' ')
+architectures=$(for deb in "${debs[@]}"; do dpkg-deb --field "$deb" Architecture; done | { grep -vx all || true; } | sort -u | tr '\n' ' ')
 architectures=${architectures% }
 [ -n "$architectures" ] || architectures=$(dpkg --print-architecture)
 
