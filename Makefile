@@ -207,6 +207,14 @@ package-check: deps-check package
 upgrade-check: deps-check package
 	/usr/bin/python3 tests/system/apt_upgrade_test.py $(CURDIR) $(BUILD) $(BUILD)/upgrade-test
 
+# A Debian 12 desk with Vantrel moving to Debian 13 (its sources switched to
+# trixie, `apt-get full-upgrade`), every user's prices kept
+# (tests/system/dist_upgrade_test.py), with the packages of `make
+# release-packages`. Before a release: it downloads a whole Debian 13, and
+# is not part of make check. Needs root.
+dist-upgrade-check: deps-check
+	/usr/bin/python3 tests/system/dist_upgrade_test.py $(CURDIR) $(BUILD)/releases $(BUILD)/dist-upgrade-test
+
 # The engine and its test programs cross-built for 64-bit Arm Linux (run
 # under qemu, on the software extended type) and for 64-bit Windows (MinGW-w64,
 # run under Wine, on the native one), linked statically; CTest starts each
