@@ -36,6 +36,9 @@ name=vantrel-archive-keyring
 version=$keyring_version~deb$release
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# gpg only reads the keys here: a keyring of its own, the user's left alone.
+export GNUPGHOME=$work/gnupg
+mkdir -m 700 "$GNUPGHOME"
 tree=$work/$name-$keyring_version
 mkdir -p "$tree/debian/source"
 

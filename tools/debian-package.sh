@@ -71,13 +71,14 @@ tar -C "$out" --sort=name --mtime="@$since" --owner=0 --group=0 --numeric-owner 
     -c "$name-$upstream" | xz -6 -T1 -c > "$orig"
 git archive --format=tar "$tree" -- debian | tar -x -C "$work"
 
-# This release's entry, dated as the newest one, so that a rebuild is the same.
+# This release's entry, dated a second after the newest one, so that a
+# rebuild is the same.
 {
   echo "$name ($version) $VERSION_CODENAME; urgency=medium"
   echo
   echo "  * Built for Debian $VERSION_ID \"$VERSION_CODENAME\"."
   echo
-  echo " -- $(dpkg-parsechangelog -S Maintainer)  $(dpkg-parsechangelog -S Date)"
+  echo " -- $(dpkg-parsechangelog -S Maintainer)  $(date -u -R -d "@$(($(dpkg-parsechangelog -S Timestamp) + 1))")"
   echo
   cat debian/changelog
 } > "$work/debian/changelog"
