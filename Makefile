@@ -76,7 +76,7 @@ release-packages: deps-repository
 	done
 
 # The vendor's apt repository (tools/apt-repository.sh): the packages of
-# this version that `make package` and `make release-packages` built, added
+# this version that `make release-packages` built, or else `make package`, added
 # to those REPOSITORY holds already, with apt-ftparchive, in one suite per
 # Debian release, the indices signed with each key SIGNING_KEY names
 # (fingerprints in gpg's keyring, GNUPGHOME; two while a key is rotated).
@@ -88,11 +88,10 @@ release-packages: deps-repository
 REPOSITORY ?= repository
 repository: deps-repository
 	@[ -n "$(SIGNING_KEY)" ] || { echo "make repository SIGNING_KEY=<fingerprint of the vendor's key in gpg's keyring>" >&2; exit 2; }
-	@package=$(BUILD)/vantrel_$(PACKAGE_VERSION)_$(ARCH).deb; \
-	 [ -f "$$package" ] || { echo "no $$package: make package builds it" >&2; exit 1; }; \
-	 tools/apt-repository.sh $(REPOSITORY) "$(SIGNING_KEY)" \
-	   $$(ls $(BUILD)/vantrel*_$(VERSION_OF_SOURCE)~deb*.deb $(BUILD)/vantrel-archive-keyring_*.deb \
-	        $(BUILD)/releases/*/vantrel*_$(VERSION_OF_SOURCE)~deb*.deb $(BUILD)/releases/*/vantrel-archive-keyring_*.deb 2>/dev/null)
+	@debs=$$(ls $(BUILD)/releases/*/vantrel*_$(VERSION_OF_SOURCE)~deb*.deb $(BUILD)/releases/*/vantrel-archive-keyring_*.deb 2>/dev/null); \
+	 [ -n "$$debs" ] || debs=$$(ls $(BUILD)/vantrel*_$(PACKAGE_VERSION)_*.deb $(BUILD)/vantrel-archive-keyring_*.deb 2>/dev/null); \
+	 case "$$debs" in *vantrel_*) ;; *) echo "no vantrel $(VERSION_OF_SOURCE) in $(BUILD): make package (or make release-packages) builds it" >&2; exit 1;; esac; \
+	 tools/apt-repository.sh $(REPOSITORY) "$(SIGNING_KEY)" $$debs
 
 repository-refresh: deps-repository
 	@[ -n "$(SIGNING_KEY)" ] || { echo "make repository-refresh SIGNING_KEY=<fingerprint>" >&2; exit 2; }

@@ -50,6 +50,14 @@ for deb in "$@"; do
   release=$(dpkg-deb --field "$deb" Version | sed -n 's/.*~deb\([0-9]\+\).*/\1/p')
   [ -n "${codenames[${release:-$legacy_release}]:-}" ] \
     || { echo "apt-repository: $deb is built for Debian $release, which has no suite here" >&2; exit 1; }
+  # Clients that listed a version keep its checksum: the same version with
+  # other bytes would fail them with a Hash Sum mismatch.
+  published=$repository/pool/$component/$(basename "$deb")
+  if [ -f "$published" ] && ! cmp -s "$deb" "$published"; then
+    echo "apt-repository: $(basename "$deb") is published already, with other bytes:" \
+         "a new build needs a new version (a changelog entry)" >&2
+    exit 1
+  fi
   cp "$deb" "$repository/pool/$component/"
 done
 cd "$repository"

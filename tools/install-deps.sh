@@ -38,7 +38,6 @@ tier_package=(
 # packages' version is read from debian/changelog.
 tier_repository=(
   apt-utils gnupg dpkg-dev
-  debhelper                       # the keyring package
   debootstrap                     # the Debian of each release its packages are built in (make release-packages)
 )
 tier_test=(

@@ -310,10 +310,13 @@ def refuses_expired(system, repository, keys, signer):
 
 
 def survives_interrupted_publish(system, repository, keyring, version):
-    """A publish cut off after the indices, before the signed Release: apt
-    updates without a fault from the previous Release (its indices by hash),
-    and the whole publish then brings the new version."""
+    """A publish cut off after the indices, before the signed Release: a
+    client that has not updated since an earlier Release takes the previous
+    one without a fault (its indices by hash, where the new ones under
+    their own names would not match it), and the whole publish then brings
+    the new version."""
     repository.publish(until="indices")
+    system.run(f"rm -f /var/lib/apt/lists/*{REPOSITORY_IN_CHROOT.replace('/', '_')}_*")
     result = system.run("apt-get update", check=False)
     said = result.stdout + result.stderr
     if result.returncode != 0 or re.search(r"^(W|E|Err):", said, re.M):
