@@ -33,6 +33,7 @@ tier_package=(
   dpkg-dev debhelper build-essential
   git                             # the upstream tarball is made with git archive
   libgtest-dev                    # the package's build runs the engine's tests
+  gnupg                           # the keyring package reads the repository's public keys
 )
 # apt-ftparchive makes the repository's indices, gpg signs them; the
 # packages' version is read from debian/changelog.
