@@ -190,6 +190,10 @@ class Keys:
             with open(os.path.join(gnupg, f"{name}.asc"), "w") as f:
                 f.write(run("gpg", "--batch", "--armor", "--export", self.fingerprints[name], env=self.env))
 
+    def close(self):
+        """Ends the gpg-agent that signing started for this keyring."""
+        subprocess.run(["gpgconf", "--kill", "gpg-agent"], env=self.env, capture_output=True)
+
     def of(self, *names):
         return " ".join(self.fingerprints[name] for name in names)
 
@@ -469,6 +473,8 @@ def main():
     finally:
         if "next_build" in locals() and next_build.poll() is None:
             next_build.kill()
+        if "keys" in locals():
+            keys.close()
         build_log.close()
         # Never removed while anything is mounted inside (/dev, /sys).
         with open("/proc/mounts") as mounts:

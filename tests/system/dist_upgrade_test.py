@@ -106,6 +106,8 @@ def main():
         print(f"FAILED: {failure}")
         return 1
     finally:
+        if "keys" in locals():
+            keys.close()
         with open("/proc/mounts") as mounts:
             if any(line.split()[1].startswith(root + "/") for line in mounts):
                 print(f"note: {root} still has mounts; {work} is left in place")
