@@ -20,6 +20,10 @@ configured = @[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_F
 switch_on = @grep -qx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt)$(filter BUILD_TESTING,$(1)),,-DBUILD_TESTING=OFF) -D$(1)=ON
 
+# In a git checkout without the format hook, one line says how to turn it on.
+hook_hint = @[ ! -e .git ] || git config core.hooksPath >/dev/null || \
+	echo "The format hook is off; to check each commit's C++ layout: git config core.hooksPath tools/hooks"
+
 program: deps-run
 	$(configured)
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel
@@ -31,6 +35,7 @@ run: program
 	 tools/virtual-display.sh $(BUILD)/src/vantrel; fi
 
 test: deps-test
+	$(hook_hint)
 	$(call switch_on,BUILD_TESTING)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE stress
@@ -38,6 +43,7 @@ test: deps-test
 # The tests to run after each change: every one but those that build the
 # package or need a real desktop (labels package and desktop, HACKING.md).
 fast-test: deps-test
+	$(hook_hint)
 	$(call switch_on,BUILD_TESTING)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --label-exclude '^(package|desktop)$$'
@@ -229,12 +235,13 @@ cross-check-%: deps-check
 
 # The platform layer as systems without POSIX get it, made of Qt alone,
 # built on Linux too (VANTREL_PORTABLE_PLATFORM), in $(BUILD)-portable: the
-# values file's tests and the rest of the platform layer's run against it.
-# Only their program and what it needs are built.
+# platform layer's tests and the window's runs on a values file run against
+# it. Only their programs and what they need are built.
 portable-check: deps-test
 	cmake -S . -B $(BUILD)-portable -DVANTREL_PORTABLE_PLATFORM=ON $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-portable -j $(JOBS) --target platform_tests
+	cmake --build $(BUILD)-portable -j $(JOBS) --target platform_tests values_window_tests
 	QT_QPA_PLATFORM=offscreen $(BUILD)-portable/tests/platform_tests --gtest_brief=1
+	QT_QPA_PLATFORM=offscreen $(BUILD)-portable/tests/values_window_tests --gtest_brief=1
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-portable $(CROSS_TARGETS:%=$(BUILD)-%)

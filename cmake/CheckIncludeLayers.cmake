@@ -1,7 +1,8 @@
 # Checks the layers of the sources under SOURCE_DIR (src/): each file
 # includes only its own layer and those below it,
 #
-#   numeric < core < platform, widgets < windows (the files of src/ itself)
+#   numeric < core < platform, widgets < windows < program (Vantrel.cpp,
+#   the one file of src/ itself)
 #
 # platform and widgets being beside each other, the engine (numeric and core)
 # includes no Qt header, and no headers include each other in a circle.
@@ -20,13 +21,15 @@ set(below_core numeric)
 set(below_platform numeric core)
 set(below_widgets numeric core)
 set(below_windows numeric core platform widgets)
+set(below_program numeric core platform widgets windows)
 
-# The layer of a path relative to SOURCE_DIR, as a file or as an include.
+# The layer of a path relative to SOURCE_DIR, as a file or as an include
+# (windows/Version.h is generated into the build folder).
 function(layer_of path out)
-  if(path MATCHES "^(numeric|core|platform|widgets)/")
+  if(path MATCHES "^(numeric|core|platform|widgets|windows)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
   else()
-    set(${out} windows PARENT_SCOPE)
+    set(${out} program PARENT_SCOPE)
   endif()
 endfunction()
 

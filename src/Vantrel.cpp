@@ -1,17 +1,20 @@
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 
-#include "ProgramIdentity.h"
-#include "ToolkitTranslations.h"
-#include "fmAbout.h"
-#include "fmHelp.h"
-#include "fmMain.h"
 #include "platform/BundledFaces.h"
 #include "platform/FontConfiguration.h"
 #include "platform/ProcessSignals.h"
 #include "platform/SessionEnd.h"
+#include "platform/StandardStreams.h"
+#include "platform/ValuesStore.h"
 #include "widgets/Fonts.h"
+#include "windows/ProgramIdentity.h"
+#include "windows/ToolkitTranslations.h"
+#include "windows/fmAbout.h"
+#include "windows/fmHelp.h"
+#include "windows/fmMain.h"
 
 // A copy installed for every user (by the package) keeps each user's prices
 // in that user's data folder, the super-user's too; a copy run from its own
@@ -36,11 +39,15 @@ int main(int argc, char* argv[])
     vantrel::SetDefaultWindowFont();
     vantrel::LoadToolkitTranslations();
 
+    // Where the prices live is decided here, once, before any window: the
+    // folder is held from now to the end of the run.
+    vantrel::PricesKeeper prices = vantrel::KeepPrices(vantrel::RunningExecutablePath(), vantrel::UserDataFolderPath(),
+                                                       kValuesRule);
     // The main window comes first and loads the stored prices while it is
     // being created. The information windows are made when first opened,
     // hidden until then, and shown over it; declared after it, they go
     // before it, and the main window goes last, saving the prices as it goes.
-    TForm1 Form1(QString(), QString(), kValuesRule);
+    TForm1 Form1(std::move(prices));
     // Its native window exists by now (it was placed on the screen), and
     // takes the icon once, before it is shown.
     vantrel::ApplyWindowIcon();

@@ -13,11 +13,11 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "MainWindowTexts.h"
 #include "core/Ladder.h"
 #include "platform/BundledFaces.h"
 #include "platform/FontConfiguration.h"
 #include "widgets/Fonts.h"
+#include "windows/MainWindowTexts.h"
 
 namespace {
 

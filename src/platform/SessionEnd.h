@@ -1,7 +1,7 @@
 #pragma once
 
 // The ends of a run that bypass the windows' destruction, where the prices
-// must still be saved, and the process set-up they depend on.
+// must still be saved.
 //
 // When the display goes away (the X server dies, the Wayland connection
 // fails) Qt reports it and ends the process itself, from inside the event
@@ -15,12 +15,6 @@
 #include <functional>
 
 namespace vantrel {
-
-// Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is
-// closed: a launcher may start the program without them, and the next file
-// or connection opened would take the number, so that Qt's warnings would
-// be written into the display connection. Call first, before Qt starts.
-void OpenMissingStandardStreams();
 
 // While an instance lives, an end of the process that skips the windows'
 // destruction runs `save` first, exactly once. Destroy it before the window

@@ -1,7 +1,7 @@
 // Without POSIX descriptors the standard streams stay as the program finds
 // them.
 
-#include "platform/SessionEnd.h"
+#include "platform/StandardStreams.h"
 
 namespace vantrel {
 

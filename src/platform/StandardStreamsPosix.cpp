@@ -1,6 +1,6 @@
 // The standard descriptors on POSIX systems.
 
-#include "platform/SessionEnd.h"
+#include "platform/StandardStreams.h"
 
 #include <cerrno>
 

@@ -1,4 +1,5 @@
-// The values file on a real file system: what a save leaves behind when it
+// The values file on a real file system, through the keeper of a program in
+// a test's folder that has no data folder: what a save leaves behind when it
 // succeeds and when it cannot, and what a load takes in.
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 
 #include "FileRights.h"
+#include "Keepers.h"
 #include "ValuesFolderTest.h"
 #include "core/ValuesFile.h"
 #include "platform/ValuesStore.h"
@@ -44,10 +46,13 @@ protected:
         ASSERT_TRUE(SetRights(path(), mode));
     }
 
+    // The keeper as a run of the program in the test's folder holds it.
+    vantrel::PricesKeeper Keeper() const { return KeeperBesideOnly(executable()); }
+
     bool Save(const vantrel::Prices& prices)
     {
         OrdinaryUser user;
-        return vantrel::WriteValuesFile(vantrel::NativePath(path()), prices);
+        return Keeper().save(prices).problem == vantrel::ValuesProblem::None;
     }
 };
 
@@ -60,7 +65,7 @@ TEST_F(ValuesStoreTest, SaveThenLoadGivesTheValuesBackBitForBit)
     EXPECT_EQ(ReadAll(path()), Bytes(prices));
 
     vantrel::Prices loaded{};
-    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    ASSERT_TRUE(Keeper().load(loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(prices));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
 }
@@ -110,6 +115,7 @@ TEST_F(ValuesStoreTest, SaveLeavesAFolderOfThatNameUntouched)
 {
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("vantrel.dat")));
     ASSERT_TRUE(SetRights(path(), 0777));
+    EXPECT_FALSE(Keeper().hasFile());
     EXPECT_FALSE(Save(kNew));
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_TRUE(QDir(path()).isEmpty());
@@ -154,6 +160,56 @@ TEST_F(ValuesStoreTest, AFailingWriteKeepsThePreviousValues)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")}) << "no temporary file may be left behind";
 }
 
+// A full disk where the folder takes no temporary file: the in-place write
+// fails (in a child with a file-size limit, a write beyond it fails with
+// EFBIG), at once or after half the record, and the old file must come
+// through whole: neither emptied nor new bytes followed by old ones.
+TEST_F(ValuesStoreTest, AFailingInPlaceWriteKeepsTheOldFile)
+{
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{40}}) {
+        for (const QByteArray& old : {Bytes(kOld), Bytes(kOld) + QByteArray(40, '\x7F'), Bytes(kOld).left(20)}) {
+            SCOPED_TRACE(testing::Message() << "limit " << limit << ", old file of " << old.size() << " bytes");
+            {
+                OrdinaryUser user;
+                ASSERT_TRUE(WriteAll(path(), old));
+            }
+            ASSERT_TRUE(SetRights(folder(), 0555));
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                const rlimit bytes{limit, limit};
+                std::signal(SIGXFSZ, SIG_IGN);
+                if (setrlimit(RLIMIT_FSIZE, &bytes) != 0)
+                    _exit(2);
+                OrdinaryUser user;
+                _exit(Keeper().save(kNew).problem == vantrel::ValuesProblem::None ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 1) << "the save should have reported its failure";
+            EXPECT_EQ(ReadAll(path()), old);
+            EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
+            ASSERT_TRUE(SetRights(folder(), 0755));
+        }
+    }
+}
+
+// Written in place, a longer file still ends up exactly 80 bytes long.
+TEST_F(ValuesStoreTest, AnInPlaceSaveCutsALongerFileToEightyBytes)
+{
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(WriteAll(path(), QByteArray(200, 'x')));
+    }
+    ASSERT_TRUE(SetRights(folder(), 0555));
+    {
+        OrdinaryUser user;
+        EXPECT_EQ(Keeper().save(kOld).problem, vantrel::ValuesProblem::None);
+    }
+    EXPECT_EQ(ReadAll(path()), Bytes(kOld));
+}
+
 TEST_F(ValuesStoreTest, LoadTakesAShortFileAndLeavesTheMissingBytesZero)
 {
     {
@@ -161,7 +217,7 @@ TEST_F(ValuesStoreTest, LoadTakesAShortFileAndLeavesTheMissingBytesZero)
         ASSERT_TRUE(WriteAll(path(), Bytes(kOld).left(20)));
     }
     vantrel::Prices loaded{};
-    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    ASSERT_TRUE(Keeper().load(loaded));
     QByteArray expected = Bytes(kOld).left(20);
     expected.append(60, '\0');
     EXPECT_EQ(Bytes(loaded), expected);
@@ -174,7 +230,7 @@ TEST_F(ValuesStoreTest, LoadReadsOnlyTheFirstEightyBytes)
         ASSERT_TRUE(WriteAll(path(), Bytes(kOld) + QByteArray(40, '\x7F')));
     }
     vantrel::Prices loaded{};
-    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    ASSERT_TRUE(Keeper().load(loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(kOld));
 }
 
@@ -184,16 +240,16 @@ TEST_F(ValuesStoreTest, LoadNeitherReadsNorCreatesWhatItCannotOpen)
     vantrel::Prices loaded{};
     {
         OrdinaryUser user;
-        EXPECT_TRUE(vantrel::ValuesFileExists(vantrel::NativePath(path())));
-        EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+        EXPECT_TRUE(Keeper().hasFile());
+        EXPECT_FALSE(Keeper().load(loaded));
     }
     EXPECT_EQ(Bytes(loaded), Bytes(vantrel::Prices{}));
 
     const QString missing = folder() + QStringLiteral("/missing.dat");
-    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(missing)));
-    EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(missing), loaded));
+    const vantrel::PricesKeeper keeper = KeeperBesideOnly(folder() + QStringLiteral("/missing"));
+    EXPECT_FALSE(keeper.hasFile());
+    EXPECT_FALSE(keeper.load(loaded));
     EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(folder())));
 }
 
 // Permissions bind the super-user too: a file nobody may write is neither
@@ -202,9 +258,9 @@ TEST_F(ValuesStoreTest, AReadOnlyFileIsLeftAloneWhoeverRunsTheProgram)
 {
     PlaceOldFile(0444);
     vantrel::Prices loaded{};
-    EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    EXPECT_FALSE(Keeper().load(loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(vantrel::Prices{}));
-    EXPECT_FALSE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
+    EXPECT_EQ(Keeper().save(kNew).problem, vantrel::ValuesProblem::ReadOnly);
     EXPECT_EQ(ReadAll(path()), Bytes(kOld));
     EXPECT_EQ(QFileInfo(path()).permissions() & 0x7077, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 }
@@ -220,7 +276,7 @@ TEST_F(ValuesStoreTest, ASaveByTheSuperUserKeepsTheFilesOwnerAndMode)
     PlaceOldFile(0640);
     const QByteArray native = QFile::encodeName(path());
     ASSERT_EQ(chown(native.constData(), testing_support::kNobody, testing_support::kNobody), 0);
-    ASSERT_TRUE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
+    ASSERT_EQ(Keeper().save(kNew).problem, vantrel::ValuesProblem::None);
     EXPECT_EQ(ReadAll(path()), Bytes(kNew));
     struct stat saved {};
     ASSERT_EQ(stat(native.constData(), &saved), 0);
@@ -245,8 +301,8 @@ TEST_P(SpecialFileTest, IsNeitherReadNorReplaced)
     if (GetParam().throughLink)
         ASSERT_TRUE(QFile::link(node, path()));
 
-    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(path())));
-    EXPECT_FALSE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
+    EXPECT_FALSE(Keeper().hasFile());
+    EXPECT_EQ(Keeper().save(kNew).problem, vantrel::ValuesProblem::NotAFile);
     struct stat after {};
     ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &after), 0);
     EXPECT_TRUE(S_ISFIFO(after.st_mode));

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "InfoWindow.h"
-#include "fmAbout.h"
-#include "fmHelp.h"
+#include "windows/InfoWindow.h"
+#include "windows/fmAbout.h"
+#include "windows/fmHelp.h"
 
 namespace testing_support {
 

@@ -6,17 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <ostream>
+#include <vector>
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QUrl>
 
+#include "Keepers.h"
 #include "ValuesFolderTest.h"
 #include "core/Ladder.h"
-#include "fmMain.h"
 #include "platform/AddressOpener.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
@@ -24,6 +30,61 @@
 #include "widgets/LabelRow.h"
 #include "widgets/PriceCell.h"
 #include "widgets/SignalCaption.h"
+#include "windows/fmMain.h"
+
+namespace testing_support {
+
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+
+inline double FromBits(std::uint64_t bits)
+{
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Ten cells as a fresh window shows them, and ten prices typed in, oldest
+// first.
+inline const QStringList kZeros(10, QStringLiteral("0"));
+inline const QStringList kMixed = {QStringLiteral("92"), QStringLiteral("97"),  QStringLiteral("94"),
+                                   QStringLiteral("99"), QStringLiteral("96"),  QStringLiteral("101"),
+                                   QStringLiteral("98"), QStringLiteral("103"), QStringLiteral("100"),
+                                   QStringLiteral("105")};
+
+// Values files the window meets at start, and the cells it shows for each.
+struct LoadCase {
+    const char* name;
+    QByteArray bytes;
+    QStringList cells;  // oldest first
+};
+
+inline void PrintTo(const LoadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+inline std::vector<LoadCase> LoadCases()
+{
+    const QByteArray twentyBytes = Bytes({1.5, -2.25, 3, 0, 0, 0, 0, 0, 0, 0}).left(20);
+    const QString empty;
+    return {
+        {"EightyZeroBytes", QByteArray(80, '\0'), QStringList(10, empty)},
+        {"EmptyFile", QByteArray(), QStringList(10, empty)},
+        {"TwentyBytes",
+         twentyBytes,
+         {empty, empty, empty, empty, empty, empty, empty, empty, QStringLiteral("-2.25"), QStringLiteral("1.5")}},
+        {"LongerThanEighty",
+         Bytes({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}) + QByteArray(20, '\x55'),
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+          QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")}},
+        {"NanAndInfinityPayloads",
+         Bytes({FromBits(0x7FF8'0000'0000'0001ull), kInf, -kInf, FromBits(0xFFF8'0000'0000'0000ull), 1, 0, 0, 0, 0, 0}),
+         {empty, empty, empty, empty, empty, QStringLiteral("1"), QStringLiteral("NAN"), QStringLiteral("-INF"),
+          QStringLiteral("INF"), QStringLiteral("NAN")}},
+    };
+}
+
+}  // namespace testing_support
 
 class MainWindowTest : public ValuesFolderTest {
 protected:
@@ -44,7 +105,7 @@ protected:
     // Creates and shows the window, as the program does at start.
     TForm1& Start()
     {
-        form_ = std::make_unique<TForm1>(executable());
+        form_ = std::make_unique<TForm1>(testing_support::KeeperFor(executable()));
         form_->show();
         form_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));

@@ -16,8 +16,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "ErrorGuard.h"
 #include "FileRights.h"
+#include "windows/ErrorGuard.h"
 
 class ValuesFolderTest : public testing::Test {
 protected:

@@ -8,7 +8,7 @@
 #include <QIcon>
 #include <QImage>
 
-#include "ApplicationIcon.h"
+#include "windows/ApplicationIcon.h"
 
 using vantrel::ApplicationIcon;
 

@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ErrorGuard.h"
 #include "core/Errors.h"
+#include "windows/ErrorGuard.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QPalette>
 
 #include "InfoWindows.h"
-#include "fmAbout.h"
 #include "widgets/LinkLabel.h"
+#include "windows/fmAbout.h"
 
 using testing_support::MakeWindow;
 using testing_support::Window;

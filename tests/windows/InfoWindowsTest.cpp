@@ -26,15 +26,15 @@
 #include <string>
 #include <vector>
 
-#include "InfoWindow.h"
 #include "InfoWindows.h"
-#include "Links.h"
-#include "fmAbout.h"
-#include "fmHelp.h"
 #include "platform/AddressOpener.h"
 #include "widgets/Fonts.h"
 #include "widgets/GradientButton.h"
 #include "widgets/LinkLabel.h"
+#include "windows/InfoWindow.h"
+#include "windows/Links.h"
+#include "windows/fmAbout.h"
+#include "windows/fmHelp.h"
 
 using vantrel::PixelFont;
 using vantrel::kComicSans;

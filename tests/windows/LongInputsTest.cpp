@@ -17,15 +17,16 @@
 #include <QLabel>
 #include <QTest>
 
+#include "Keepers.h"
 #include "ValuesFolderTest.h"
 #include "core/ArrowList.h"
 #include "core/EntryFilter.h"
-#include "fmMain.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
 #include "widgets/IndicatorShape.h"
 #include "widgets/PriceCell.h"
 #include "widgets/SignalCaption.h"
+#include "windows/fmMain.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     void SetUp() override
     {
         ValuesFolderTest::SetUp();
-        form_ = std::make_unique<TForm1>(executable());
+        form_ = std::make_unique<TForm1>(testing_support::KeeperFor(executable()));
         form_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     }

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QIcon>
 
-#include "ProgramIdentity.h"
 #include "platform/ValuesStore.h"
+#include "windows/ProgramIdentity.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QStringList>
 #include <QTranslator>
 
-#include "ToolkitTranslations.h"
-#include "fmHelp.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
+#include "windows/ToolkitTranslations.h"
+#include "windows/fmHelp.h"
 
 namespace {
 
