@@ -73,6 +73,7 @@ tier_check=(
   weston qt6-wayland              # the real window on a Wayland compositor
   "${tier_repository[@]}"         # the upgrade test publishes versions in a repository
   debootstrap                     # the fresh Debian 12 that the upgrade test installs into
+  e2fsprogs                       # the crash test's ext4 image: made, its journal replayed, its file read
 )
 tier_bench=(
   libbenchmark-dev
