@@ -14,6 +14,7 @@ constexpr std::uint32_t kSticky = 01000;
 constexpr std::uint32_t kSuperUser = 0;
 constexpr std::uint32_t kAnyRead = 0444;
 constexpr std::uint32_t kAnyWrite = 0222;
+constexpr std::uint32_t kRightWrite = 02;  // in an access list entry's three bits
 
 bool ExecutablesFolderCanHoldTheFile(const ValuesFileFacts& facts)
 {
@@ -61,15 +62,59 @@ std::string UserDataFolder(const HomeFacts& facts, std::string_view application)
     return Join(Join(home, ".local/share"), application);
 }
 
-bool GroupIsOwnersAlone(std::uint32_t owner, const std::vector<std::uint32_t>& members)
+bool IsOwnersPrivateGroup(const GroupFacts& group, std::uint32_t owner)
 {
-    return !members.empty()
-           && std::all_of(members.begin(), members.end(), [owner](std::uint32_t member) { return member == owner; });
+    const auto onlyOwner = [owner](const std::vector<std::uint32_t>& accounts) {
+        return std::all_of(accounts.begin(), accounts.end(),
+                           [owner](std::uint32_t account) { return account == owner; });
+    };
+    return group.known && group.id == group.ownerPrimaryGroup && !group.name.empty() && group.name == group.ownerName
+           && onlyOwner(group.listed) && onlyOwner(group.primaryOf);
 }
+
+namespace {
+
+bool OthersBitLetsWrite(const EntryOwnership& folder)
+{
+    return (folder.mode & kOtherWrite) != 0;
+}
+
+// Named users and other groups whose write right the mask leaves.
+bool NamedEntryLetsOthersWrite(const EntryOwnership& folder)
+{
+    if (!folder.accessList)
+        return false;
+    const AccessList& list = *folder.accessList;
+    return std::any_of(list.named.begin(), list.named.end(), [&](const AccessEntry& entry) {
+        const bool writes = (entry.rights & list.mask & kRightWrite) != 0;
+        return writes && (entry.isGroup ? !entry.groupIsOwnersPrivate : entry.id != folder.owner);
+    });
+}
+
+// The owning group's write right: under an access list its own entry,
+// after the mask, never the mask itself.
+bool OwningGroupLetsOthersWrite(const EntryOwnership& folder)
+{
+    const bool writes = folder.accessList
+                            ? (folder.accessList->owningGroupRights & folder.accessList->mask & kRightWrite) != 0
+                            : (folder.mode & kGroupWrite) != 0;
+    return writes && !folder.groupIsOwnersAlone;
+}
+
+}  // namespace
 
 bool OthersMayWriteIn(const EntryOwnership& folder)
 {
-    return (folder.mode & kOtherWrite) != 0 || ((folder.mode & kGroupWrite) != 0 && !folder.groupIsOwnersAlone);
+    return OthersBitLetsWrite(folder) || NamedEntryLetsOthersWrite(folder) || OwningGroupLetsOthersWrite(folder);
+}
+
+ValuesProblem FolderProblem(const EntryOwnership& folder)
+{
+    if (OthersBitLetsWrite(folder) || NamedEntryLetsOthersWrite(folder))
+        return ValuesProblem::OthersMayWrite;
+    if (OwningGroupLetsOthersWrite(folder))
+        return ValuesProblem::GroupNotPrivate;
+    return folder.owner == kSuperUser ? ValuesProblem::BelongsToRoot : ValuesProblem::BelongsToAnotherUser;
 }
 
 bool MayPassThrough(const EntryOwnership& folder, std::uint32_t user)
@@ -100,6 +145,14 @@ std::string AsideName(std::string_view name, std::uint32_t owner)
     return aside += owner == kSuperUser ? ".made-by-root" : ".made-by-uid-" + std::to_string(owner);
 }
 
+std::string MovedAsideText(std::string_view folder, std::string_view aside, std::uint32_t owner, bool pricesLoaded)
+{
+    std::string text = "\"" + std::string(folder) + "\" belonged to "
+                       + (owner == kSuperUser ? std::string("root") : std::string("another user"))
+                       + " and was moved aside to \"" + std::string(aside) + "\"";
+    return text += pricesLoaded ? "; its prices were loaded." : "; it held no prices that could be loaded.";
+}
+
 bool IsLoss(const ValuesLoss& loss)
 {
     return loss.problem != ValuesProblem::None && loss.problem != ValuesProblem::ReadOnly;
@@ -116,6 +169,9 @@ std::string ValuesLossText(const ValuesLoss& loss, LossMoment moment)
     case ValuesProblem::DoesNotExist: reason = path + " does not exist"; break;
     case ValuesProblem::CannotMake: reason = path + " could not be made"; break;
     case ValuesProblem::OthersMayWrite: reason = "another user may write " + path; break;
+    case ValuesProblem::GroupNotPrivate:
+        reason = "the group \"" + loss.group + "\" is not yours alone, and it may write " + path;
+        break;
     case ValuesProblem::BelongsToRoot: reason = path + " belongs to root"; break;
     case ValuesProblem::BelongsToAnotherUser: reason = path + " belongs to another user"; break;
     case ValuesProblem::ForeignLink: reason = path + " is another user's link"; break;
@@ -137,6 +193,11 @@ bool MayFollowLink(const EntryOwnership& link, std::uint32_t user)
 std::uint32_t CreatedFileMode(std::uint32_t umask)
 {
     return (0666 & ~umask) | 0600;
+}
+
+bool OverwriteInPlaceWhenFull(FileUse use, std::uint64_t existingSize)
+{
+    return use == FileUse::LoadAndSave && existingSize >= kValuesFileSize;
 }
 
 bool IsTemporaryName(std::string_view name, std::string_view target)

@@ -82,28 +82,65 @@ inline constexpr char kDataFolderName[] = "Vantrel";
 // when no home is left.
 std::string UserDataFolder(const HomeFacts& facts, std::string_view application);
 
+// A named user's or a named group's entry of an access control list;
+// rights as in a mode's three bits (4 read, 2 write, 1 search).
+struct AccessEntry {
+    bool isGroup = false;
+    std::uint32_t id = 0;
+    std::uint32_t rights = 0;
+    bool groupIsOwnersPrivate = false;  // a group that is the owner's private group (IsOwnersPrivateGroup)
+};
+
+// An entry's access control list, where it has one beyond its mode: the
+// mode's group bits are then the list's mask, not the owning group's rights.
+struct AccessList {
+    std::uint32_t owningGroupRights = 0;
+    std::uint32_t mask = 0;
+    std::vector<AccessEntry> named;
+};
+
 // Owners and modes as the file system reports them (POSIX numbering: the
 // super-user is 0, 022 the group's and others' write bits, 01000 sticky).
 struct EntryOwnership {
     std::uint32_t owner = 0;
     std::uint32_t mode = 0;
-    // The entry's group has no member but its owner (GroupIsOwnersAlone), so
-    // that its group's write bit lets no one else in: the group of one's own
+    // The entry's group is its owner's private group (IsOwnersPrivateGroup),
+    // so that its write right lets no one else in: the group of one's own
     // that many systems give each user, under a umask of 002.
     bool groupIsOwnersAlone = false;
+    std::optional<AccessList> accessList{};
+    std::string groupName{};  // for telling the user, where it is known
 };
 
 // Stands for a name in a group's member list that names no account.
 inline constexpr std::uint32_t kUnknownAccount = 0xFFFFFFFF;
 
-// Whether a group's members, every account that has it as its primary group
-// and every one its member list names, are the owner alone.
-bool GroupIsOwnersAlone(std::uint32_t owner, const std::vector<std::uint32_t>& members);
+// What the account databases say of an entry's group and its owner.
+struct GroupFacts {
+    bool known = false;  // the group and the owner's account could both be read
+    std::uint32_t id = 0;
+    std::string name;
+    std::uint32_t ownerPrimaryGroup = 0;
+    std::string ownerName;
+    std::vector<std::uint32_t> listed;     // its member list (kUnknownAccount for a name that names none)
+    std::vector<std::uint32_t> primaryOf;  // the accounts enumeration found with it as their primary group
+};
+
+// A group is the owner's private group only when all that can be known says
+// so: it is the owner's primary group, it has the owner's name (the user
+// private groups' convention), its member list names no one else, and no
+// account found by enumeration has it as its primary group. A directory's
+// client may list no accounts at all (sssd's enumerate = false), so the name
+// is what tells a private group from a shared one ("domain users"). A group
+// or account that cannot be read counts as shared.
+bool IsOwnersPrivateGroup(const GroupFacts& group, std::uint32_t owner);
 
 // Whether a user other than the owner may put, rename or remove entries in
 // the folder: its others' write bit, or its group's where the group is not
-// the owner's alone. The sticky bit does not count here: a stranger may
-// still add files to /tmp.
+// the owner's private group. With an access control list, any named user
+// and any group but the owner's private group whose write right the mask
+// leaves. The sticky bit does not count here: a stranger may still add
+// files to /tmp.
 bool OthersMayWriteIn(const EntryOwnership& folder);
 
 // A folder on the way to the data folder must belong to the user or the
@@ -149,6 +186,10 @@ FileUse UseOfExistingFile(const ExistingFileFacts& file, std::uint32_t user);
 // the user gets the place back and the other account's files stay whole.
 std::string AsideName(std::string_view name, std::uint32_t owner);
 
+// What the user is told at start when such a folder was moved aside: where
+// it went, and whether its prices came along.
+std::string MovedAsideText(std::string_view folder, std::string_view aside, std::uint32_t owner, bool pricesLoaded);
+
 // --- When the prices cannot be kept ----------------------------------------
 
 enum class ValuesProblem {
@@ -158,6 +199,7 @@ enum class ValuesProblem {
     DoesNotExist,          // a folder on the way does not exist and cannot be made there
     CannotMake,            // a folder or the file could not be made
     OthersMayWrite,        // another user may write a folder on the way or the data folder
+    GroupNotPrivate,       // ... through its group, which is not the owner's alone
     BelongsToRoot,         // a folder on the way, or the data folder, is the super-user's
     BelongsToAnotherUser,  // ... or another user's
     ForeignLink,           // another user's symbolic link
@@ -168,12 +210,19 @@ enum class ValuesProblem {
 };
 
 // Why the prices are not kept, and where: `path` is the file system's bytes
-// of the folder or file concerned; `detail` the system's own words, if any.
+// of the folder or file concerned; `detail` the system's own words, if any;
+// `group` the group's name for GroupNotPrivate.
 struct ValuesLoss {
     ValuesProblem problem = ValuesProblem::None;
     std::string path;
     std::string detail;
+    std::string group{};
 };
+
+// Why a folder may not be passed or used (it fails MayPassThrough or
+// IsPrivateFolder): its group where that alone lets others write, else
+// others, else whose it is.
+ValuesProblem FolderProblem(const EntryOwnership& folder);
 
 // Whether the user must be told: anything but a success or a file left
 // read-only on purpose.
@@ -190,6 +239,11 @@ std::string ValuesLossText(const ValuesLoss& loss, LossMoment moment);
 // for its owner: a umask of 0222 or 0277 must not make a file the program
 // itself then treats as read-only.
 std::uint32_t CreatedFileMode(std::uint32_t umask);
+
+// A save whose new file could not be written for want of room writes the
+// existing file in place instead, where that may be written in place and
+// already has a whole record: overwriting it takes no more room.
+bool OverwriteInPlaceWhenFull(FileUse use, std::uint64_t existingSize);
 
 // Folders made for the data folder are the user's alone (the XDG rules'
 // 0700), whatever the umask.

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include <dirent.h>
@@ -109,61 +110,133 @@ std::vector<char> EntryBuffer(int which)
     return std::vector<char>(std::size_t(std::max(::sysconf(which), 16384L)));
 }
 
-// Every account in the group: those its member list names (an unknown name
-// as kUnknownAccount) and those that have it as their primary group. An
-// unknown group may have anyone in it.
-std::vector<std::uint32_t> GroupMembers(gid_t id)
+// Looks an entry up with one of the reentrant account functions, growing
+// the buffer as it asks; the entry, or nullptr where there is none or the
+// database cannot be read.
+template <typename Entry, typename Key, typename Lookup>
+Entry* LookUp(Lookup lookup, Key key, Entry& entry, std::vector<char>& buffer)
 {
-    std::vector<char> buffer = EntryBuffer(_SC_GETGR_R_SIZE_MAX);
-    struct group entry {
-    }, *group = nullptr;
+    Entry* found = nullptr;
     int error = 0;
-    while ((error = ::getgrgid_r(id, &entry, buffer.data(), buffer.size(), &group)) == ERANGE)
+    while ((error = lookup(key, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
         buffer.resize(buffer.size() * 2);
-    if (error != 0 || !group)
-        return {kUnknownAccount};
-    std::vector<std::uint32_t> members;
-    std::vector<char> accountBuffer = EntryBuffer(_SC_GETPW_R_SIZE_MAX);
-    for (char** name = group->gr_mem; name && *name; ++name) {
-        struct passwd account {
-        }, *found = nullptr;
-        members.push_back(::getpwnam_r(*name, &account, accountBuffer.data(), accountBuffer.size(), &found) == 0
-                                  && found
-                              ? std::uint32_t(found->pw_uid)
-                              : kUnknownAccount);
-    }
-    ::setpwent();
-    while (const passwd* account = ::getpwent()) {
-        if (account->pw_gid == id)
-            members.push_back(std::uint32_t(account->pw_uid));
-    }
-    ::endpwent();
-    return members;
+    return error == 0 ? found : nullptr;
 }
 
-// A folder's owner and mode, and whether its group is its owner's alone. The
-// group database is asked only for a folder its group may write, once a run.
-EntryOwnership FolderOwnership(const struct stat& status)
+// What the account databases say of the group `id` and of the account
+// `owner` (IsOwnersPrivateGroup).
+GroupFacts GroupFactsOf(uid_t owner, gid_t id)
+{
+    GroupFacts facts;
+    facts.id = std::uint32_t(id);
+    std::vector<char> groupBuffer = EntryBuffer(_SC_GETGR_R_SIZE_MAX);
+    std::vector<char> accountBuffer = EntryBuffer(_SC_GETPW_R_SIZE_MAX);
+    struct group groupEntry {};
+    struct passwd account {};
+    const struct group* group = LookUp(::getgrgid_r, id, groupEntry, groupBuffer);
+    const struct passwd* owners = LookUp(::getpwuid_r, owner, account, accountBuffer);
+    if (!group || !owners)
+        return facts;
+    facts.known = true;
+    facts.name = group->gr_name;
+    facts.ownerPrimaryGroup = std::uint32_t(owners->pw_gid);
+    facts.ownerName = owners->pw_name;
+    for (char** name = group->gr_mem; name && *name; ++name) {
+        const struct passwd* member = LookUp(::getpwnam_r, *name, account, accountBuffer);
+        facts.listed.push_back(member ? std::uint32_t(member->pw_uid) : kUnknownAccount);
+    }
+    ::setpwent();
+    while (const passwd* other = ::getpwent()) {
+        if (other->pw_gid == id)
+            facts.primaryOf.push_back(std::uint32_t(other->pw_uid));
+    }
+    ::endpwent();
+    return facts;
+}
+
+// Whether the group is the owner's private group, and its name; the
+// databases are asked once a run for each owner and group.
+const std::pair<bool, std::string>& PrivateGroup(uid_t owner, gid_t id)
+{
+    static std::map<std::pair<uid_t, gid_t>, std::pair<bool, std::string>> known;
+    const auto key = std::make_pair(owner, id);
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    const GroupFacts facts = GroupFactsOf(owner, id);
+    return known[key] = {IsOwnersPrivateGroup(facts, std::uint32_t(owner)),
+                         facts.known ? facts.name : std::to_string(id)};
+}
+
+#ifdef __linux__
+constexpr const char* kAccessList = "system.posix_acl_access";
+constexpr const char* kDefaultAccessList = "system.posix_acl_default";
+
+// An extended attribute of the entry open at `fd`; a folder opened only to
+// be passed through is read through /proc, which names the same entry.
+ssize_t EntryAttribute(int fd, const char* name, std::vector<char>& value)
+{
+    ssize_t size = ::fgetxattr(fd, name, value.data(), value.size());
+    if (size < 0 && errno == EBADF) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        size = ::getxattr(self.c_str(), name, value.data(), value.size());
+    }
+    return size;
+}
+
+// The entry's access list beyond its mode, in the kernel's format: a
+// version, then entries of a tag, rights and an id, little-endian.
+std::optional<AccessList> AccessListOf(int fd, uid_t owner)
+{
+    std::vector<char> bytes(4096);
+    const ssize_t size = fd < 0 ? -1 : EntryAttribute(fd, kAccessList, bytes);
+    if (size < 4)
+        return std::nullopt;
+    const auto number = [&](std::size_t at, std::size_t width) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < width; ++i)
+            value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        return value;
+    };
+    enum : std::uint32_t { kUser = 0x02, kGroupObject = 0x04, kGroup = 0x08, kMask = 0x10 };
+    AccessList list;
+    list.mask = 07;  // a list without a mask limits nobody
+    for (std::size_t at = 4; at + 8 <= std::size_t(size); at += 8) {
+        const std::uint32_t tag = number(at, 2), rights = number(at + 2, 2) & 07, id = number(at + 4, 4);
+        if (tag == kGroupObject)
+            list.owningGroupRights = rights;
+        else if (tag == kMask)
+            list.mask = rights;
+        else if (tag == kUser || tag == kGroup)
+            list.named.push_back({tag == kGroup, id, rights, false});
+    }
+    for (AccessEntry& entry : list.named) {
+        if (entry.isGroup && (entry.rights & 02) != 0)
+            entry.groupIsOwnersPrivate = PrivateGroup(owner, gid_t(entry.id)).first;
+    }
+    return list;
+}
+#else
+std::optional<AccessList> AccessListOf(int, uid_t)
+{
+    return std::nullopt;
+}
+#endif
+
+// A folder's owner and mode, its access list, and whether its group is its
+// owner's private group (asked only for a folder its group may write).
+EntryOwnership FolderOwnership(int fd, const struct stat& status)
 {
     EntryOwnership ownership = Ownership(status);
-    if ((status.st_mode & S_IWGRP) != 0 && (status.st_mode & S_IWOTH) == 0) {
-        static std::map<std::pair<uid_t, gid_t>, bool> known;
-        const auto key = std::make_pair(status.st_uid, status.st_gid);
-        const auto found = known.find(key);
-        ownership.groupIsOwnersAlone = found != known.end()
-                                           ? found->second
-                                           : (known[key] = GroupIsOwnersAlone(status.st_uid,
-                                                                              GroupMembers(status.st_gid)));
-    }
+    ownership.accessList = AccessListOf(fd, status.st_uid);
+    if ((status.st_mode & S_IWGRP) != 0 && (status.st_mode & S_IWOTH) == 0)
+        std::tie(ownership.groupIsOwnersAlone, ownership.groupName) = PrivateGroup(status.st_uid, status.st_gid);
     return ownership;
 }
 
 // Why a folder may not be passed or used, in the user's terms.
-ValuesProblem OwnershipProblem(const EntryOwnership& folder)
+ValuesLoss FolderLoss(const EntryOwnership& folder, const std::string& path)
 {
-    if (OthersMayWriteIn(folder))
-        return ValuesProblem::OthersMayWrite;
-    return folder.owner == 0 ? ValuesProblem::BelongsToRoot : ValuesProblem::BelongsToAnotherUser;
+    return {FolderProblem(folder), path, {}, folder.groupName};
 }
 
 std::string SystemWords(int error)
@@ -197,11 +270,16 @@ struct Walk {
     ValuesLoss* loss = nullptr;  // told why the walk stopped, where it is given
 };
 
-Descriptor Fail(const Walk& walk, ValuesProblem problem, const std::string& path, std::string detail = {})
+Descriptor Fail(const Walk& walk, ValuesLoss loss)
 {
     if (walk.loss && walk.loss->problem == ValuesProblem::None)
-        *walk.loss = {problem, path, std::move(detail)};
+        *walk.loss = std::move(loss);
     return Descriptor();
+}
+
+Descriptor Fail(const Walk& walk, ValuesProblem problem, const std::string& path, std::string detail = {})
+{
+    return Fail(walk, ValuesLoss{problem, path, std::move(detail)});
 }
 
 std::string Child(const std::string& folder, const std::string& name)
@@ -252,8 +330,11 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
     }
     if (::fstat(next.get(), &status) != 0 || !S_ISDIR(status.st_mode))
         return Fail(walk, ValuesProblem::NotAFile, path);
-    if (walk.safeFolders && !MayPassThrough(FolderOwnership(status), RunningUser()))
-        return Fail(walk, OwnershipProblem(FolderOwnership(status)), path);
+    if (walk.safeFolders) {
+        const EntryOwnership ownership = FolderOwnership(next.get(), status);
+        if (!MayPassThrough(ownership, RunningUser()))
+            return Fail(walk, FolderLoss(ownership, path));
+    }
     return next;
 }
 
@@ -267,8 +348,11 @@ Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int&
     struct stat status {};
     if (!folder.valid() || ::fstat(folder.get(), &status) != 0)
         return Fail(walk, ValuesProblem::DoesNotExist, absolute ? "/" : ".");
-    if (walk.safeFolders && !MayPassThrough(FolderOwnership(status), RunningUser()))
-        return Fail(walk, OwnershipProblem(FolderOwnership(status)), absolute ? "/" : ".");
+    if (walk.safeFolders) {
+        const EntryOwnership ownership = FolderOwnership(folder.get(), status);
+        if (!MayPassThrough(ownership, RunningUser()))
+            return Fail(walk, FolderLoss(ownership, absolute ? "/" : "."));
+    }
     std::size_t begin = 0;
     while (begin < path.size()) {
         const std::size_t end = std::min(path.find('/', begin), path.size());
@@ -342,14 +426,15 @@ std::optional<Place> OpenPlace(const ValuesFileLocation& location, bool create, 
     struct stat status {};
     const auto isPrivate = [&] {
         return folder.valid() && ::fstat(folder.get(), &status) == 0
-               && IsPrivateFolder(FolderOwnership(status), RunningUser());
+               && IsPrivateFolder(FolderOwnership(folder.get(), status), RunningUser());
     };
     if (!isPrivate()) {
         struct stat standing {};
         const bool anothersFolder = ::fstatat(parent.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0
                                     && S_ISDIR(standing.st_mode) && standing.st_uid != RunningUser();
         if (problem.problem == ValuesProblem::None)
-            problem = {OwnershipProblem(FolderOwnership(anothersFolder ? standing : status)), dataFolder.native(), {}};
+            problem = anothersFolder ? FolderLoss(FolderOwnership(-1, standing), dataFolder.native())
+                                     : FolderLoss(FolderOwnership(folder.get(), status), dataFolder.native());
         if (anothersFolder && create)
             folder = TakeBack(parent.get(), above, name, standing, walk);
         if (!isPrivate()) {
@@ -634,7 +719,7 @@ FileUse UseOf(const Place& place, const struct stat& file)
                                   ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
                                   ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0,
                                   ::fstat(place.folder.get(), &folder) == 0
-                                      && IsPrivateFolder(FolderOwnership(folder), RunningUser())};
+                                      && IsPrivateFolder(FolderOwnership(place.folder.get(), folder), RunningUser())};
     return UseOfExistingFile(facts, RunningUser());
 }
 
@@ -667,10 +752,6 @@ ValuesLoss Examine(Place& place, struct stat& status, const std::string& path, F
         return {};
     return {PermissionsLetAnyoneUse(status.st_mode) ? ValuesProblem::CannotUse : ValuesProblem::ReadOnly, path, {}};
 }
-
-#ifdef __linux__
-constexpr const char* kAccessList = "system.posix_acl_access";
-#endif
 
 // Gives the new file what the old one had that others rely on: its owner
 // when the super-user saves (a run with raised rights must not leave the user
@@ -813,7 +894,7 @@ ValuesFileFacts GatherValuesFileFacts(const ValuesFileLocation& location, const 
             facts.userMayWriteFile = ::faccessat(place->folder.get(), place->name.c_str(), W_OK, 0) == 0;
             facts.fileIsUsersOwn = file.st_uid == RunningUser();
             facts.othersMayWriteFolder = ::fstat(place->folder.get(), &folder) != 0
-                                         || OthersMayWriteIn(FolderOwnership(folder));
+                                         || OthersMayWriteIn(FolderOwnership(place->folder.get(), folder));
             facts.isTheExecutable = ::stat(executable.c_str(), &program) == 0 && program.st_dev == file.st_dev
                                     && program.st_ino == file.st_ino;
             break;

@@ -173,21 +173,92 @@ TEST(OwnershipTest, TheSuperUsersOwnFoldersArePrivateToIt)
     EXPECT_FALSE(MayFollowLink({kUser, 0120777}, 0)) << "nor follows a user's link";
 }
 
-TEST(GroupIsOwnersAlone, OnlyWhenEveryMemberIsTheOwner)
+constexpr std::uint32_t kGroup = 1000;
+constexpr std::uint32_t kOtherGroup = 100;
+
+TEST(IsOwnersPrivateGroup, OnlyWhenEverythingKnownSaysSo)
 {
+    // ann's user private group, as useradd --user-group makes it.
+    const GroupFacts own{true, kGroup, "ann", kGroup, "ann", {}, {kUser}};
     const struct {
-        std::vector<std::uint32_t> members;
-        bool alone;
+        const char* name;
+        GroupFacts group;
+        bool isPrivate;
     } cases[] = {
-        {{kUser}, true},               // the primary group of the owner alone
-        {{kUser, kUser}, true},        // ... also named in its member list
-        {{}, false},                   // nobody's: not the owner's either
-        {{kUser, kOtherUser}, false},  // a second account has it as primary group or is listed
-        {{kOtherUser}, false},
-        {{kUser, kUnknownAccount}, false},  // a listed name that names no account
+        {"user_private_group", own, true},
+        {"also_listed_as_its_member", {true, kGroup, "ann", kGroup, "ann", {kUser}, {kUser}}, true},
+        {"enumeration_lists_no_account", {true, kGroup, "ann", kGroup, "ann", {}, {}}, true},
+        {"unreadable_database", {false, kGroup, "ann", kGroup, "ann", {}, {kUser}}, false},
+        {"not_the_owners_primary_group", {true, kGroup, "ann", kOtherGroup, "ann", {}, {}}, false},
+        // A directory's "domain users": nobody else is seen, the name tells.
+        {"a_directorys_shared_primary_group", {true, kGroup, "domain users", kGroup, "ann", {}, {kUser}}, false},
+        {"another_member_listed", {true, kGroup, "ann", kGroup, "ann", {kUser, kOtherUser}, {kUser}}, false},
+        {"a_listed_name_that_names_no_account",
+         {true, kGroup, "ann", kGroup, "ann", {kUnknownAccount}, {kUser}},
+         false},
+        {"another_account_has_it_as_primary", {true, kGroup, "ann", kGroup, "ann", {}, {kUser, kOtherUser}}, false},
+        {"no_name", {true, kGroup, "", kGroup, "", {}, {kUser}}, false},
     };
     for (const auto& row : cases)
-        EXPECT_EQ(GroupIsOwnersAlone(kUser, row.members), row.alone) << testing::PrintToString(row.members);
+        EXPECT_EQ(IsOwnersPrivateGroup(row.group, kUser), row.isPrivate) << row.name;
+}
+
+// --- Access control lists ------------------------------------------------------------
+
+// A folder of the user's with an access list: the mode's group bits are the
+// mask, and only the entries say who may write.
+struct AccessListCase {
+    std::string name;
+    std::uint32_t mode;
+    bool groupIsOwnersAlone;
+    AccessList list;
+    bool othersMayWrite;
+    ValuesProblem problem;
+};
+
+class AccessListTest : public testing::TestWithParam<AccessListCase> {};
+
+TEST_P(AccessListTest, CountsEveryEntryButTheOwnersPrivateGroupAsOthers)
+{
+    const AccessListCase& row = GetParam();
+    const EntryOwnership folder{kUser, row.mode, row.groupIsOwnersAlone, row.list, "ann"};
+    EXPECT_EQ(OthersMayWriteIn(folder), row.othersMayWrite);
+    EXPECT_EQ(IsPrivateFolder(folder, kUser), !row.othersMayWrite);
+    EXPECT_EQ(MayPassThrough(folder, kUser), !row.othersMayWrite);
+    if (row.othersMayWrite)
+        EXPECT_EQ(FolderProblem(folder), row.problem);
+}
+
+constexpr bool kPrivate = true;
+constexpr AccessEntry kColleague{false, kOtherUser, 07};
+constexpr AccessEntry kTeam{true, kOtherGroup, 07};
+
+const AccessListCase kAccessListCases[] = {
+    // setfacl -m u:colleague:rwx on a 0700 folder: group::--- mask::rwx.
+    {"user_entry", 040770, kPrivate, {0, 07, {kColleague}}, true, ValuesProblem::OthersMayWrite},
+    {"group_entry", 040770, kPrivate, {0, 07, {kTeam}}, true, ValuesProblem::OthersMayWrite},
+    {"user_entry_masked_to_read", 040750, kPrivate, {0, 05, {kColleague}}, false, {}},
+    {"user_entry_that_only_reads", 040750, kPrivate, {0, 05, {{false, kOtherUser, 05}}}, false, {}},
+    {"the_owner_named", 040770, kPrivate, {0, 07, {{false, kUser, 07}}}, false, {}},
+    {"the_owners_private_group_named", 040770, kPrivate, {0, 07, {{true, kGroup, 07, kPrivate}}}, false, {}},
+    // The owning group's own entry decides, after the mask, never the mask.
+    {"owning_group_writes_private", 040770, kPrivate, {07, 07, {kColleague}}, true, ValuesProblem::OthersMayWrite},
+    {"owning_private_group_alone", 040770, kPrivate, {07, 07, {}}, false, {}},
+    {"owning_shared_group_writes", 040770, !kPrivate, {07, 07, {}}, true, ValuesProblem::GroupNotPrivate},
+    {"owning_shared_group_masked", 040750, !kPrivate, {07, 05, {}}, false, {}},
+    {"owning_shared_group_reads", 040770, !kPrivate, {05, 07, {}}, false, {}},
+    {"others_bit", 040777, kPrivate, {0, 07, {}}, true, ValuesProblem::OthersMayWrite},
+};
+INSTANTIATE_TEST_SUITE_P(Entries, AccessListTest, testing::ValuesIn(kAccessListCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(FolderProblem, NamesTheGroupOnlyWhereItAloneLetsOthersIn)
+{
+    EXPECT_EQ(FolderProblem({kUser, 040775}), ValuesProblem::GroupNotPrivate);
+    EXPECT_EQ(FolderProblem({kUser, 040777}), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({kUser, 040757}), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({0, 040755}), ValuesProblem::BelongsToRoot);
+    EXPECT_EQ(FolderProblem({kOtherUser, 040700}), ValuesProblem::BelongsToAnotherUser);
 }
 
 TEST(OthersMayWriteIn, CountsTheStickyFolderAsWritable)
@@ -228,6 +299,16 @@ TEST(AsideName, SaysWhoseTheFolderIs)
     EXPECT_EQ(AsideName("Vantrel", kOtherUser), "Vantrel.made-by-uid-1001");
 }
 
+TEST(MovedAsideText, SaysWhereTheFolderWentAndWhetherItsPricesCame)
+{
+    EXPECT_EQ(MovedAsideText("/home/ann/.local/share/Vantrel", "/home/ann/.local/share/Vantrel.made-by-root", 0, true),
+              "\"/home/ann/.local/share/Vantrel\" belonged to root and was moved aside to "
+              "\"/home/ann/.local/share/Vantrel.made-by-root\"; its prices were loaded.");
+    EXPECT_EQ(MovedAsideText("/d/Vantrel", "/d/Vantrel.made-by-uid-1001", kOtherUser, false),
+              "\"/d/Vantrel\" belonged to another user and was moved aside to \"/d/Vantrel.made-by-uid-1001\"; it "
+              "held no prices that could be loaded.");
+}
+
 // --- What the user is told --------------------------------------------------------
 
 TEST(ValuesLossText, NamesThePlaceAndTheReasonInPlainWords)
@@ -240,6 +321,10 @@ TEST(ValuesLossText, NamesThePlaceAndTheReasonInPlainWords)
         {{ValuesProblem::OthersMayWrite, "/home/ann/.local", ""},
          LossMoment::AtStart,
          "Your prices will not be kept: another user may write \"/home/ann/.local\""},
+        {{ValuesProblem::GroupNotPrivate, "/home/ann/.local/share", "", "domain users"},
+         LossMoment::AtStart,
+         "Your prices will not be kept: the group \"domain users\" is not yours alone, and it may write "
+         "\"/home/ann/.local/share\""},
         {{ValuesProblem::BelongsToRoot, "/home/ann/.local/share/Vantrel", ""},
          LossMoment::AtStart,
          "Your prices will not be kept: \"/home/ann/.local/share/Vantrel\" belongs to root"},
@@ -277,6 +362,15 @@ TEST(CreatedFileMode, AlwaysLeavesTheOwnerReadAndWrite)
                  {0222, 0644}, {0277, 0600}, {0777, 0600}, {0027, 0640}};
     for (const auto& row : cases)
         EXPECT_EQ(CreatedFileMode(row.umask), row.mode) << std::oct << "umask " << row.umask;
+}
+
+TEST(OverwriteInPlaceWhenFull, OnlyAFileOfAWholeRecordThatMayBeWrittenInPlace)
+{
+    EXPECT_TRUE(OverwriteInPlaceWhenFull(FileUse::LoadAndSave, 80));
+    EXPECT_TRUE(OverwriteInPlaceWhenFull(FileUse::LoadAndSave, 4096));
+    EXPECT_FALSE(OverwriteInPlaceWhenFull(FileUse::LoadAndSave, 79)) << "the rest would need room";
+    EXPECT_FALSE(OverwriteInPlaceWhenFull(FileUse::LoadAndReplace, 80)) << "root's file is only replaced";
+    EXPECT_FALSE(OverwriteInPlaceWhenFull(FileUse::LeftAlone, 80));
 }
 
 // --- Leftovers of cut-short saves ----------------------------------------------
