@@ -251,6 +251,33 @@ bool PermissionsLetAnyoneUse(mode_t mode)
     return (mode & (S_IRUSR | S_IRGRP | S_IROTH)) != 0 && (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
+// Puts the folder's entries on the disk, so that a name given, changed or
+// made in it outlives a power cut. A folder this user may not read cannot be
+// opened for that; the whole system's writes are then. Some file systems
+// have nothing to sync a folder with (EINVAL): their entries need none.
+bool SyncFolder(int folder)
+{
+    const Descriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!readable.valid()) {
+        ::sync();
+        return true;
+    }
+    return ::fsync(readable.get()) == 0 || errno == EINVAL;
+}
+
+// Sets the mode of the entry open at `fd` through that descriptor, never by
+// a name that could be swapped meanwhile; a descriptor opened only to pass
+// through a folder takes it through /proc, which names the same entry.
+bool ChangeMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return true;
+    if (errno != EBADF)
+        return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::chmod(self.c_str(), mode) == 0;
+}
+
 // The text of the symbolic link `name` in `folder`.
 std::optional<std::string> ReadLink(int folder, const std::string& name)
 {
@@ -307,11 +334,16 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
             return Fail(walk, ValuesProblem::DoesNotExist, path,
                         "\"" + (folderPath.empty() ? std::string(".") : folderPath) + "\" belongs to "
                             + (parent.st_uid == 0 ? "root" : "another user"));
-        if (::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0)
-            (void)::fchmodat(folder, name.c_str(), kCreatedFolderMode, 0);
-        else if (errno != EEXIST)
+        const bool made = ::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0;
+        if (!made && errno != EEXIST)
             return Fail(walk, ValuesProblem::CannotMake, path, SystemWords(errno));
         next = Descriptor(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
+        // The umask narrowed the mode; the folder made is the user's alone
+        // whatever it was, and its name is on the disk before anything goes
+        // into it (its parent, if made too, was synced in its own).
+        if (made && next.valid() && ::fstat(next.get(), &status) == 0 && status.st_uid == RunningUser()
+            && (!ChangeMode(next.get(), kCreatedFolderMode) || !SyncFolder(folder)))
+            return Fail(walk, ValuesProblem::CannotMake, path, SystemWords(errno));
     }
     if (!next.valid()) {
         // Not a folder: a link, which may be followed, or anything else.
@@ -389,7 +421,7 @@ Descriptor TakeBack(int parent, const std::string& parentPath, const std::string
     for (int attempt = 2; ::fstatat(parent, aside.c_str(), &above, AT_SYMLINK_NOFOLLOW) == 0 && attempt < 100;
          ++attempt)
         aside = base + '.' + std::to_string(attempt);
-    if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0)
+    if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0 || !SyncFolder(parent))
         return Descriptor();
     std::fprintf(stderr, "vantrel: %s belonged to %s; moved aside to %s\n", Child(parentPath, name).c_str(),
                  foreign.st_uid == 0 ? "root" : "another user", Child(parentPath, aside).c_str());
@@ -587,14 +619,15 @@ public:
     }
 
     // All bytes on the disk, then the file in the target's place: under its
-    // name directly where there is no file yet, else renamed over it.
+    // name directly where there is no file yet, else renamed over it; then
+    // the folder, so that the new name is on the disk too.
     bool commit()
     {
         if (::fsync(file_.get()) != 0)
             return false;
         if (name_.empty()) {
             if (Link(target_))
-                return file_.close();
+                return file_.close() && SyncFolder(folder_);
             for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
                 std::string name = target_ + std::string(kTemporaryInfix) + RandomSuffix();
                 if (Link(name))
@@ -606,7 +639,7 @@ public:
         if (!file_.close() || ::renameat(folder_, name_.c_str(), folder_, target_.c_str()) != 0)
             return false;
         name_.clear();
-        return true;
+        return SyncFolder(folder_);
     }
 
 private:
@@ -668,7 +701,7 @@ bool OverwriteInPlace(const Place& place, const ValuesRecord& record)
     }
     if (status.st_size > off_t(record.size()) && ::ftruncate(file.get(), off_t(record.size())) != 0)
         return false;
-    return file.close();
+    return ::fdatasync(file.get()) == 0 && file.close();
 }
 
 // A first file in a folder whose entries cannot be removed: made under its
@@ -679,7 +712,8 @@ bool CreateInPlace(const Place& place, const ValuesRecord& record)
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                              CreatedFileMode(CurrentUmask())));
     return file.valid() && ::fchmod(file.get(), CreatedFileMode(CurrentUmask())) == 0
-           && WriteFromStart(file.get(), record.data(), record.size()) == record.size() && file.close();
+           && WriteFromStart(file.get(), record.data(), record.size()) == record.size() && ::fsync(file.get()) == 0
+           && file.close() && SyncFolder(place.folder.get());
 }
 
 // Removes what saves cut short left in the folder, judged against the file
