@@ -528,6 +528,14 @@ void TForm1::LoadValues()
         QTimer::singleShot(0, this, [this] {
             vantrel::ReportError(this, vantrel::ValuesLossText(valuesFile_.loss, vantrel::LossMoment::AtStart));
         });
+    // A folder that a run as root left in the user's place went aside at
+    // start: the user hears where, the launcher's log too.
+    if (const auto& moved = valuesFile_.movedAside) {
+        const std::string text = vantrel::MovedAsideText(moved->folder.native(), moved->aside.native(), moved->owner,
+                                                         moved->prices.has_value());
+        std::fprintf(stderr, "vantrel: %s\n", text.c_str());
+        QTimer::singleShot(0, this, [this, text] { vantrel::ReportError(this, text); });
+    }
     if (!vantrel::ValuesFileExists(valuesFile_))
         return;
     vantrel::Prices loaded = Prices();

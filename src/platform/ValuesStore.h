@@ -7,8 +7,10 @@
 // never stops the program: the callers go on as if the file had held or taken
 // nothing, and are told why the prices could not be kept (ValuesLoss).
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <QString>
 
@@ -44,11 +46,22 @@ class HeldFolder;
 // user's data folder, made then where it is missing (empty when there is
 // none, and then nothing is loaded or saved). `loss` says why the prices of
 // this run cannot be kept, where they cannot.
+// A folder of another account's that stood where the user's data folder
+// belongs (left by a run as the super-user) and was moved aside at start,
+// untouched, with the prices it held where the user may load them.
+struct MovedAsideFolder {
+    std::filesystem::path folder;
+    std::filesystem::path aside;
+    std::uint32_t owner = 0;
+    std::optional<Prices> prices{};
+};
+
 struct ValuesFileLocation {
     std::filesystem::path file;
     bool inUserDataFolder = false;
     std::shared_ptr<HeldFolder> folder;
     ValuesLoss loss;
+    std::optional<MovedAsideFolder> movedAside{};
 };
 ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
                                     const std::filesystem::path& userDataFolder,
@@ -67,7 +80,8 @@ ValuesFileFacts GatherValuesFileFacts(const ValuesFileLocation& location, const 
 // read-only file left alone on purpose (ReadOnly), or why it cannot save.
 ValuesLoss ExamineValuesFile(const ValuesFileLocation& location);
 
-// The load and the save at a location. In the user's data folder they go
+// The load and the save at a location. Where a folder was moved aside, its
+// prices are loaded until the user's own folder holds a file. In the user's data folder they go
 // only through folders that are safe to pass (MayPassThrough) to a folder
 // that is the user's alone (IsPrivateFolder), without following another
 // user's link; the save makes missing folders there (for this user alone,

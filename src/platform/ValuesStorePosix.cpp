@@ -406,12 +406,43 @@ struct Place {
     std::string name;
 };
 
+ssize_t ReadFromStart(int fd, unsigned char* data, std::size_t size);
+
+// The prices of the values file `name` in the folder moved aside, where the
+// user may load them there as in the user's own folder (UseOfExistingFile):
+// a leftover of the super-user's is.
+std::optional<Prices> PricesMovedAside(int parent, const std::string& aside, const std::string& name)
+{
+    const Descriptor folder(::openat(parent, aside.c_str(), kFolderOpen | O_NOFOLLOW));
+    struct stat status {};
+    if (!folder.valid() || ::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const ExistingFileFacts facts{std::uint32_t(status.st_mode & 07777), std::uint32_t(status.st_uid),
+                                  ::faccessat(folder.get(), name.c_str(), R_OK, 0) == 0,
+                                  ::faccessat(folder.get(), name.c_str(), W_OK, 0) == 0, true};
+    if (UseOfExistingFile(facts, RunningUser()) == FileUse::LeftAlone)
+        return std::nullopt;
+    const Descriptor file(
+        ::openat(folder.get(), name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    ValuesRecord record{};
+    if (!file.valid() || ::fstat(file.get(), &opened) != 0 || opened.st_ino != status.st_ino
+        || opened.st_dev != status.st_dev)
+        return std::nullopt;
+    const ssize_t count = ReadFromStart(file.get(), record.data(), record.size());
+    if (count < 0)
+        return std::nullopt;
+    return DecodeValues(std::span<const unsigned char>(record.data(), std::size_t(count)));
+}
+
 // A folder another account made where the user's data folder belongs (a run
 // as the super-user with the user's environment) goes aside under a name that
 // says whose it is, inside the user's own folder, untouched; the user's own
-// takes its place. Returns the new folder's descriptor.
-Descriptor TakeBack(int parent, const std::string& parentPath, const std::string& name, const struct stat& foreign,
-                    const Walk& walk)
+// takes its place. Returns the new folder's descriptor; `moved` says where
+// the old one went and what prices it held.
+Descriptor TakeBack(int parent, const std::string& parentPath, const std::string& name, const std::string& file,
+                    const struct stat& foreign, const Walk& walk, std::optional<MovedAsideFolder>& moved)
 {
     struct stat above {};
     if (::fstat(parent, &above) != 0 || above.st_uid != RunningUser() || foreign.st_uid == RunningUser())
@@ -423,8 +454,8 @@ Descriptor TakeBack(int parent, const std::string& parentPath, const std::string
         aside = base + '.' + std::to_string(attempt);
     if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0 || !SyncFolder(parent))
         return Descriptor();
-    std::fprintf(stderr, "vantrel: %s belonged to %s; moved aside to %s\n", Child(parentPath, name).c_str(),
-                 foreign.st_uid == 0 ? "root" : "another user", Child(parentPath, aside).c_str());
+    moved = MovedAsideFolder{Child(parentPath, name), Child(parentPath, aside), std::uint32_t(foreign.st_uid),
+                             PricesMovedAside(parent, aside, file)};
     int links = 0;
     return OpenSubfolder(parent, parentPath, name, walk, links);
 }
@@ -432,7 +463,8 @@ Descriptor TakeBack(int parent, const std::string& parentPath, const std::string
 // The folder of a values file. The user's data folder is used only where it
 // is the user's alone and every folder on the way to it is safe; the
 // executable's folder is the running program's own, as the system gives it.
-std::optional<Place> OpenPlace(const ValuesFileLocation& location, bool create, ValuesLoss* loss = nullptr)
+std::optional<Place> OpenPlace(const ValuesFileLocation& location, bool create, ValuesLoss* loss = nullptr,
+                               std::optional<MovedAsideFolder>* moved = nullptr)
 {
     if (location.file.empty() || !location.file.has_filename())
         return std::nullopt;
@@ -467,8 +499,8 @@ std::optional<Place> OpenPlace(const ValuesFileLocation& location, bool create, 
         if (problem.problem == ValuesProblem::None)
             problem = anothersFolder ? FolderLoss(FolderOwnership(-1, standing), dataFolder.native())
                                      : FolderLoss(FolderOwnership(folder.get(), status), dataFolder.native());
-        if (anothersFolder && create)
-            folder = TakeBack(parent.get(), above, name, standing, walk);
+        if (anothersFolder && create && moved)
+            folder = TakeBack(parent.get(), above, name, location.file.filename().native(), standing, walk, *moved);
         if (!isPrivate()) {
             if (loss && loss->problem == ValuesProblem::None)
                 *loss = problem;
@@ -888,6 +920,14 @@ bool FolderTakesNewFiles(const Place& place)
     return NewFile(place.folder.get(), place.name).valid();
 }
 
+// The prices of the folder moved aside at start, while the user's own
+// folder holds no file of its own.
+const std::optional<Prices>& CarriedPrices(const ValuesFileLocation& location)
+{
+    static const std::optional<Prices> none;
+    return location.movedAside ? location.movedAside->prices : none;
+}
+
 // The place of a location: its held folder where it has one, else the folder
 // found by its path now.
 std::optional<Place> PlaceOf(const ValuesFileLocation& location, bool create)
@@ -906,7 +946,7 @@ std::optional<Place> PlaceOf(const ValuesFileLocation& location, bool create)
 
 void HoldFolder(ValuesFileLocation& location, bool create)
 {
-    std::optional<Place> place = OpenPlace(location, create, &location.loss);
+    std::optional<Place> place = OpenPlace(location, create, &location.loss, &location.movedAside);
     location.folder = std::make_shared<HeldFolder>(place ? place->folder.release() : -1);
 }
 
@@ -975,7 +1015,8 @@ bool ValuesFileExists(const ValuesFileLocation& location)
     // anything.
     std::optional<Place> place = PlaceOf(location, false);
     struct stat status {};
-    return place && Resolve(*place, status) == Found::File;
+    const Found found = place ? Resolve(*place, status) : Found::Other;
+    return found == Found::File || (found == Found::Missing && CarriedPrices(location));
 }
 
 bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
@@ -983,7 +1024,12 @@ bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
     // Only a file the save may take the prices back to is loaded.
     std::optional<Place> place = PlaceOf(location, false);
     struct stat status {};
-    if (!place || Resolve(*place, status) != Found::File || UseOf(*place, status) == FileUse::LeftAlone)
+    const Found found = place ? Resolve(*place, status) : Found::Other;
+    if (found == Found::Missing && CarriedPrices(location)) {
+        prices = *CarriedPrices(location);
+        return true;
+    }
+    if (found != Found::File || UseOf(*place, status) == FileUse::LeftAlone)
         return false;
     Descriptor file = OpenForReading(*place, status);
     if (!file.valid())
