@@ -901,8 +901,16 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
     } else {
         (void)::fchmod(file.fd(), CreatedFileMode(CurrentUmask()));
     }
-    if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit())
-        return WriteFailed(path, errno);
+    if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit()) {
+        // A full disk has no room for a new file, yet the old one's record
+        // can take the new bytes where they already stand.
+        const int error = errno;
+        const bool full = error == ENOSPC || error == EDQUOT;
+        return full && present && OverwriteInPlaceWhenFull(use, std::uint64_t(old.st_size))
+                       && OverwriteInPlace(place, record)
+                   ? ValuesLoss{}
+                   : WriteFailed(path, error);
+    }
     ClearLeftovers(place);
     return {};
 }
