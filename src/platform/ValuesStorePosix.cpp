@@ -616,17 +616,19 @@ mode_t CurrentUmask()
 // if it is ever left (IsLeftover). Removed again unless committed.
 class NewFile {
 public:
-    NewFile(int folder, const std::string& target) : folder_(folder), target_(target)
+    // `mode` as open asks it: a default access list of the folder's then
+    // decides what of it the file gets, else the umask.
+    NewFile(int folder, const std::string& target, mode_t mode = 0600) : folder_(folder), target_(target)
     {
 #ifdef O_TMPFILE
-        file_ = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        file_ = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file_.valid())
             return;
 #endif
         for (int attempt = 0; attempt < 100 && !file_.valid(); ++attempt) {
             std::string name = target + std::string(kTemporaryInfix) + RandomSuffix();
             file_ = Descriptor(
-                ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+                ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
             if (file_.valid())
                 name_ = std::move(name);
             else if (errno != EEXIST)
@@ -819,6 +821,46 @@ ValuesLoss Examine(Place& place, struct stat& status, const std::string& path, F
     return {PermissionsLetAnyoneUse(status.st_mode) ? ValuesProblem::CannotUse : ValuesProblem::ReadOnly, path, {}};
 }
 
+#ifdef __linux__
+// The old file's extended attributes of the user's namespace (a desktop's
+// tags, where a download came from) go to the new file; false where one
+// cannot.
+bool CopyUserAttributes(int from, int to)
+{
+    std::vector<char> names(4096);
+    ssize_t size = 0;
+    while ((size = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE)
+        names.resize(names.size() * 2);
+    if (size < 0)
+        return errno == ENOTSUP;
+    for (std::size_t at = 0; at < std::size_t(size); at += std::strlen(names.data() + at) + 1) {
+        const char* name = names.data() + at;
+        if (std::string_view(name).substr(0, 5) != "user.")
+            continue;
+        std::vector<char> value(4096);
+        ssize_t length = 0;
+        while ((length = ::fgetxattr(from, name, value.data(), value.size())) < 0 && errno == ERANGE)
+            value.resize(value.size() * 2);
+        if (length < 0 || ::fsetxattr(to, name, value.data(), std::size_t(length), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether files made in the folder take their rights from its default
+// access list, which the umask then does not narrow.
+bool HasDefaultAccessList(int folder)
+{
+    std::vector<char> list(4096);
+    return EntryAttribute(folder, kDefaultAccessList, list) > 0;
+}
+#else
+bool HasDefaultAccessList(int)
+{
+    return false;
+}
+#endif
+
 // Gives the new file what the old one had that others rely on: its owner
 // when the super-user saves (a run with raised rights must not leave the user
 // a file they can no longer write), its group, its mode and its access
@@ -840,6 +882,8 @@ bool TakeOverSharing(int newFile, const Place& place, const struct stat& old)
     if (const Descriptor oldFile = OpenForReading(place, old); oldFile.valid()) {
         size = ::fgetxattr(oldFile.get(), kAccessList, list.data(), list.size());
         listError = size < 0 ? errno : 0;
+        if (!CopyUserAttributes(oldFile.get(), newFile))
+            kept = false;
     } else {
         kept = false;
     }
@@ -887,7 +931,10 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
         const bool written = present ? inPlaceAllowed && OverwriteInPlace(place, record) : CreateInPlace(place, record);
         return written ? ValuesLoss{} : WriteFailed(path, errno);
     }
-    NewFile file(place.folder.get(), place.name);
+    // A first file under a default access list takes the rights that list
+    // gives; elsewhere what the umask leaves, and always the owner's.
+    const bool listDecides = !present && HasDefaultAccessList(place.folder.get());
+    NewFile file(place.folder.get(), place.name, listDecides ? 0666 : 0600);
     if (!file.valid())
         return present && inPlaceAllowed && OverwriteInPlace(place, record) ? ValuesLoss{} : WriteFailed(path, errno);
     if (present) {
@@ -898,7 +945,7 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
             return OverwriteInPlace(place, record) ? ValuesLoss{} : WriteFailed(path, errno);
         if (use == FileUse::LoadAndReplace)
             (void)::fchmod(file.fd(), old.st_mode & 07777);
-    } else {
+    } else if (!listDecides) {
         (void)::fchmod(file.fd(), CreatedFileMode(CurrentUmask()));
     }
     if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit()) {
