@@ -452,13 +452,14 @@ def close_box(display, window):
     screen.close()
 
 
-def other_window_of(display, pid, window):
-    """A visible window of the program's besides `window`: the box over it."""
+def other_window_of(display, pid, window, timeout=TIMEOUT):
+    """A visible window of the program's besides `window`: the box over it
+    (None when there is none within the timeout of 0)."""
     def probe():
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "."],
                                env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
         return next((w for w in found.stdout.split() if w != window), None)
-    return poll("a box over the window", probe, TIMEOUT)
+    return poll("a box over the window", probe, timeout) if timeout else probe()
 
 
 def fill(path):
@@ -746,10 +747,19 @@ def rows():
     def free_room_after_the_close_box(s, process, display, window):
         add_price(s, process, display, window)
         close_box(display, window)
-        box = other_window_of(display, process.pid, window)
+        other_window_of(display, process.pid, window)
         os.unlink(os.path.join(s.data, "filler"))
-        close_box(display, box)  # the box's own close box: its one answer, OK
-        poll("the program to end", lambda: process.poll() is not None, TIMEOUT)
+
+        def answered():
+            # The box's own close box is its one answer, OK; a box still
+            # being set up may miss it, so it is asked until the program ends.
+            if process.poll() is not None:
+                return True
+            box = other_window_of(display, process.pid, window, timeout=0)
+            if box:
+                close_box(display, box)
+            return False
+        poll("the program to end", answered, TIMEOUT, interval=0.5)
     # A short file: there is no whole record to overwrite in place.
     R.append(Row("full_disk_at_the_close_box_tried_again_at_the_end", full_data_folder(EIGHTIES[:20]),
                  lambda s: {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(
