@@ -18,6 +18,7 @@
 
 #include "core/ArrowList.h"
 #include "fmMain.h"
+#include "platform/ValuesStore.h"
 #include "widgets/ChartView.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
@@ -48,7 +49,10 @@ protected:
 // typed and one Calculate done, so that the chart holds ten arrows.
 class TypedWindow {
 public:
-    TypedWindow() : form_(std::make_unique<TForm1>(folder_.filePath(QStringLiteral("vantrel"))))
+    TypedWindow()
+        : form_(std::make_unique<TForm1>(
+            vantrel::KeepPrices(vantrel::NativePath(folder_.filePath(QStringLiteral("vantrel"))),
+                                vantrel::UserDataFolderPath())))
     {
         form_->show();
         if (!QTest::qWaitForWindowExposed(form_.get()))

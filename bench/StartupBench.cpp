@@ -17,6 +17,7 @@
 #include "InfoWindow.h"
 #include "fmMain.h"
 #include "platform/BundledFaces.h"
+#include "platform/ValuesStore.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void BM_MainWindowBuiltAndPainted(benchmark::State& state)
     QTemporaryDir folder;
     const QString executable = folder.filePath(QStringLiteral("vantrel"));
     for (auto _ : state) {
-        TForm1 form(executable);
+        TForm1 form(vantrel::KeepPrices(vantrel::NativePath(executable), vantrel::UserDataFolderPath()));
         form.ensurePolished();
         QImage image(form.size(), QImage::Format_ARGB32_Premultiplied);
         form.render(&image);

@@ -16,6 +16,7 @@
 #include "fmMain.h"
 #include "platform/BundledFaces.h"
 #include "platform/FontConfiguration.h"
+#include "platform/ValuesStore.h"
 #include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
@@ -47,7 +48,9 @@ public:
     Window()
     {
         previous_ = vantrel::SetErrorReporter([this](const QString&) { ++errors_; });
-        form_ = std::make_unique<TForm1>(folder_.filePath(QStringLiteral("vantrel")));
+        form_ = std::make_unique<TForm1>(
+            vantrel::KeepPrices(vantrel::NativePath(folder_.filePath(QStringLiteral("vantrel"))),
+                                vantrel::UserDataFolderPath()));
         form_->show();
         if (!QTest::qWaitForWindowExposed(form_.get()))
             qFatal("the window never showed");

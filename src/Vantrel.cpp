@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@
 #include "platform/FontConfiguration.h"
 #include "platform/ProcessSignals.h"
 #include "platform/SessionEnd.h"
+#include "platform/ValuesStore.h"
 #include "widgets/Fonts.h"
 
 // A copy installed for every user (by the package) keeps each user's prices
@@ -36,11 +38,15 @@ int main(int argc, char* argv[])
     vantrel::SetDefaultWindowFont();
     vantrel::LoadToolkitTranslations();
 
+    // Where the prices live is decided here, once, before any window: the
+    // folder is held from now to the end of the run.
+    vantrel::PricesKeeper prices = vantrel::KeepPrices(vantrel::RunningExecutablePath(), vantrel::UserDataFolderPath(),
+                                                       kValuesRule);
     // The main window comes first and loads the stored prices while it is
     // being created. The information windows are made when first opened,
     // hidden until then, and shown over it; declared after it, they go
     // before it, and the main window goes last, saving the prices as it goes.
-    TForm1 Form1(QString(), QString(), kValuesRule);
+    TForm1 Form1(std::move(prices));
     // Its native window exists by now (it was placed on the screen), and
     // takes the icon once, before it is shown.
     vantrel::ApplyWindowIcon();

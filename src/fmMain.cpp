@@ -175,23 +175,13 @@ private:
     }
 };
 
-// Decided once, before the load, and kept for the save at the end.
-vantrel::ValuesFileLocation LocateValues(const QString& executablePath, const QString& userDataFolder,
-                                         vantrel::ValuesRule rule)
-{
-    return vantrel::LocateValuesFile(
-        executablePath.isEmpty() ? vantrel::RunningExecutablePath() : vantrel::NativePath(executablePath),
-        userDataFolder.isEmpty() ? vantrel::UserDataFolderPath() : vantrel::NativePath(userDataFolder), rule);
-}
-
 }  // namespace
 
-TForm1::TForm1(const QString& executablePath, const QString& userDataFolder, vantrel::ValuesRule valuesRule,
-               QWidget* parent)
+TForm1::TForm1(vantrel::PricesKeeper keeper, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      valuesFile_(LocateValues(executablePath, userDataFolder, valuesRule))
+      keeper_(std::move(keeper))
 {
     InstallAccessibleInterface<TForm1, AccessibleMainWindow>();
     setWindowTitle(kCaption.toString());
@@ -524,22 +514,14 @@ void TForm1::LoadValues()
 {
     // A run whose prices cannot be kept says so as soon as the window is on
     // screen, before anything is typed.
-    if (vantrel::IsLoss(valuesFile_.loss))
+    if (vantrel::IsLoss(keeper_.lossAtStart()))
         QTimer::singleShot(0, this, [this] {
-            vantrel::ReportError(this, vantrel::ValuesLossText(valuesFile_.loss, vantrel::LossMoment::AtStart));
+            vantrel::ReportError(this, vantrel::ValuesLossText(keeper_.lossAtStart(), vantrel::LossMoment::AtStart));
         });
-    // A folder that a run as root left in the user's place went aside at
-    // start: the user hears where, the launcher's log too.
-    if (const auto& moved = valuesFile_.movedAside) {
-        const std::string text = vantrel::MovedAsideText(moved->folder.native(), moved->aside.native(), moved->owner,
-                                                         moved->prices.has_value());
-        std::fprintf(stderr, "vantrel: %s\n", text.c_str());
-        QTimer::singleShot(0, this, [this, text] { vantrel::ReportError(this, text); });
-    }
-    if (!vantrel::ValuesFileExists(valuesFile_))
+    if (!keeper_.hasFile())
         return;
     vantrel::Prices loaded = Prices();
-    if (vantrel::ReadValuesFile(valuesFile_, loaded))
+    if (keeper_.load(loaded))
         ladder_.setPrices(loaded);
     ShowValues();
     DrawHistory();
@@ -549,7 +531,7 @@ void TForm1::SaveValues()
 {
     if (savedAtCloseBox_ && *savedAtCloseBox_ == vantrel::EncodeValues(Prices()))
         return;
-    const vantrel::ValuesLoss loss = vantrel::SaveValuesFile(valuesFile_, Prices());
+    const vantrel::ValuesLoss loss = keeper_.save(Prices());
     // No window is left to hold a box: a signal, a lost display.
     if (vantrel::IsLoss(loss))
         std::fprintf(stderr, "vantrel: %s\n", vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd).c_str());
@@ -561,12 +543,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     // a failed save is told over it; other ends save as the window goes.
     if (event->spontaneous()) {
         vantrel::RunGuarded(this, [this] {
-            const vantrel::ValuesLoss loss = vantrel::SaveValuesFile(valuesFile_, Prices());
-            // Only a save that went through spares the end of the run its
-            // own: a failed one is tried again then (the disk may have room).
-            if (!vantrel::IsLoss(loss))
-                savedAtCloseBox_ = vantrel::EncodeValues(Prices());
-            else
+            const vantrel::ValuesLoss loss = keeper_.save(Prices());
+            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
+            if (vantrel::IsLoss(loss))
                 vantrel::ReportError(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd));
         });
     }

@@ -9,7 +9,7 @@
 
 #include "core/Ladder.h"
 #include "core/ValuesFile.h"
-#include "platform/ValuesStore.h"
+#include "platform/PricesKeeper.h"
 
 class ChartView;
 class FramedLineEdit;
@@ -40,13 +40,9 @@ struct CalculateResult;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // The values file lies beside `executablePath` (the running program's
-    // own path when empty), whatever the current directory, or where that
-    // folder cannot hold it or the rule says so, in `userDataFolder` (the
-    // user's data folder for this program when empty).
-    explicit TForm1(const QString& executablePath = QString(), const QString& userDataFolder = QString(),
-                    vantrel::ValuesRule valuesRule = vantrel::ValuesRule::BesideExecutableFirst,
-                    QWidget* parent = nullptr);
+    // The prices are loaded from `keeper` as the window is made and saved to
+    // it as the window goes.
+    explicit TForm1(vantrel::PricesKeeper keeper, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The windows that Help and About show; created after this one.
@@ -136,7 +132,7 @@ private:
     void showCellTexts();
     void showResult(const vantrel::CalculateResult& result);
 
-    vantrel::ValuesFileLocation valuesFile_;
+    vantrel::PricesKeeper keeper_;
     // The record saved at the close box, so that the window's destruction
     // does not save it a second time.
     std::optional<vantrel::ValuesRecord> savedAtCloseBox_;

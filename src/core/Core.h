@@ -28,21 +28,29 @@
 // ChartGeometry.h turns the list into pixels, VerticalGradient.h the
 // buttons' and footer's gradients into rows.
 //
-// Between runs the prices live in an 80-byte record beside the executable
-// (ValuesFile.h: its path rule and byte layout), or in the user's own data
-// folder where the executable's folder cannot hold it or the copy is
-// installed for every user (ValuesLocation.h: where, the data folder from
-// the environment, which folders and links may be used, the modes of what
-// the save creates, and which leftovers of cut-short saves are cleared).
+// Between runs the prices live in an 80-byte record (ValuesFile.h: its byte
+// layout) beside the executable, or in the user's own data folder where the
+// executable's folder cannot hold it or the copy is installed for every user
+// (ValuesPlace.h: the file's path beside the executable, the choice, and the
+// data folder from the environment). ValuesTrust.h says which folders,
+// links and files may be used, ValuesSaving.h how a save goes, what it
+// carries over and which leftovers of cut-short saves are cleared,
+// FolderTakeBack.h when another account's folder in the data folder's place
+// goes aside, and ValuesLoss.h what the user is told where the prices cannot
+// be kept.
 
 #include "core/ArrowList.h"
 #include "core/Calculate.h"
 #include "core/ChartGeometry.h"
 #include "core/EntryFilter.h"
 #include "core/Errors.h"
+#include "core/FolderTakeBack.h"
 #include "core/Ladder.h"
 #include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "core/ValuesFile.h"
-#include "core/ValuesLocation.h"
+#include "core/ValuesLoss.h"
+#include "core/ValuesPlace.h"
+#include "core/ValuesSaving.h"
+#include "core/ValuesTrust.h"
 #include "core/VerticalGradient.h"

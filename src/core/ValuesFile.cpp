@@ -6,15 +6,6 @@
 
 namespace vantrel {
 
-std::string ValuesFilePath(std::string_view executablePath, std::string_view separators)
-{
-    const std::size_t last = executablePath.find_last_of(std::string(separators) + '.');
-    std::string_view stem = executablePath;
-    if (last != std::string_view::npos && executablePath[last] == '.')
-        stem = executablePath.substr(0, last);
-    return std::string(stem) + ".dat";
-}
-
 ValuesRecord EncodeValues(const Prices& prices)
 {
     ValuesRecord record{};

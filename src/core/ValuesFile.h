@@ -1,14 +1,12 @@
 #pragma once
 
-// Where the ten prices are kept between runs, and how they lie in the file:
-// 80 bytes, the ten doubles as little-endian IEEE-754, newest first, with no
-// header. Reading and writing the file itself is the platform layer's job.
+// How the ten prices lie in the values file: 80 bytes, the ten doubles as
+// little-endian IEEE-754, newest first, with no header. Where the file lies
+// is ValuesPlace.h's; reading and writing it is the platform layer's job.
 
 #include <array>
 #include <cstddef>
 #include <span>
-#include <string>
-#include <string_view>
 
 #include "core/Ladder.h"
 
@@ -20,17 +18,6 @@ static_assert(kValuesFileSize == 80,
               "(see kLadderSize)");
 
 using ValuesRecord = std::array<unsigned char, kValuesFileSize>;
-
-// Characters that end a folder name in an executable's path.
-#ifdef _WIN32
-inline constexpr std::string_view kPathSeparators = "\\/:";
-#else
-inline constexpr std::string_view kPathSeparators = "/";
-#endif
-
-// The executable's path with its extension replaced by ".dat": everything
-// from the last "." is cut unless a separator comes after it.
-std::string ValuesFilePath(std::string_view executablePath, std::string_view separators = kPathSeparators);
 
 // Bit for bit: nothing is converted, rounded or checked.
 ValuesRecord EncodeValues(const Prices& prices);

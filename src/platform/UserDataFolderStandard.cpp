@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "core/ValuesLocation.h"
+#include "core/ValuesPlace.h"
 
 namespace vantrel {
 

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/ValuesLocation.h"
+#include "core/ValuesPlace.h"
 
 namespace vantrel {
 

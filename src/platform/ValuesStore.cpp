@@ -1,49 +1,46 @@
-// What every values store shares: where a run keeps its prices, and the
-// functions on paths. Each store (ValuesStorePosix.cpp, ValuesStorePortable.cpp)
-// gives the rest.
+// Where a run keeps its prices, the same for every store: each store
+// (ValuesStorePosix.cpp, ValuesStorePortable.cpp) gives the rest.
 
 #include "platform/ValuesStore.h"
 
+#include <memory>
+
+#include "platform/HeldValuesFile.h"
+
 namespace vantrel {
 
-ValuesFileLocation LocateValuesFile(const std::filesystem::path& executable,
-                                    const std::filesystem::path& userDataFolder, ValuesRule rule)
+namespace {
+
+HeldValuesFile Locate(const std::filesystem::path& executable, const std::filesystem::path& userDataFolder,
+                      ValuesRule rule)
 {
     const std::filesystem::path beside = ValuesFilePathFor(executable);
     if (rule == ValuesRule::BesideExecutableFirst) {
         // The facts come from the folder held from here on, so that they hold
         // for the folder the save writes into.
-        ValuesFileLocation location{beside, false, {}, {}};
-        HoldFolder(location, false);
-        if (ChooseValuesLocation(GatherValuesFileFacts(location, executable), rule)
-            == ValuesLocation::BesideExecutable) {
-            if (!IsLoss(location.loss))
-                location.loss = ExamineValuesFile(location);
-            return location;
+        HeldValuesFile held{beside, false, {}, {}};
+        HoldFolder(held, false);
+        if (ChooseValuesPlace(GatherValuesFileFacts(held, executable), rule) == ValuesPlace::BesideExecutable) {
+            if (!IsLoss(held.loss))
+                held.loss = ExamineValuesFile(held);
+            return held;
         }
     }
     if (userDataFolder.empty())
         return {{}, true, nullptr, {ValuesProblem::NoHome, {}, {}}};
-    ValuesFileLocation location{userDataFolder / beside.filename(), true, {}, {}};
-    HoldFolder(location, true);
-    if (!IsLoss(location.loss))
-        location.loss = ExamineValuesFile(location);
-    return location;
+    HeldValuesFile held{userDataFolder / beside.filename(), true, {}, {}};
+    HoldFolder(held, true);
+    if (!IsLoss(held.loss))
+        held.loss = ExamineValuesFile(held);
+    return held;
 }
 
-bool ValuesFileExists(const std::filesystem::path& path)
-{
-    return ValuesFileExists(ValuesFileLocation{path, false, {}, {}});
-}
+}  // namespace
 
-bool ReadValuesFile(const std::filesystem::path& path, Prices& prices)
+PricesKeeper KeepPrices(const std::filesystem::path& executable, const std::filesystem::path& userDataFolder,
+                        ValuesRule rule)
 {
-    return ReadValuesFile(ValuesFileLocation{path, false, {}, {}}, prices);
-}
-
-bool WriteValuesFile(const std::filesystem::path& path, const Prices& prices)
-{
-    return SaveValuesFile(ValuesFileLocation{path, false, {}, {}}, prices).problem == ValuesProblem::None;
+    return PricesKeeper(std::make_shared<const HeldValuesFile>(Locate(executable, userDataFolder, rule)));
 }
 
 }  // namespace vantrel

@@ -2,8 +2,7 @@
 // system's own: on systems without POSIX, and on Linux too when the build asks
 // for it, so that this store is tested there.
 
-#include "platform/ValuesStore.h"
-
+#include <cstdint>
 #include <memory>
 #include <system_error>
 
@@ -14,7 +13,11 @@
 #include <QTemporaryFile>
 
 #include "core/ValuesFile.h"
-#include "core/ValuesLocation.h"
+#include "core/ValuesPlace.h"
+#include "core/ValuesSaving.h"
+#include "core/ValuesTrust.h"
+#include "platform/HeldValuesFile.h"
+#include "platform/ValuesStore.h"
 
 namespace vantrel {
 
@@ -33,10 +36,20 @@ QString QtPath(const std::filesystem::path& path)
     return QString::fromStdU16String(path.u16string());
 }
 
-// A read-only file is left alone, whoever runs the program.
-bool PermissionsLetAnyoneUse(const QFileInfo& file)
+// The file's permissions in POSIX numbering, as the engine's rules take them.
+std::uint32_t ModeOf(const QFileInfo& file)
 {
-    return file.permissions().testAnyFlags(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    const QFile::Permissions permissions = file.permissions();
+    std::uint32_t mode = 0;
+    const struct {
+        QFile::Permission permission;
+        std::uint32_t bit;
+    } kBits[] = {{QFile::ReadOwner, 0400}, {QFile::WriteOwner, 0200}, {QFile::ExeOwner, 0100},
+                 {QFile::ReadGroup, 040},  {QFile::WriteGroup, 020},  {QFile::ExeGroup, 010},
+                 {QFile::ReadOther, 04},   {QFile::WriteOther, 02},   {QFile::ExeOther, 01}};
+    for (const auto& [permission, bit] : kBits)
+        mode |= permissions.testFlag(permission) ? bit : 0;
+    return mode;
 }
 
 // The file open for reading and writing where the load reads it, and so
@@ -44,7 +57,7 @@ bool PermissionsLetAnyoneUse(const QFileInfo& file)
 // leaves usable and that this user may open so. Null elsewhere.
 std::unique_ptr<QFile> OpenAsTheLoadDoes(const QFileInfo& info)
 {
-    if (!info.isFile() || !PermissionsLetAnyoneUse(info))
+    if (!info.isFile() || !PermissionsLetAnyoneUse(ModeOf(info)))
         return nullptr;
     auto file = std::make_unique<QFile>(info.filePath());
     if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
@@ -91,7 +104,7 @@ bool UserMayWrite(const QString& path)
 
 }  // namespace
 
-void HoldFolder(ValuesFileLocation& location, bool create)
+void HoldFolder(HeldValuesFile& location, bool create)
 {
     // Qt holds no folder open: the load and the save find it by its path.
     if (!create || !location.inUserDataFolder || location.file.empty())
@@ -108,7 +121,7 @@ void HoldFolder(ValuesFileLocation& location, bool create)
         location.loss = {ValuesProblem::CannotMake, QtPath(folder).toStdString(), error.message()};
 }
 
-ValuesFileFacts GatherValuesFileFacts(const ValuesFileLocation& location, const std::filesystem::path& executable)
+ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& location, const std::filesystem::path& executable)
 {
     const std::filesystem::path& valuesFile = location.file;
     const QFileInfo file(QtPath(valuesFile));
@@ -116,7 +129,7 @@ ValuesFileFacts GatherValuesFileFacts(const ValuesFileLocation& location, const 
     facts.entry = file.isFile()                       ? ValuesEntry::RegularFile
                   : file.exists() || file.isSymLink() ? ValuesEntry::Other
                                                       : ValuesEntry::Missing;
-    facts.anyoneMayWriteFile = PermissionsLetAnyoneUse(file);
+    facts.anyoneMayWriteFile = (ModeOf(file) & 0222) != 0;
     facts.userMayWriteFile = file.isFile() && UserMayWrite(file.filePath());
     std::error_code error;
     facts.isTheExecutable = file.isFile() && std::filesystem::equivalent(valuesFile, executable, error);
@@ -134,7 +147,7 @@ std::filesystem::path RunningExecutablePath()
     return NativePath(QCoreApplication::applicationFilePath());
 }
 
-ValuesLoss ExamineValuesFile(const ValuesFileLocation& location)
+ValuesLoss ExamineValuesFile(const HeldValuesFile& location)
 {
     const QFileInfo existing(QtPath(location.file));
     const std::string path = existing.filePath().toStdString();
@@ -142,17 +155,17 @@ ValuesLoss ExamineValuesFile(const ValuesFileLocation& location)
         return existing.isSymLink() ? ValuesLoss{ValuesProblem::NotAFile, path, {}} : ValuesLoss{};
     if (!existing.isFile())
         return {ValuesProblem::NotAFile, path, {}};
-    if (!PermissionsLetAnyoneUse(existing))
-        return {ValuesProblem::ReadOnly, path, {}};
+    if (const std::uint32_t mode = ModeOf(existing); !PermissionsLetAnyoneUse(mode))
+        return {LeftAloneProblem(mode), path, {}};
     return OpenAsTheLoadDoes(existing) ? ValuesLoss{} : ValuesLoss{ValuesProblem::CannotUse, path, {}};
 }
 
-bool ValuesFileExists(const ValuesFileLocation& location)
+bool ValuesFileExists(const HeldValuesFile& location)
 {
     return QFileInfo(QtPath(location.file)).isFile();
 }
 
-bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
+bool ReadValuesFile(const HeldValuesFile& location, Prices& prices)
 {
     const std::unique_ptr<QFile> file = OpenAsTheLoadDoes(QFileInfo(QtPath(location.file)));
     if (!file)
@@ -165,12 +178,12 @@ bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
     return true;
 }
 
-ValuesLoss SaveValuesFile(const ValuesFileLocation& location, const Prices& prices)
+ValuesLoss SaveValuesFile(const HeldValuesFile& location, const Prices& prices)
 {
     const std::filesystem::path& path = location.file;
     if (path.empty())
         return IsLoss(location.loss) ? location.loss : ValuesLoss{ValuesProblem::NoHome, {}, {}};
-    ValuesFileLocation place = location;
+    HeldValuesFile place = location;
     HoldFolder(place, true);
     if (IsLoss(place.loss))
         return place.loss;

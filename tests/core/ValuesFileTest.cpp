@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ValuesFile.h"
+#include "core/ValuesPlace.h"
 
 using namespace vantrel;
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Keepers.h"
 #include "core/Errors.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
@@ -128,7 +129,7 @@ std::vector<ShownText> TextsOf(const QWidget& window)
 TEST(BundledFaces, CoverEveryCharacterThatIsShown)
 {
     QTemporaryDir folder;
-    TForm1 form(folder.filePath(QStringLiteral("vantrel")));
+    TForm1 form(testing_support::KeeperFor(folder.filePath(QStringLiteral("vantrel"))));
     form.setObjectName(QStringLiteral("Form1"));
     TfmAbout about;
     about.setObjectName(QStringLiteral("fmAbout"));

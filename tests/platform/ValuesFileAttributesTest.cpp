@@ -17,8 +17,8 @@
 #include <QStringList>
 
 #include "FileRights.h"
+#include "Keepers.h"
 #include "ValuesFolderTest.h"
-#include "platform/ValuesStore.h"
 
 using namespace testing_support;
 
@@ -51,7 +51,7 @@ TEST_F(ValuesFileAttributesTest, TheNewFileTakesTheOldOnesUserAttributes)
         GTEST_SKIP() << "the file system here takes no user attributes";
     struct stat before {};
     ASSERT_EQ(stat(path.constData(), &before), 0);
-    ASSERT_TRUE(vantrel::WriteValuesFile(vantrel::NativePath(valuesFile()), AfterAddingSeven(kOld)));
+    ASSERT_EQ(KeeperBesideOnly(executable()).save(AfterAddingSeven(kOld)).problem, vantrel::ValuesProblem::None);
     struct stat after {};
     ASSERT_EQ(stat(path.constData(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino) << "the save should have put a new file in place";
@@ -75,7 +75,7 @@ TEST_F(ValuesFileAttributesTest, AFirstFileUnderADefaultAccessListTakesItsRights
     {
         const Umask mask(077);
         OrdinaryUser user;
-        ASSERT_TRUE(vantrel::WriteValuesFile(vantrel::NativePath(valuesFile()), kOld));
+        ASSERT_EQ(KeeperBesideOnly(executable()).save(kOld).problem, vantrel::ValuesProblem::None);
     }
     struct stat status {};
     ASSERT_EQ(stat(QFile::encodeName(valuesFile()).constData(), &status), 0);

@@ -24,11 +24,11 @@
 #include <QProcess>
 
 #include "FileRights.h"
+#include "Keepers.h"
 #include "ProcessWaits.h"
 #include "ValuesFolderTest.h"
 #include "core/ValuesFile.h"
 #include "fmMain.h"
-#include "platform/ValuesStore.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"
 
@@ -54,7 +54,7 @@ protected:
     }
 
     // A running copy of the program: the window exists and has loaded.
-    std::unique_ptr<TForm1> Start() const { return std::make_unique<TForm1>(executable()); }
+    std::unique_ptr<TForm1> Start() const { return std::make_unique<TForm1>(KeeperFor(executable())); }
 
     static void Add(TForm1& form, const QString& text)
     {
@@ -187,7 +187,9 @@ TEST_F(ValuesFileFaultsTest, AFailingInPlaceWriteKeepsTheOldFile)
                 if (setrlimit(RLIMIT_FSIZE, &bytes) != 0)
                     _exit(2);
                 OrdinaryUser user;
-                _exit(vantrel::WriteValuesFile(vantrel::NativePath(valuesFile()), kAfterAddingSeven) ? 0 : 1);
+                _exit(KeeperBesideOnly(executable()).save(kAfterAddingSeven).problem == vantrel::ValuesProblem::None
+                          ? 0
+                          : 1);
             }
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -207,7 +209,7 @@ TEST_F(ValuesFileFaultsTest, AnInPlaceSaveCutsALongerFileToEightyBytes)
     ASSERT_TRUE(SetRights(folder(), 0555));
     {
         OrdinaryUser user;
-        EXPECT_TRUE(vantrel::WriteValuesFile(vantrel::NativePath(valuesFile()), kOld));
+        EXPECT_EQ(KeeperBesideOnly(executable()).save(kOld).problem, vantrel::ValuesProblem::None);
     }
     EXPECT_EQ(ReadAll(valuesFile()), Bytes(kOld));
 }

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include "FileRights.h"
+#include "Keepers.h"
 #include "ValuesFolderTest.h"
 #include "fmMain.h"
 #include "widgets/FramedLineEdit.h"
@@ -93,7 +94,7 @@ protected:
     vantrel::Prices Run()
     {
         OrdinaryUser user;
-        auto form = std::make_unique<TForm1>(executable(), dataFolder());
+        auto form = std::make_unique<TForm1>(KeeperFor(executable(), dataFolder()));
         const vantrel::Prices loaded = form->Prices();
         form->JvDotNetEdit1->setText(QStringLiteral("7"));
         form->JvNavPanelButton3Click(form->JvNavPanelButton3);

@@ -1,4 +1,5 @@
-// The values file on a real file system: what a save leaves behind when it
+// The values file on a real file system, through the keeper of a program in
+// a test's folder that has no data folder: what a save leaves behind when it
 // succeeds and when it cannot, and what a load takes in.
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 
 #include "FileRights.h"
+#include "Keepers.h"
 #include "ValuesFolderTest.h"
 #include "core/ValuesFile.h"
 #include "platform/ValuesStore.h"
@@ -44,10 +46,13 @@ protected:
         ASSERT_TRUE(SetRights(path(), mode));
     }
 
+    // The keeper as a run of the program in the test's folder holds it.
+    vantrel::PricesKeeper Keeper() const { return KeeperBesideOnly(executable()); }
+
     bool Save(const vantrel::Prices& prices)
     {
         OrdinaryUser user;
-        return vantrel::WriteValuesFile(vantrel::NativePath(path()), prices);
+        return Keeper().save(prices).problem == vantrel::ValuesProblem::None;
     }
 };
 
@@ -60,7 +65,7 @@ TEST_F(ValuesStoreTest, SaveThenLoadGivesTheValuesBackBitForBit)
     EXPECT_EQ(ReadAll(path()), Bytes(prices));
 
     vantrel::Prices loaded{};
-    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    ASSERT_TRUE(Keeper().load(loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(prices));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
 }
@@ -110,6 +115,7 @@ TEST_F(ValuesStoreTest, SaveLeavesAFolderOfThatNameUntouched)
 {
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("vantrel.dat")));
     ASSERT_TRUE(SetRights(path(), 0777));
+    EXPECT_FALSE(Keeper().hasFile());
     EXPECT_FALSE(Save(kNew));
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_TRUE(QDir(path()).isEmpty());
@@ -161,7 +167,7 @@ TEST_F(ValuesStoreTest, LoadTakesAShortFileAndLeavesTheMissingBytesZero)
         ASSERT_TRUE(WriteAll(path(), Bytes(kOld).left(20)));
     }
     vantrel::Prices loaded{};
-    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    ASSERT_TRUE(Keeper().load(loaded));
     QByteArray expected = Bytes(kOld).left(20);
     expected.append(60, '\0');
     EXPECT_EQ(Bytes(loaded), expected);
@@ -174,7 +180,7 @@ TEST_F(ValuesStoreTest, LoadReadsOnlyTheFirstEightyBytes)
         ASSERT_TRUE(WriteAll(path(), Bytes(kOld) + QByteArray(40, '\x7F')));
     }
     vantrel::Prices loaded{};
-    ASSERT_TRUE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    ASSERT_TRUE(Keeper().load(loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(kOld));
 }
 
@@ -184,16 +190,16 @@ TEST_F(ValuesStoreTest, LoadNeitherReadsNorCreatesWhatItCannotOpen)
     vantrel::Prices loaded{};
     {
         OrdinaryUser user;
-        EXPECT_TRUE(vantrel::ValuesFileExists(vantrel::NativePath(path())));
-        EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+        EXPECT_TRUE(Keeper().hasFile());
+        EXPECT_FALSE(Keeper().load(loaded));
     }
     EXPECT_EQ(Bytes(loaded), Bytes(vantrel::Prices{}));
 
     const QString missing = folder() + QStringLiteral("/missing.dat");
-    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(missing)));
-    EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(missing), loaded));
+    const vantrel::PricesKeeper keeper = KeeperBesideOnly(folder() + QStringLiteral("/missing"));
+    EXPECT_FALSE(keeper.hasFile());
+    EXPECT_FALSE(keeper.load(loaded));
     EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(folder())));
 }
 
 // Permissions bind the super-user too: a file nobody may write is neither
@@ -202,9 +208,9 @@ TEST_F(ValuesStoreTest, AReadOnlyFileIsLeftAloneWhoeverRunsTheProgram)
 {
     PlaceOldFile(0444);
     vantrel::Prices loaded{};
-    EXPECT_FALSE(vantrel::ReadValuesFile(vantrel::NativePath(path()), loaded));
+    EXPECT_FALSE(Keeper().load(loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(vantrel::Prices{}));
-    EXPECT_FALSE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
+    EXPECT_EQ(Keeper().save(kNew).problem, vantrel::ValuesProblem::ReadOnly);
     EXPECT_EQ(ReadAll(path()), Bytes(kOld));
     EXPECT_EQ(QFileInfo(path()).permissions() & 0x7077, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 }
@@ -220,7 +226,7 @@ TEST_F(ValuesStoreTest, ASaveByTheSuperUserKeepsTheFilesOwnerAndMode)
     PlaceOldFile(0640);
     const QByteArray native = QFile::encodeName(path());
     ASSERT_EQ(chown(native.constData(), testing_support::kNobody, testing_support::kNobody), 0);
-    ASSERT_TRUE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
+    ASSERT_EQ(Keeper().save(kNew).problem, vantrel::ValuesProblem::None);
     EXPECT_EQ(ReadAll(path()), Bytes(kNew));
     struct stat saved {};
     ASSERT_EQ(stat(native.constData(), &saved), 0);
@@ -245,8 +251,8 @@ TEST_P(SpecialFileTest, IsNeitherReadNorReplaced)
     if (GetParam().throughLink)
         ASSERT_TRUE(QFile::link(node, path()));
 
-    EXPECT_FALSE(vantrel::ValuesFileExists(vantrel::NativePath(path())));
-    EXPECT_FALSE(vantrel::WriteValuesFile(vantrel::NativePath(path()), kNew));
+    EXPECT_FALSE(Keeper().hasFile());
+    EXPECT_EQ(Keeper().save(kNew).problem, vantrel::ValuesProblem::NotAFile);
     struct stat after {};
     ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &after), 0);
     EXPECT_TRUE(S_ISFIFO(after.st_mode));

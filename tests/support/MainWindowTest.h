@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "Keepers.h"
 #include "ValuesFolderTest.h"
 #include "core/Ladder.h"
 #include "fmMain.h"
@@ -44,7 +45,7 @@ protected:
     // Creates and shows the window, as the program does at start.
     TForm1& Start()
     {
-        form_ = std::make_unique<TForm1>(executable());
+        form_ = std::make_unique<TForm1>(testing_support::KeeperFor(executable()));
         form_->show();
         form_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));

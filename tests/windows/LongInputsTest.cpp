@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "Keepers.h"
 #include "ValuesFolderTest.h"
 #include "core/ArrowList.h"
 #include "core/EntryFilter.h"
@@ -45,7 +46,7 @@ protected:
     void SetUp() override
     {
         ValuesFolderTest::SetUp();
-        form_ = std::make_unique<TForm1>(executable());
+        form_ = std::make_unique<TForm1>(testing_support::KeeperFor(executable()));
         form_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     }

@@ -32,6 +32,7 @@
 
 #include "ErrorGuard.h"
 #include "FileRights.h"
+#include "Keepers.h"
 #include "Links.h"
 #include "MainWindowTest.h"
 #include "ValuesFolderTest.h"
@@ -871,7 +872,7 @@ INSTANTIATE_TEST_SUITE_P(Modals, MainWindowModalHoverTest, testing::ValuesIn(kMo
 // window; they belong to it, but showing it must not prepare them.
 TEST_F(MainWindowTest, ShowingTheMainWindowReadsNoPictureOfTheHiddenWindows)
 {
-    form_ = std::make_unique<TForm1>(executable());
+    form_ = std::make_unique<TForm1>(testing_support::KeeperFor(executable()));
     TfmAbout about(form_.get());
     TfmHelp help(form_.get());
     form().setInformationWindows(&about, &help);

@@ -1,0 +1,88 @@
+#pragma once
+
+// How a save writes the values file: the way it goes (a new file that takes
+// the old one's place, or the old file written in place), what the new file
+// takes over from the old one, the modes of what the program creates, and
+// which leftovers of cut-short saves are cleared. The platform layer finds
+// the facts and carries the plan out.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/ValuesTrust.h"
+
+namespace vantrel {
+
+enum class SaveMethod {
+    Refuse,            // nothing is written
+    NewFile,           // a new file takes the old one's place once all its bytes are on the disk
+    OverwriteInPlace,  // the existing file's bytes are overwritten
+    CreateInPlace,     // a first file made under its own name
+};
+
+// What the new file takes over from the file it replaces.
+enum class CarryOver {
+    CreatedMode,  // nothing was there: CreatedFileMode
+    ModeOnly,     // the super-user's leftover in the user's own folder becomes the user's, with its mode
+    Sharing,      // its mode, group and access control list, which others rely on
+};
+
+struct SaveFacts {
+    bool filePresent = false;            // a regular file stands at the place
+    FileUse use = FileUse::LoadAndSave;  // UseOfExistingFile's verdict on it
+    bool folderAppendOnly = false;       // entries may be added to the folder, never removed or renamed
+    bool superUser = false;              // the super-user saves
+};
+
+struct SavePlan {
+    SaveMethod method = SaveMethod::Refuse;
+    CarryOver carry = CarryOver::CreatedMode;
+    // The new file keeps the old one's owner (a run with raised rights must
+    // not leave the user a file they can no longer write).
+    bool keepOwner = false;
+    // Where the new file cannot be made, or cannot take over what it must.
+    SaveMethod fallback = SaveMethod::Refuse;
+};
+
+// A new file takes the old one's place, so that a save cut short never
+// destroys the previous prices. In a folder whose entries can never be
+// removed a temporary file would stay, and a rename over the old file fail:
+// the file is written in place there, or made under its own name. A file
+// whose group or access list the new one cannot take keeps them by being
+// written in place, as where the folder takes no new file; the super-user's
+// leftover, replaced only by a new file of the user's own, is never written
+// in place.
+SavePlan PlanSave(const SaveFacts& facts);
+
+// A new values file gets what the umask allows, and always read and write
+// for its owner: a umask of 0222 or 0277 must not make a file the program
+// itself then treats as read-only.
+std::uint32_t CreatedFileMode(std::uint32_t umask);
+
+// Folders made for the data folder are the user's alone (the XDG rules'
+// 0700), whatever the umask.
+inline constexpr std::uint32_t kCreatedFolderMode = 0700;
+
+// --- Leftovers of cut-short saves ----------------------------------------
+
+// A temporary file of an earlier save that never finished. Where the file
+// system takes no unnamed temporary file, a save writes to
+// "<name>.saving-XXXXXX" first, a name no one gives a file of their own; such
+// a file is cleared only when it is certainly a leftover: the name's pattern,
+// a regular file of the user's with no other name, at most a record long, and
+// older than any save still running could be.
+struct LeftoverFacts {
+    bool regularFile = false;
+    bool usersOwn = false;
+    std::uint64_t links = 0;
+    std::uint64_t size = 0;
+    std::int64_t ageSeconds = 0;  // against this save's own new file, on the same clock
+};
+inline constexpr std::int64_t kLeftoverAgeSeconds = 600;
+inline constexpr std::string_view kTemporaryInfix = ".saving-";
+inline constexpr std::size_t kTemporarySuffixLength = 6;
+bool IsTemporaryName(std::string_view name, std::string_view target);
+bool IsLeftover(std::string_view name, std::string_view target, const LeftoverFacts& facts);
+
+}  // namespace vantrel

@@ -1,0 +1,69 @@
+#include "platform/posix/CarryAcross.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
+
+#include "platform/posix/AtomicFile.h"
+#include "platform/posix/Descriptor.h"
+
+namespace vantrel {
+
+namespace {
+
+#ifdef __linux__
+constexpr const char* kAccessList = "system.posix_acl_access";
+#endif
+
+// The old file's group, mode and access control list, and its owner where
+// the plan keeps it.
+bool TakeOverSharing(int newFile, const Place& place, const struct stat& old, bool keepOwner)
+{
+    bool kept = true;
+    if (keepOwner)
+        (void)::fchown(newFile, old.st_uid, old.st_gid);
+    else if (::fchown(newFile, uid_t(-1), old.st_gid) != 0)
+        kept = false;
+#ifdef __linux__
+    // The list may hold more than the mode can say (a colleague given read
+    // access); a new file may also have inherited one from the folder.
+    std::vector<char> list(4096);
+    ssize_t size = -1;
+    int listError = 0;
+    if (const Descriptor oldFile = OpenForReading(place, old); oldFile.valid()) {
+        size = ::fgetxattr(oldFile.get(), kAccessList, list.data(), list.size());
+        listError = size < 0 ? errno : 0;
+    } else {
+        kept = false;
+    }
+    (void)::fremovexattr(newFile, kAccessList);
+    (void)::fchmod(newFile, old.st_mode & 07777);
+    if (size > 0 && ::fsetxattr(newFile, kAccessList, list.data(), std::size_t(size), 0) != 0)
+        kept = false;
+    else if (size < 0 && listError != ENODATA && listError != ENOTSUP)
+        kept = false;
+#else
+    (void)place;
+    (void)::fchmod(newFile, old.st_mode & 07777);
+#endif
+    return kept;
+}
+
+}  // namespace
+
+bool CarryAcross(int newFile, const Place& place, const struct stat& old, const SavePlan& plan)
+{
+    switch (plan.carry) {
+    case CarryOver::CreatedMode: (void)::fchmod(newFile, CreatedFileMode(std::uint32_t(CurrentUmask()))); break;
+    case CarryOver::ModeOnly: (void)::fchmod(newFile, old.st_mode & 07777); break;
+    case CarryOver::Sharing: return TakeOverSharing(newFile, place, old, plan.keepOwner);
+    }
+    return true;
+}
+
+}  // namespace vantrel

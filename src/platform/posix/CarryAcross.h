@@ -1,0 +1,20 @@
+#pragma once
+
+// What a new values file takes over from the file it replaces, as the save's
+// plan says (CarryOver in core/ValuesSaving.h): nothing but the mode a new
+// file gets, the old file's mode alone, or its mode, group and access
+// control list, and its owner where the plan keeps it.
+
+#include <sys/stat.h>
+
+#include "core/ValuesSaving.h"
+#include "platform/posix/FolderWalk.h"
+
+namespace vantrel {
+
+// Gives `newFile` what the plan carries over from `old`, the file found at
+// the place. Returns false where the new file could not take the old one's
+// group or access control list: the file is then better written in place.
+bool CarryAcross(int newFile, const Place& place, const struct stat& old, const SavePlan& plan);
+
+}  // namespace vantrel

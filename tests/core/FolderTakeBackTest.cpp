@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/FolderTakeBack.h"
+
+using namespace vantrel;
+
+namespace {
+
+constexpr std::uint32_t kUser = 1000;
+constexpr std::uint32_t kOtherUser = 1001;
+
+TEST(MayTakeBack, OnlyAnotherAccountsFolderInsideTheUsersOwnAndOnlyWhenMaking)
+{
+    const struct {
+        const char* name;
+        StandingFolderFacts standing;
+        bool making;
+        bool takenBack;
+    } cases[] = {
+        {"roots_folder_in_the_users_own", {true, 0, kUser}, true, true},
+        {"another_users_folder_in_the_users_own", {true, kOtherUser, kUser}, true, true},
+        {"at_the_load_nothing_moves", {true, 0, kUser}, false, false},
+        {"the_users_own_folder", {true, kUser, kUser}, true, false},
+        {"a_link_or_a_file_of_roots", {false, 0, kUser}, true, false},
+        {"inside_a_folder_of_roots", {true, 0, 0}, true, false},
+        {"inside_another_users_folder", {true, kOtherUser, kOtherUser}, true, false},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(MayTakeBack(row.standing, kUser, row.making), row.takenBack) << row.name;
+}
+
+TEST(AsideName, SaysWhoseTheFolderIsAndCountsFromTheSecondAttempt)
+{
+    EXPECT_EQ(AsideName("Vantrel", 0), "Vantrel.made-by-root");
+    EXPECT_EQ(AsideName("Vantrel", kOtherUser), "Vantrel.made-by-uid-1001");
+    EXPECT_EQ(AsideName("Vantrel", 0, 2), "Vantrel.made-by-root.2");
+    EXPECT_EQ(AsideName("Vantrel", kOtherUser, 99), "Vantrel.made-by-uid-1001.99");
+}
+
+TEST(TakeBackNotice, NamesBothPlacesAndWhose)
+{
+    EXPECT_EQ(TakeBackNotice("/home/ann/.local/share/Vantrel", 0, "/home/ann/.local/share/Vantrel.made-by-root"),
+              "/home/ann/.local/share/Vantrel belonged to root; moved aside to "
+              "/home/ann/.local/share/Vantrel.made-by-root");
+    EXPECT_EQ(TakeBackNotice("/d/Vantrel", kOtherUser, "/d/Vantrel.made-by-uid-1001.2"),
+              "/d/Vantrel belonged to another user; moved aside to /d/Vantrel.made-by-uid-1001.2");
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ValuesTrust.h"
+
+using namespace vantrel;
+
+namespace {
+
+// --- Owners and modes ----------------------------------------------------------
+
+struct OwnershipCase {
+    std::string name;
+    EntryOwnership entry;
+    bool passThrough;  // as a folder on the way
+    bool isPrivate;    // as the program's own data folder
+    bool follow;       // as a symbolic link
+};
+
+class OwnershipTest : public testing::TestWithParam<OwnershipCase> {};
+
+constexpr std::uint32_t kUser = 1000;
+constexpr std::uint32_t kOtherUser = 1001;
+
+TEST_P(OwnershipTest, DecidesWhatTheProgramMayUse)
+{
+    const OwnershipCase& row = GetParam();
+    EXPECT_EQ(MayPassThrough(row.entry, kUser), row.passThrough);
+    EXPECT_EQ(IsPrivateFolder(row.entry, kUser), row.isPrivate);
+    EXPECT_EQ(MayFollowLink(row.entry, kUser), row.follow);
+}
+
+constexpr bool kGroupOfItsOwner = true;
+
+const OwnershipCase kOwnershipCases[] = {
+    {"users_0700", {kUser, 040700}, true, true, true},
+    {"users_0755", {kUser, 040755}, true, true, true},
+    {"users_group_writable", {kUser, 040775}, false, false, true},
+    {"users_world_writable", {kUser, 040777}, false, false, true},
+    {"users_world_writable_sticky", {kUser, 041777}, true, false, true},
+    {"root_0755", {0, 040755}, true, false, true},
+    {"root_sticky_tmp", {0, 041777}, true, false, true},
+    {"root_world_writable", {0, 040777}, false, false, true},
+    {"another_users_0700", {kOtherUser, 040700}, false, false, false},
+    {"another_users_0777", {kOtherUser, 040777}, false, false, false},
+    // umask 002 with a group of the user's own: the group's write bit lets no
+    // one else in; a group with other members does, and others' bit always.
+    {"users_0775_own_group", {kUser, 040775, kGroupOfItsOwner}, true, true, true},
+    {"users_2775_own_group", {kUser, 042775, kGroupOfItsOwner}, true, true, true},
+    {"users_0777_own_group", {kUser, 040777, kGroupOfItsOwner}, false, false, true},
+    {"roots_0775_own_group", {0, 040775, kGroupOfItsOwner}, true, false, true},
+    {"another_users_0775_own_group", {kOtherUser, 040775, kGroupOfItsOwner}, false, false, false},
+};
+INSTANTIATE_TEST_SUITE_P(Entries, OwnershipTest, testing::ValuesIn(kOwnershipCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(OwnershipTest, TheSuperUsersOwnFoldersArePrivateToIt)
+{
+    EXPECT_TRUE(IsPrivateFolder({0, 040700}, 0));
+    EXPECT_FALSE(IsPrivateFolder({kUser, 040700}, 0)) << "root never uses a user's data folder";
+    EXPECT_FALSE(MayFollowLink({kUser, 0120777}, 0)) << "nor follows a user's link";
+}
+
+TEST(GroupIsOwnersAlone, OnlyWhenEveryMemberIsTheOwner)
+{
+    const struct {
+        std::vector<std::uint32_t> members;
+        bool alone;
+    } cases[] = {
+        {{kUser}, true},               // the primary group of the owner alone
+        {{kUser, kUser}, true},        // ... also named in its member list
+        {{}, false},                   // nobody's: not the owner's either
+        {{kUser, kOtherUser}, false},  // a second account has it as primary group or is listed
+        {{kOtherUser}, false},
+        {{kUser, kUnknownAccount}, false},  // a listed name that names no account
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(GroupIsOwnersAlone(kUser, row.members), row.alone) << testing::PrintToString(row.members);
+}
+
+TEST(OthersMayWriteIn, CountsTheStickyFolderAsWritable)
+{
+    EXPECT_TRUE(OthersMayWriteIn({0, 041777}));
+    EXPECT_TRUE(OthersMayWriteIn({kUser, 040775}));
+    EXPECT_FALSE(OthersMayWriteIn({kUser, 040775, kGroupOfItsOwner}));
+    EXPECT_FALSE(OthersMayWriteIn({kUser, 040755}));
+}
+
+// --- A values file already there ------------------------------------------------
+
+TEST(UseOfExistingFile, TakesOverTheSuperUsersLeftoverOnlyInTheUsersOwnFolder)
+{
+    const struct {
+        const char* name;
+        ExistingFileFacts file;
+        FileUse use;
+    } cases[] = {
+        {"own_file", {0644, kUser, true, true, false}, FileUse::LoadAndSave},
+        {"own_file_in_the_data_folder", {0600, kUser, true, true, true}, FileUse::LoadAndSave},
+        {"read_only_for_everyone", {0444, kUser, true, false, true}, FileUse::LeftAlone},
+        {"write_only", {0200, kUser, false, true, true}, FileUse::LeftAlone},
+        {"roots_leftover_in_the_data_folder", {0644, 0, true, false, true}, FileUse::LoadAndReplace},
+        {"roots_leftover_beside_the_program", {0644, 0, true, false, false}, FileUse::LeftAlone},
+        {"roots_unreadable_leftover", {0600, 0, false, false, true}, FileUse::LeftAlone},
+        {"another_users_file_in_the_data_folder", {0644, kOtherUser, true, false, true}, FileUse::LeftAlone},
+        {"roots_read_only_file", {0444, 0, true, false, true}, FileUse::LeftAlone},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(UseOfExistingFile(row.file, kUser), row.use) << row.name;
+    EXPECT_EQ(UseOfExistingFile({0644, 0, true, true, true}, 0), FileUse::LoadAndSave) << "the super-user's own";
+}
+
+TEST(MayMakeFolderIn, OnlyTheUsersOwn)
+{
+    EXPECT_TRUE(MayMakeFolderIn(kUser, kUser));
+    EXPECT_FALSE(MayMakeFolderIn(0, kUser)) << "not in a home of root's";
+    EXPECT_FALSE(MayMakeFolderIn(kOtherUser, kUser));
+    EXPECT_TRUE(MayMakeFolderIn(0, 0));
+}
+
+TEST(FolderProblem, SaysWhyAFolderMayNotBeUsed)
+{
+    EXPECT_EQ(FolderProblem({kUser, 040777}), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({0, 040775}), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({0, 040755}), ValuesProblem::BelongsToRoot);
+    EXPECT_EQ(FolderProblem({kOtherUser, 040700}), ValuesProblem::BelongsToAnotherUser);
+    EXPECT_EQ(FolderProblem({kOtherUser, 040775, kGroupOfItsOwner}), ValuesProblem::BelongsToAnotherUser);
+}
+
+// The group database is asked only where its answer can change the verdict.
+TEST(GroupMattersFor, OnlyAGroupWriteBitWithoutOthers)
+{
+    EXPECT_TRUE(GroupMattersFor(040775));
+    EXPECT_TRUE(GroupMattersFor(042770));
+    EXPECT_FALSE(GroupMattersFor(040755));
+    EXPECT_FALSE(GroupMattersFor(040777));
+    EXPECT_FALSE(GroupMattersFor(040757));
+}
+
+TEST(LeftAloneProblem, ReadOnlyOnlyWhereNobodyMayUseTheFile)
+{
+    const struct {
+        std::uint32_t mode;
+        bool anyoneMayUse;
+        ValuesProblem problem;
+    } cases[] = {
+        {0644, true, ValuesProblem::CannotUse}, {0600, true, ValuesProblem::CannotUse},
+        {0240, true, ValuesProblem::CannotUse}, {0444, false, ValuesProblem::ReadOnly},
+        {0200, false, ValuesProblem::ReadOnly}, {0000, false, ValuesProblem::ReadOnly},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(PermissionsLetAnyoneUse(row.mode), row.anyoneMayUse) << std::oct << row.mode;
+        EXPECT_EQ(LeftAloneProblem(row.mode), row.problem) << std::oct << row.mode;
+    }
+}
+
+}  // namespace
