@@ -18,6 +18,9 @@ std::string ValuesLossText(const ValuesLoss& loss, LossMoment moment)
     case ValuesProblem::DoesNotExist: reason = path + " does not exist"; break;
     case ValuesProblem::CannotMake: reason = path + " could not be made"; break;
     case ValuesProblem::OthersMayWrite: reason = "another user may write " + path; break;
+    case ValuesProblem::GroupNotPrivate:
+        reason = "the group \"" + loss.group + "\" is not yours alone, and it may write " + path;
+        break;
     case ValuesProblem::BelongsToRoot: reason = path + " belongs to root"; break;
     case ValuesProblem::BelongsToAnotherUser: reason = path + " belongs to another user"; break;
     case ValuesProblem::ForeignLink: reason = path + " is another user's link"; break;

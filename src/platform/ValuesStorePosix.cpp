@@ -63,7 +63,7 @@ FileUse UseOf(const Place& place, const struct stat& file)
                                   ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
                                   ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0,
                                   ::fstat(place.folder.get(), &folder) == 0
-                                      && IsPrivateFolder(FolderOwnership(folder), RunningUser())};
+                                      && IsPrivateFolder(FolderOwnership(place.folder.get(), folder), RunningUser())};
     return UseOfExistingFile(facts, RunningUser());
 }
 
@@ -172,7 +172,7 @@ ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::fil
             facts.userMayWriteFile = ::faccessat(place->folder.get(), place->name.c_str(), W_OK, 0) == 0;
             facts.fileIsUsersOwn = file.st_uid == RunningUser();
             facts.othersMayWriteFolder = ::fstat(place->folder.get(), &folder) != 0
-                                         || OthersMayWriteIn(FolderOwnership(folder));
+                                         || OthersMayWriteIn(FolderOwnership(place->folder.get(), folder));
             facts.isTheExecutable = ::stat(executable.c_str(), &program) == 0 && program.st_dev == file.st_dev
                                     && program.st_ino == file.st_ino;
             break;

@@ -20,6 +20,10 @@ TEST(ValuesLossText, NamesThePlaceAndTheReasonInPlainWords)
         {{ValuesProblem::OthersMayWrite, "/home/ann/.local", ""},
          LossMoment::AtStart,
          "Your prices will not be kept: another user may write \"/home/ann/.local\""},
+        {{ValuesProblem::GroupNotPrivate, "/home/ann/.local/share", "", "domain users"},
+         LossMoment::AtStart,
+         "Your prices will not be kept: the group \"domain users\" is not yours alone, and it may write "
+         "\"/home/ann/.local/share\""},
         {{ValuesProblem::BelongsToRoot, "/home/ann/.local/share/Vantrel", ""},
          LossMoment::AtStart,
          "Your prices will not be kept: \"/home/ann/.local/share/Vantrel\" belongs to root"},

@@ -46,11 +46,22 @@ struct Walk {
     ValuesLoss* loss = nullptr;  // told why the walk stopped, where it is given
 };
 
-Descriptor Fail(const Walk& walk, ValuesProblem problem, const std::string& path, std::string detail = {})
+Descriptor Fail(const Walk& walk, ValuesLoss loss)
 {
     if (walk.loss && walk.loss->problem == ValuesProblem::None)
-        *walk.loss = {problem, path, std::move(detail)};
+        *walk.loss = std::move(loss);
     return Descriptor();
+}
+
+Descriptor Fail(const Walk& walk, ValuesProblem problem, const std::string& path, std::string detail = {})
+{
+    return Fail(walk, ValuesLoss{problem, path, std::move(detail)});
+}
+
+// Why a folder may not be passed or used, in the user's terms.
+ValuesLoss FolderLoss(const EntryOwnership& folder, const std::string& path)
+{
+    return {FolderProblem(folder, RunningUser()), path, {}, folder.groupName};
 }
 
 std::string Child(const std::string& folder, const std::string& name)
@@ -102,8 +113,9 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
     if (::fstat(next.get(), &status) != 0 || !S_ISDIR(status.st_mode))
         return Fail(walk, ValuesProblem::NotAFile, path);
     if (walk.safeFolders) {
-        if (const EntryOwnership ownership = FolderOwnership(status); !MayPassThrough(ownership, RunningUser()))
-            return Fail(walk, FolderProblem(ownership), path);
+        if (const EntryOwnership ownership = FolderOwnership(next.get(), status);
+            !MayPassThrough(ownership, RunningUser()))
+            return Fail(walk, FolderLoss(ownership, path));
     }
     return next;
 }
@@ -119,8 +131,9 @@ Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int&
     if (!folder.valid() || ::fstat(folder.get(), &status) != 0)
         return Fail(walk, ValuesProblem::DoesNotExist, absolute ? "/" : ".");
     if (walk.safeFolders) {
-        if (const EntryOwnership ownership = FolderOwnership(status); !MayPassThrough(ownership, RunningUser()))
-            return Fail(walk, FolderProblem(ownership), absolute ? "/" : ".");
+        if (const EntryOwnership ownership = FolderOwnership(folder.get(), status);
+            !MayPassThrough(ownership, RunningUser()))
+            return Fail(walk, FolderLoss(ownership, absolute ? "/" : "."));
     }
     std::size_t begin = 0;
     while (begin < path.size()) {
@@ -186,14 +199,15 @@ std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDat
     struct stat status {};
     const auto isPrivate = [&] {
         return folder.valid() && ::fstat(folder.get(), &status) == 0
-               && IsPrivateFolder(FolderOwnership(status), RunningUser());
+               && IsPrivateFolder(FolderOwnership(folder.get(), status), RunningUser());
     };
     if (!isPrivate()) {
         struct stat standing {};
         const bool found = ::fstatat(parent.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0;
         const bool anothersFolder = found && S_ISDIR(standing.st_mode) && standing.st_uid != RunningUser();
         if (problem.problem == ValuesProblem::None)
-            problem = {FolderProblem(FolderOwnership(anothersFolder ? standing : status)), dataFolder.native(), {}};
+            problem = anothersFolder ? FolderLoss(FolderOwnership(-1, standing), dataFolder.native())
+                                     : FolderLoss(FolderOwnership(folder.get(), status), dataFolder.native());
         struct stat parentStatus {};
         const StandingFolderFacts facts{found && S_ISDIR(standing.st_mode), std::uint32_t(standing.st_uid),
                                         ::fstat(parent.get(), &parentStatus) == 0 ? std::uint32_t(parentStatus.st_uid)
