@@ -27,6 +27,19 @@ constexpr int kFolderOpen = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // More links than this on one way is a loop, as for the system's own lookups.
 constexpr int kMaxLinks = 40;
 
+// Sets the mode of the entry open at `fd` through that descriptor, never by
+// a name that could be swapped meanwhile; a descriptor opened only to pass
+// through a folder takes it through /proc, which names the same entry.
+bool ChangeMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return true;
+    if (errno != EBADF)
+        return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::chmod(self.c_str(), mode) == 0;
+}
+
 // The text of the symbolic link `name` in `folder`.
 std::optional<std::string> ReadLink(int folder, const std::string& name)
 {
@@ -89,11 +102,16 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
             return Fail(walk, ValuesProblem::DoesNotExist, path,
                         "\"" + (folderPath.empty() ? std::string(".") : folderPath) + "\" belongs to "
                             + OwnerWords(std::uint32_t(parent.st_uid)));
-        if (::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0)
-            (void)::fchmodat(folder, name.c_str(), kCreatedFolderMode, 0);
-        else if (errno != EEXIST)
+        const bool made = ::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0;
+        if (!made && errno != EEXIST)
             return Fail(walk, ValuesProblem::CannotMake, path, SystemWords(errno));
         next = Descriptor(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
+        // The umask narrowed the mode; the folder made is the user's alone
+        // whatever it was, and its name is on the disk before anything goes
+        // into it (its parent, if made too, was synced in its own).
+        if (made && next.valid() && ::fstat(next.get(), &status) == 0 && status.st_uid == RunningUser()
+            && (!ChangeMode(next.get(), kCreatedFolderMode) || !SyncFolder(folder)))
+            return Fail(walk, ValuesProblem::CannotMake, path, SystemWords(errno));
     }
     if (!next.valid()) {
         // Not a folder: a link, which may be followed, or anything else.
@@ -163,7 +181,7 @@ Descriptor TakeBack(int parent, const std::string& parentPath, const std::string
     for (int attempt = 2;
          ::fstatat(parent, aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 && attempt < kAsideAttempts; ++attempt)
         aside = AsideName(name, owner, attempt);
-    if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0)
+    if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0 || !SyncFolder(parent))
         return Descriptor();
     std::fprintf(stderr, "vantrel: %s\n",
                  TakeBackNotice(Child(parentPath, name), owner, Child(parentPath, aside)).c_str());
@@ -250,6 +268,16 @@ Found Resolve(Place& place, struct stat& status)
         place.name = target;
     }
     return Found::Other;
+}
+
+bool SyncFolder(int folder)
+{
+    const Descriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!readable.valid()) {
+        ::sync();
+        return true;
+    }
+    return ::fsync(readable.get()) == 0 || errno == EINVAL;
 }
 
 Descriptor OpenForReading(const Place& place, const struct stat& found)
