@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "core/FolderTakeBack.h"
 #include "core/ValuesFile.h"
 #include "core/ValuesPlace.h"
 #include "core/ValuesSaving.h"
@@ -135,6 +136,28 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
     return {};
 }
 
+// The prices of the values file at the place of a folder moved aside, where
+// the user may load them as in the user's own folder (UseOfExistingFile):
+// the super-user's leftover is loaded, nothing of it is changed.
+std::optional<Prices> PricesIn(const Place& place)
+{
+    struct stat status {};
+    if (!place.folder.valid() || ::fstatat(place.folder.get(), place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const ExistingFileFacts facts{std::uint32_t(status.st_mode & 07777), std::uint32_t(status.st_uid),
+                                  ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
+                                  ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0, true};
+    if (UseOfExistingFile(facts, RunningUser()) == FileUse::LeftAlone)
+        return std::nullopt;
+    const Descriptor file = OpenForReading(place, status);
+    ValuesRecord record{};
+    const ssize_t count = file.valid() ? ReadFromStart(file.get(), record.data(), record.size()) : -1;
+    if (count < 0)
+        return std::nullopt;
+    return DecodeValues(std::span<const unsigned char>(record.data(), std::size_t(count)));
+}
+
 // The place of a held file: its held folder.
 std::optional<Place> PlaceOf(const HeldValuesFile& held)
 {
@@ -150,8 +173,13 @@ std::optional<Place> PlaceOf(const HeldValuesFile& held)
 
 void HoldFolder(HeldValuesFile& held, bool create)
 {
-    std::optional<Place> place = OpenPlace(held.file, held.inUserDataFolder, create, &held.loss);
+    std::optional<MovedAside> moved;
+    std::optional<Place> place = OpenPlace(held.file, held.inUserDataFolder, create, &held.loss, &moved);
     held.folder = std::make_shared<HeldFolder>(place ? place->folder.release() : -1);
+    if (moved) {
+        held.carried = PricesIn(Place{std::move(moved->folder), held.file.filename().native()});
+        held.notice = TakeBackNotice(moved->path, moved->owner, moved->asidePath, held.carried.has_value());
+    }
 }
 
 ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::filesystem::path& executable)
@@ -219,7 +247,8 @@ bool ValuesFileExists(const HeldValuesFile& held)
     // anything.
     std::optional<Place> place = PlaceOf(held);
     struct stat status {};
-    return place && Resolve(*place, status) == Found::File;
+    const Found found = place ? Resolve(*place, status) : Found::Other;
+    return found == Found::File || (found == Found::Missing && held.carried);
 }
 
 bool ReadValuesFile(const HeldValuesFile& held, Prices& prices)
@@ -227,7 +256,12 @@ bool ReadValuesFile(const HeldValuesFile& held, Prices& prices)
     // Only a file the save may take the prices back to is loaded.
     std::optional<Place> place = PlaceOf(held);
     struct stat status {};
-    if (!place || Resolve(*place, status) != Found::File || UseOf(*place, status) == FileUse::LeftAlone)
+    const Found found = place ? Resolve(*place, status) : Found::Other;
+    if (found == Found::Missing && held.carried) {
+        prices = *held.carried;
+        return true;
+    }
+    if (found != Found::File || UseOf(*place, status) == FileUse::LeftAlone)
         return false;
     Descriptor file = OpenForReading(*place, status);
     if (!file.valid())

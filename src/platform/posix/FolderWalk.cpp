@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -171,9 +170,9 @@ Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int&
 // Moves the folder `name` of another account aside (MayTakeBack has allowed
 // it) under a name that says whose it is, inside the user's own folder,
 // untouched; the user's own takes its place. Returns the new folder's
-// descriptor.
+// descriptor; `moved` tells where the old one went.
 Descriptor TakeBack(int parent, const std::string& parentPath, const std::string& name, const struct stat& foreign,
-                    const Walk& walk)
+                    const Walk& walk, std::optional<MovedAside>& moved)
 {
     const std::uint32_t owner = std::uint32_t(foreign.st_uid);
     std::string aside = AsideName(name, owner);
@@ -183,15 +182,16 @@ Descriptor TakeBack(int parent, const std::string& parentPath, const std::string
         aside = AsideName(name, owner, attempt);
     if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0 || !SyncFolder(parent))
         return Descriptor();
-    std::fprintf(stderr, "vantrel: %s\n",
-                 TakeBackNotice(Child(parentPath, name), owner, Child(parentPath, aside)).c_str());
+    moved = MovedAside{Child(parentPath, name), Child(parentPath, aside), owner,
+                       Descriptor(::openat(parent, aside.c_str(), kFolderOpen | O_NOFOLLOW))};
     int links = 0;
     return OpenSubfolder(parent, parentPath, name, walk, links);
 }
 
 }  // namespace
 
-std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDataFolder, bool create, ValuesLoss* loss)
+std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDataFolder, bool create, ValuesLoss* loss,
+                               std::optional<MovedAside>* moved)
 {
     if (file.empty() || !file.has_filename())
         return std::nullopt;
@@ -230,8 +230,8 @@ std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDat
         const StandingFolderFacts facts{found && S_ISDIR(standing.st_mode), std::uint32_t(standing.st_uid),
                                         ::fstat(parent.get(), &parentStatus) == 0 ? std::uint32_t(parentStatus.st_uid)
                                                                                   : kUnknownAccount};
-        if (MayTakeBack(facts, RunningUser(), create))
-            folder = TakeBack(parent.get(), above, name, standing, walk);
+        if (MayTakeBack(facts, RunningUser(), create) && moved)
+            folder = TakeBack(parent.get(), above, name, standing, walk, *moved);
         if (!isPrivate()) {
             if (loss && loss->problem == ValuesProblem::None)
                 *loss = problem;
