@@ -550,8 +550,11 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (event->spontaneous()) {
         vantrel::RunGuarded(this, [this] {
             const vantrel::ValuesLoss loss = keeper_.save(Prices());
-            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
-            if (vantrel::IsLoss(loss))
+            // Only a save that went through spares the end of the run its
+            // own: a failed one is tried again then (the disk may have room).
+            if (!vantrel::IsLoss(loss))
+                savedAtCloseBox_ = vantrel::EncodeValues(Prices());
+            else
                 vantrel::ReportError(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd));
         });
     }

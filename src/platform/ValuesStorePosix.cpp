@@ -123,15 +123,20 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
 
     const ValuesRecord record = EncodeValues(prices);
     errno = 0;
-    const SavePlan plan = PlanSave(
-        {S_ISREG(old.st_mode), use, FolderIsAppendOnly(place.folder.get()), RunningUser() == kSuperUser});
+    const bool present = S_ISREG(old.st_mode);
+    const SavePlan plan = PlanSave({present, use, FolderIsAppendOnly(place.folder.get()), RunningUser() == kSuperUser,
+                                    present ? std::uint64_t(old.st_size) : 0,
+                                    !present && HasDefaultAccessList(place.folder.get())});
     if (plan.method != SaveMethod::NewFile)
         return WriteInPlace(plan.method, place, record) ? ValuesLoss{} : WriteFailed(path, errno);
-    NewFile file(place.folder.get(), place.name);
+    NewFile file(place.folder.get(), place.name, plan.carry == CarryOver::DefaultAccessList ? 0666 : 0600);
     if (!file.valid() || !CarryAcross(file.fd(), place, old, plan))
         return WriteInPlace(plan.fallback, place, record) ? ValuesLoss{} : WriteFailed(path, errno);
-    if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit())
-        return WriteFailed(path, errno);
+    if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit()) {
+        const int error = errno;
+        const bool full = error == ENOSPC || error == EDQUOT;
+        return full && WriteInPlace(plan.whenFull, place, record) ? ValuesLoss{} : WriteFailed(path, error);
+    }
     ClearLeftovers(place);
     return {};
 }

@@ -86,17 +86,17 @@ mode_t CurrentUmask()
     return mask;
 }
 
-NewFile::NewFile(int folder, const std::string& target) : folder_(folder), target_(target)
+NewFile::NewFile(int folder, const std::string& target, mode_t mode) : folder_(folder), target_(target)
 {
 #ifdef O_TMPFILE
-    file_ = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    file_ = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (file_.valid())
         return;
 #endif
     for (int attempt = 0; attempt < 100 && !file_.valid(); ++attempt) {
         std::string name = target + std::string(kTemporaryInfix) + RandomSuffix();
         file_ = Descriptor(
-            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
         if (file_.valid())
             name_ = std::move(name);
         else if (errno != EEXIST)

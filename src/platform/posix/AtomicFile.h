@@ -32,7 +32,9 @@ mode_t CurrentUmask();
 // if it is ever left (IsLeftover). Removed again unless committed.
 class NewFile {
 public:
-    NewFile(int folder, const std::string& target);
+    // `mode` as open asks for it: a default access list of the folder's then
+    // decides what of it the file gets, else the umask.
+    NewFile(int folder, const std::string& target, mode_t mode = 0600);
     ~NewFile();
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
