@@ -56,16 +56,34 @@ private:
 
 namespace {
 
-// How the file found at the place may be used (UseOfExistingFile).
-FileUse UseOf(const Place& place, const struct stat& file)
+// How the file found at the place may be used (UseOfExistingFile); in a
+// folder moved aside from the user's own data folder's place it is judged
+// as in that folder.
+FileUse UseOf(const Place& place, const struct stat& file, bool movedFromUsersFolder = false)
 {
     struct stat folder {};
     const ExistingFileFacts facts{std::uint32_t(file.st_mode & 07777), std::uint32_t(file.st_uid),
                                   ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
                                   ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0,
-                                  ::fstat(place.folder.get(), &folder) == 0
-                                      && IsPrivateFolder(FolderOwnership(place.folder.get(), folder), RunningUser())};
+                                  movedFromUsersFolder
+                                      || (::fstat(place.folder.get(), &folder) == 0
+                                          && IsPrivateFolder(FolderOwnership(place.folder.get(), folder),
+                                                             RunningUser()))};
     return UseOfExistingFile(facts, RunningUser());
+}
+
+// The prices of the file found at the place, where the load may take them
+// (UseOf): its first 80 bytes, zeros for those a short file lacks.
+std::optional<Prices> LoadablePrices(const Place& place, const struct stat& found, bool movedFromUsersFolder)
+{
+    if (UseOf(place, found, movedFromUsersFolder) == FileUse::LeftAlone)
+        return std::nullopt;
+    const Descriptor file = OpenForReading(place, found);
+    ValuesRecord record{};
+    const ssize_t count = file.valid() ? ReadFromStart(file.get(), record.data(), record.size()) : -1;
+    if (count < 0)
+        return std::nullopt;
+    return DecodeValues(std::span<const unsigned char>(record.data(), std::size_t(count)));
 }
 
 // What stands in the way of a save at the place: the file found there
@@ -141,26 +159,16 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
     return {};
 }
 
-// The prices of the values file at the place of a folder moved aside, where
-// the user may load them as in the user's own folder (UseOfExistingFile):
-// the super-user's leftover is loaded, nothing of it is changed.
-std::optional<Prices> PricesIn(const Place& place)
+// The prices of the values file in a folder moved aside, where the user may
+// load them as in the user's own folder: the super-user's leftover is
+// loaded (no link followed), and nothing of it is changed.
+std::optional<Prices> PricesMovedAside(const Place& place)
 {
     struct stat status {};
     if (!place.folder.valid() || ::fstatat(place.folder.get(), place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0
         || !S_ISREG(status.st_mode))
         return std::nullopt;
-    const ExistingFileFacts facts{std::uint32_t(status.st_mode & 07777), std::uint32_t(status.st_uid),
-                                  ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
-                                  ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0, true};
-    if (UseOfExistingFile(facts, RunningUser()) == FileUse::LeftAlone)
-        return std::nullopt;
-    const Descriptor file = OpenForReading(place, status);
-    ValuesRecord record{};
-    const ssize_t count = file.valid() ? ReadFromStart(file.get(), record.data(), record.size()) : -1;
-    if (count < 0)
-        return std::nullopt;
-    return DecodeValues(std::span<const unsigned char>(record.data(), std::size_t(count)));
+    return LoadablePrices(place, status, true);
 }
 
 // The place of a held file: its held folder.
@@ -182,7 +190,7 @@ void HoldFolder(HeldValuesFile& held, bool create)
     std::optional<Place> place = OpenPlace(held.file, held.inUserDataFolder, create, &held.loss, &moved);
     held.folder = std::make_shared<HeldFolder>(place ? place->folder.release() : -1);
     if (moved) {
-        held.carried = PricesIn(Place{std::move(moved->folder), held.file.filename().native()});
+        held.carried = PricesMovedAside(Place{std::move(moved->folder), held.file.filename().native()});
         held.notice = TakeBackNotice(moved->path, moved->owner, moved->asidePath, held.carried.has_value());
     }
 }
@@ -266,17 +274,10 @@ bool ReadValuesFile(const HeldValuesFile& held, Prices& prices)
         prices = *held.carried;
         return true;
     }
-    if (found != Found::File || UseOf(*place, status) == FileUse::LeftAlone)
-        return false;
-    Descriptor file = OpenForReading(*place, status);
-    if (!file.valid())
-        return false;
-    ValuesRecord record{};
-    const ssize_t count = ReadFromStart(file.get(), record.data(), record.size());
-    if (count < 0)
-        return false;
-    prices = DecodeValues(std::span<const unsigned char>(record.data(), std::size_t(count)));
-    return true;
+    std::optional<Prices> loaded = found == Found::File ? LoadablePrices(*place, status, false) : std::nullopt;
+    if (loaded)
+        prices = *loaded;
+    return loaded.has_value();
 }
 
 ValuesLoss SaveValuesFile(const HeldValuesFile& held, const Prices& prices)

@@ -180,10 +180,12 @@ Descriptor TakeBack(int parent, const std::string& parentPath, const std::string
     for (int attempt = 2;
          ::fstatat(parent, aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 && attempt < kAsideAttempts; ++attempt)
         aside = AsideName(name, owner, attempt);
-    if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0 || !SyncFolder(parent))
+    if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0)
         return Descriptor();
     moved = MovedAside{Child(parentPath, name), Child(parentPath, aside), owner,
                        Descriptor(::openat(parent, aside.c_str(), kFolderOpen | O_NOFOLLOW))};
+    if (!SyncFolder(parent))
+        return Descriptor();
     int links = 0;
     return OpenSubfolder(parent, parentPath, name, walk, links);
 }
