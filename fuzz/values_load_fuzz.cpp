@@ -1,6 +1,8 @@
 // The load path on arbitrary file contents: decode at most 80 bytes, show
-// them in the cells, draw the history, and parse the cells back.
+// them in the cells, draw the history, and read the cells back, which must
+// give the loaded prices bit for bit up to the first that is not finite.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -34,9 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!special && !cell.empty() && !vantrel::TryParseNumber(cell))
             std::abort();  // every number the cells show must read back
     }
+    const vantrel::Prices loaded = ladder.prices();
     ladder.ReadCells();
     for (double price : ladder.prices())
         if (!std::isfinite(price))
+            std::abort();
+    for (std::size_t i = 0; i < loaded.size() && std::isfinite(loaded[i]); ++i)
+        if (std::bit_cast<std::uint64_t>(ladder.prices()[i]) != std::bit_cast<std::uint64_t>(loaded[i]))
             std::abort();
     return 0;
 }
