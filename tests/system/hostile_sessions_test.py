@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The built program in the sessions a hostile tester brings to a shared
 machine: homes it must not write in, links planted by another user, homes
-and environments it has to understand, umasks, saves cut short, the display
-going away, descriptors closed by a launcher, a copy built for installing,
-and a paste of megabytes under a memory limit.
+and environments it has to understand, umasks, groups and access lists that
+let others in, saves cut short, a full disk, the display going away,
+descriptors closed by a launcher or a standard error nobody reads, a copy
+built for installing, and a paste of megabytes under a memory limit.
 
 Usage: hostile_sessions_test.py PROGRAM PER_USER_PROGRAM ARTEFACTS [--sanitized] [ROW...]
 
