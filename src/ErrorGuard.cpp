@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include "core/Errors.h"
@@ -29,7 +30,47 @@ void ShowErrorBox(QWidget* owner, const QString& text)
     box.exec();
 }
 
+SaveFailureAsker& InstalledAsker()
+{
+    static SaveFailureAsker asker;
+    return asker;
+}
+
+SaveFailureChoice AskInABox(QWidget* owner, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* tryAgain = box.addButton(QStringLiteral("Try again"), QMessageBox::AcceptRole);
+    QPushButton* closeWithoutSaving = box.addButton(QStringLiteral("Close without saving"),
+                                                    QMessageBox::DestructiveRole);
+    // The box takes its close box and Escape only with a button to stand
+    // for them; this one is never shown.
+    QPushButton* dismissed = box.addButton(QMessageBox::Cancel);
+    dismissed->hide();
+    box.setEscapeButton(dismissed);
+    box.setDefaultButton(tryAgain);
+    box.exec();
+    if (box.clickedButton() == closeWithoutSaving)
+        return SaveFailureChoice::CloseWithoutSaving;
+    return box.clickedButton() == tryAgain ? SaveFailureChoice::TryAgain : SaveFailureChoice::Dismissed;
+}
+
 }  // namespace
+
+SaveFailureAsker SetSaveFailureAsker(SaveFailureAsker asker)
+{
+    return std::exchange(InstalledAsker(), std::move(asker));
+}
+
+SaveFailureChoice AskAfterFailedSave(QWidget* owner, std::string_view message)
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    const QString text = QString::fromStdString(ErrorBoxText(message));
+    if (const SaveFailureAsker& asker = InstalledAsker())
+        return asker(text);
+    return AskInABox(owner, text);
+}
 
 ErrorReporter SetErrorReporter(ErrorReporter reporter)
 {

@@ -30,6 +30,22 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter);
 // stands alone otherwise.
 void ReportError(QWidget* owner, std::string_view message) noexcept;
 
+// What the user chose in the box of a save that failed at the close box.
+enum class SaveFailureChoice {
+    TryAgain,
+    CloseWithoutSaving,
+    Dismissed,  // the box closed by the window manager or Escape
+};
+using SaveFailureAsker = std::function<SaveFailureChoice(const QString& text)>;
+
+// Replaces the box of a failed save, as SetErrorReporter does the error box.
+SaveFailureAsker SetSaveFailureAsker(SaveFailureAsker asker);
+
+// Tells the user that the save failed, with the box's rule for the text's
+// end, and asks what now: a box with the stop icon, "Try again" and "Close
+// without saving", over `owner`.
+SaveFailureChoice AskAfterFailedSave(QWidget* owner, std::string_view message);
+
 // Runs the body, a handler of `owner`; an exception that leaves it is
 // reported and goes no further.
 void RunGuarded(QWidget* owner, const std::function<void()>& body) noexcept;

@@ -22,6 +22,8 @@
 #include "core/ArrowList.h"
 #include "core/Calculate.h"
 #include "core/EntryFilter.h"
+#include "core/PastedEntry.h"
+#include "core/Refusal.h"
 #include "core/ValuesFile.h"
 #include "fmAbout.h"
 #include "fmHelp.h"
@@ -45,6 +47,7 @@ namespace {
 using namespace vantrel::main_window;
 
 const QString kNotAPrice = QStringLiteral("Not a price");
+const QString kPricesCleared = QStringLiteral("Prices cleared");
 
 QString FromCore(const std::string& text)
 {
@@ -339,6 +342,10 @@ void TForm1::createControls()
             return std::nullopt;
         return QChar(char16_t(static_cast<unsigned char>(key)));
     });
+    JvDotNetEdit1->setPasteFilter([this](const QString& pasted) {
+        // Fails closed: a paste that could not be judged goes nowhere.
+        return vantrel::RunGuarded(this, std::optional<QString>(), [this, &pasted] { return pasteEntry(pasted); });
+    });
     // Enter adds the entry once the field has handled the key itself.
     connect(JvDotNetEdit1, &FramedLineEdit::enterPressed, this,
             [this] { vantrel::RunGuarded(this, [this] { AddEntry(); }); });
@@ -440,7 +447,10 @@ void TForm1::JvNavPanelButton4Click(QObject*)
 
 void TForm1::JvNavPanelButton5Click(QObject*)
 {
-    vantrel::RunGuarded(this, [this] { ClearAll(); });
+    vantrel::RunGuarded(this, [this] {
+        ClearAll();
+        JvDotNetEdit1->tellScreenReaders(kPricesCleared);
+    });
 }
 
 void TForm1::Label1Click(QObject*)
@@ -462,17 +472,47 @@ void TForm1::JvDotNetEdit1KeyPress(QObject*, char& key)
 
 void TForm1::AddEntry()
 {
-    const QString entry = JvDotNetEdit1->text();
-    if (!ladder_.AddEntry(entry.toStdString())) {
-        // Nothing changes, and the text stays in the field to be corrected.
-        QApplication::beep();
-        JvDotNetEdit1->tellScreenReaders(kNotAPrice);
+    const std::string entry = JvDotNetEdit1->text().toStdString();
+    if (!ladder_.AddEntry(entry)) {
+        // Nothing changes, and the text stays in the field, selected, so
+        // that the corrected price pasted or typed next takes its place.
+        JvDotNetEdit1->selectAll();
+        refuse({vantrel::WhyNotAPrice(entry).value_or(vantrel::PriceRefusal::LetterOrSign), 0});
         return;
     }
     JvDotNetEdit1->clear();
     showCellTexts();
     DrawHistory();
-    JvDotNetEdit1->tellScreenReaders(entry);
+    JvDotNetEdit1->tellScreenReaders(FromCore(entry));
+}
+
+std::optional<QString> TForm1::pasteEntry(const QString& pasted)
+{
+    const vantrel::PastedEntry entry = vantrel::ReadPaste(pasted.toStdString());
+    switch (entry.kind) {
+    case vantrel::PastedEntry::Kind::Text: return FromCore(entry.text);
+    case vantrel::PastedEntry::Kind::Refused: refuse(entry.refusal); break;
+    case vantrel::PastedEntry::Kind::Column:
+        // Each line as if it had been pasted and added; the field keeps its text.
+        for (const std::string& price : entry.prices)
+            ladder_.AddEntry(price);
+        showCellTexts();
+        DrawHistory();
+        JvDotNetEdit1->tellScreenReaders(QStringLiteral("%1 prices added, the newest %2")
+                                             .arg(entry.prices.size())
+                                             .arg(FromCore(entry.prices.back())));
+        break;
+    }
+    return std::nullopt;
+}
+
+void TForm1::refuse(const vantrel::Refusal& refusal)
+{
+    const QString message = kNotAPrice + QStringLiteral(": ") + FromCore(vantrel::RefusalText(refusal));
+    // The bell where the desktop has one; the tip and the screen reader everywhere.
+    QApplication::beep();
+    JvDotNetEdit1->showTip(message);
+    JvDotNetEdit1->tellScreenReaders(message);
 }
 
 void TForm1::ReadCells()
@@ -546,19 +586,36 @@ void TForm1::SaveValues()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // The user's own close box saves while the window still stands, so that
-    // a failed save is told over it; other ends save as the window goes.
-    if (event->spontaneous()) {
-        vantrel::RunGuarded(this, [this] {
-            const vantrel::ValuesLoss loss = keeper_.save(Prices());
-            // Only a save that went through spares the end of the run its
-            // own: a failed one is tried again then (the disk may have room).
-            if (!vantrel::IsLoss(loss))
-                savedAtCloseBox_ = vantrel::EncodeValues(Prices());
-            else
-                vantrel::ReportError(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd));
-        });
+    // a failed save is told over it and the user can try again; other ends
+    // save as the window goes.
+    if (event->spontaneous() && !vantrel::RunGuarded(this, true, [this] { return saveAtCloseBox(); })) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
+}
+
+bool TForm1::saveAtCloseBox()
+{
+    bool closeAfter = true;
+    for (;;) {
+        const vantrel::ValuesLoss loss = keeper_.save(Prices());
+        // Saved, or let go by the user: the window's destruction leaves
+        // these prices alone.
+        if (!vantrel::IsLoss(loss)) {
+            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
+            return closeAfter;
+        }
+        switch (vantrel::AskAfterFailedSave(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd))) {
+        case vantrel::SaveFailureChoice::CloseWithoutSaving:
+            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
+            return true;
+        case vantrel::SaveFailureChoice::TryAgain: break;
+        // The window stays whatever the next save does: the box was put
+        // away, not answered.
+        case vantrel::SaveFailureChoice::Dismissed: closeAfter = false; break;
+        }
+    }
 }
 
 // --- The signal ------------------------------------------------------------

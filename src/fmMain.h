@@ -27,6 +27,7 @@ class TfmHelp;
 namespace vantrel {
 class ArrowList;
 struct CalculateResult;
+struct Refusal;
 }  // namespace vantrel
 
 // The main window: the ladder of ten price cells, the entry field, the
@@ -131,10 +132,19 @@ private:
     void centreOnScreen();
     void showCellTexts();
     void showResult(const vantrel::CalculateResult& result);
+    // Saves at the close box until the save succeeds or the user lets the
+    // prices go; whether the window may then close.
+    bool saveAtCloseBox();
+    // What a paste into the entry field puts there, if anything: one line
+    // goes in cleaned; a column of prices is added at once, or refused whole.
+    std::optional<QString> pasteEntry(const QString& pasted);
+    // Tells why a text is no price: the bell, a tip under the field, the
+    // screen reader.
+    void refuse(const vantrel::Refusal& refusal);
 
     vantrel::PricesKeeper keeper_;
-    // The record saved at the close box, so that the window's destruction
-    // does not save it a second time.
+    // The record saved at the close box, or let go there by the user, so that
+    // the window's destruction does not save it a second time.
     std::optional<vantrel::ValuesRecord> savedAtCloseBox_;
     vantrel::Ladder ladder_;
     std::array<PriceCell*, vantrel::kLadderSize> cells_{};

@@ -9,7 +9,8 @@
 // keeps each loaded price exactly behind its cell, ClearAll empties both.
 // Texts follow NumberText.h: FormatPrice ("#.####"), ParseNumber, and the two
 // share patterns. The entry field lets through only characters that keep a
-// number (EntryFilter.h).
+// number (EntryFilter.h); a paste is cleaned, and a pasted column of prices
+// read, by PastedEntry.h; Refusal.h says in plain words why a text is no price.
 //
 // One Calculate (Calculate.h) comes in two halves, between which the main
 // window lets waiting events run. BeginCalculate parses the cells, redraws
@@ -47,6 +48,8 @@
 #include "core/FolderTakeBack.h"
 #include "core/Ladder.h"
 #include "core/NumberText.h"
+#include "core/PastedEntry.h"
+#include "core/Refusal.h"
 #include "core/Rounding.h"
 #include "core/ValuesFile.h"
 #include "core/ValuesLoss.h"

@@ -15,10 +15,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Reading the exponent stops taking digits once it has reached this value;
-// a further digit is left over and makes the text fail.
-constexpr long long kExponentDigitLimit = 500;
-
 // The magnitude times 10^decimals as a whole number in decimal digits,
 // rounded half away from zero on the 18-digit expansion: the first digit cut
 // off decides, carrying as far as needed. Empty for zero.

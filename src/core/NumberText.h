@@ -25,6 +25,10 @@ std::string FormatPrice(double value);
 // text outside the grammar or beyond the Extended range.
 std::optional<Extended> TryParseNumber(std::string_view text);
 
+// Reading an exponent stops taking digits once it has reached this value; a
+// further digit is left over and makes the text fail.
+inline constexpr long long kExponentDigitLimit = 500;
+
 // As TryParseNumber, but a failure raises ConversionError naming the text.
 Extended ParseNumber(std::string_view text);
 

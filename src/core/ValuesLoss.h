@@ -38,7 +38,8 @@ struct ValuesLoss {
 bool IsLoss(const ValuesLoss& loss);
 
 // What the user is told, in plain words, at start (the prices of this run
-// will not be kept) or at the end (they were not saved).
+// will not be kept) or at the end (they were not saved): what is wrong, then
+// what to do about it. Without a full stop at the end.
 enum class LossMoment { AtStart, AtEnd };
 std::string ValuesLossText(const ValuesLoss& loss, LossMoment moment);
 

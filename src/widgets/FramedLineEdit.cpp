@@ -11,6 +11,7 @@
 
 #include "widgets/FlatPainting.h"
 #include "widgets/Fonts.h"
+#include "widgets/PassingTip.h"
 #include "widgets/SpokenNotice.h"
 
 namespace {
@@ -61,7 +62,7 @@ FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
 void FramedLineEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        pasteWithoutLineBreak(QClipboard::Clipboard);
+        pasteText(QClipboard::Clipboard);
         event->accept();
         return;
     }
@@ -130,7 +131,7 @@ void FramedLineEdit::mouseReleaseEvent(QMouseEvent* event)
     // The middle button pastes the selection where the desktop has one.
     if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
         deselect();
-        pasteWithoutLineBreak(QClipboard::Selection);
+        pasteText(QClipboard::Selection);
         event->accept();
         return;
     }
@@ -146,19 +147,29 @@ void FramedLineEdit::contextMenuEvent(QContextMenuEvent* event)
         if (action->text().section(u'\t', 0, 0) != QLineEdit::tr("&Paste"))
             continue;
         action->disconnect(this);
-        connect(action, &QAction::triggered, this, [this] { pasteWithoutLineBreak(QClipboard::Clipboard); });
+        connect(action, &QAction::triggered, this, [this] { pasteText(QClipboard::Clipboard); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 
-void FramedLineEdit::pasteWithoutLineBreak(QClipboard::Mode mode)
+void FramedLineEdit::pasteText(QClipboard::Mode mode)
 {
     // The text is asked for once: an owner may hand it out only once, and
     // it may be megabytes.
-    const QString text = QGuiApplication::clipboard()->text(mode);
-    if (!text.isEmpty() || hasSelectedText())
-        insert(WithoutTrailingLineBreak(text));
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    const std::optional<QString> text = pasteFilter_ ? pasteFilter_(pasted) : WithoutTrailingLineBreak(pasted);
+    if (text && (!text->isEmpty() || hasSelectedText()))
+        insert(*text);
+}
+
+void FramedLineEdit::showTip(const QString& text)
+{
+    if (!tip_) {
+        tip_ = new PassingTip(this);
+        connect(this, &QLineEdit::textEdited, tip_, &QWidget::hide);
+    }
+    tip_->showBelow(text);
 }
 
 void FramedLineEdit::paintEvent(QPaintEvent* event)

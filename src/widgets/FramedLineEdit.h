@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+class PassingTip;
 class SpokenNotice;
 
 // A single-line edit field with a flat 2-pixel frame, and a filter that sees
@@ -15,9 +16,10 @@ class SpokenNotice;
 // also Enter and Backspace, which then keep their usual meaning. Pasted text
 // and the field's shortcuts do not pass the filter. An Enter that passes is
 // announced by enterPressed() once the field has handled the key itself.
-// A paste (keys, menu, middle button) leaves out one line break at the end of
-// the pasted text, which a copied spreadsheet cell carries and a single line
-// cannot show; any other text is pasted as it stands.
+// A paste (keys, menu, middle button) goes through the paste filter where
+// there is one; without it, it leaves out one line break at the end of the
+// pasted text, which a copied spreadsheet cell carries and a single line
+// cannot show, and pastes any other text as it stands.
 class FramedLineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -25,11 +27,21 @@ public:
     // to insert, or nothing to withhold it.
     using CharacterFilter = std::function<std::optional<QChar>(const QString& text, QChar typed)>;
 
+    // Given the pasted text, returns the text to insert, or nothing when the
+    // paste has been dealt with otherwise.
+    using PasteFilter = std::function<std::optional<QString>(const QString& pasted)>;
+
     explicit FramedLineEdit(QWidget* parent = nullptr);
     void setCharacterFilter(CharacterFilter filter) { filter_ = std::move(filter); }
+    void setPasteFilter(PasteFilter filter) { pasteFilter_ = std::move(filter); }
 
     // Has screen readers say what became of the field's text.
     void tellScreenReaders(const QString& message);
+    // Shows a short text under the field for a few seconds, or until the
+    // field's text is edited.
+    void showTip(const QString& text);
+    // The tip, once shown; it may have gone since.
+    PassingTip* tip() const { return tip_; }
 
     // True while the frame shows dark blue: focused or under the pointer.
     bool frameHighlighted() const { return hasFocus() || pointerOver_; }
@@ -50,12 +62,14 @@ protected:
 
 private:
     void typeCharacters(const QString& text);
-    // Pastes the clipboard's or the selection's text without the line break
-    // at its end. Unlike the line edit's own paste, it is one undo step with
-    // what was typed just before it.
-    void pasteWithoutLineBreak(QClipboard::Mode mode);
+    // Pastes the clipboard's or the selection's text, through the paste
+    // filter or without the line break at its end. Unlike the line edit's own
+    // paste, it is one undo step with what was typed just before it.
+    void pasteText(QClipboard::Mode mode);
 
     CharacterFilter filter_;
+    PasteFilter pasteFilter_;
     SpokenNotice* notice_ = nullptr;
+    PassingTip* tip_ = nullptr;
     bool pointerOver_ = false;
 };

@@ -751,18 +751,17 @@ def rows():
         other_window_of(display, process.pid, window)
         os.unlink(os.path.join(s.data, "filler"))
 
-        def answered():
-            # The box's own close box is its one answer, OK; a box still
-            # being set up may miss it, so it is asked until the program ends.
-            if process.poll() is not None:
-                return True
+        def put_away():
+            # The box put away by its own close box: the save is tried again
+            # and, now that there is room, goes through; the window stays. A
+            # box still being set up may miss the request: it is asked again.
             box = other_window_of(display, process.pid, window, timeout=0)
             if box:
                 close_box(display, box)
-            return False
-        poll("the program to end", answered, TIMEOUT, interval=0.5)
+            return box is None or process.poll() is not None
+        poll("the box to be put away", put_away, TIMEOUT, interval=0.5)
     # A short file: there is no whole record to overwrite in place.
-    R.append(Row("full_disk_at_the_close_box_tried_again_at_the_end", full_data_folder(EIGHTIES[:20]),
+    R.append(Row("full_disk_at_the_close_box_tried_again_once_there_is_room", full_data_folder(EIGHTIES[:20]),
                  lambda s: {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(
                      s.uid, values_file_bytes([PRICE, 1.25, 1.25] + [0.0] * 7), 0o644),
                      s.rel(os.path.join(s.data, "filler")): None},

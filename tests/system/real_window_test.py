@@ -13,11 +13,15 @@ request). The values file must then hold the ten prices; after a restart the
 cells must show them again. Ten prices with five decimals, of which the
 cells show four, must give the same signal and shares after a restart, and
 an Add then keeps the older ones as stored. From stored prices, Adds of texts that are no
-price (an empty field; pastes of 1,0910, a non-breaking space, a letter O,
-fullwidth digits; 309 typed digits) must each be heard as "Not a price" and
-change neither the cells, the chart, the field's text nor, after a restart,
-the stored prices; a spreadsheet cell, "1.5" and a line break, pasted with
-the middle button, must go in as 1.5. Two more runs start from values files whose
+price (an empty field; pastes of 1,091.0, a non-breaking space inside, a
+letter O, fullwidth digits; 309 typed digits) must each be heard as "Not a
+price:" and the reason, which a tip under the field shows and which goes by
+itself, and change neither the cells, the chart, the field's text nor, after
+a restart, the stored prices; a spreadsheet cell, "1.5" and a line break,
+pasted with the middle button, must go in as 1.5. A paste of 1,0910 and a
+non-breaking space goes in as 1.0910; a column of ten prices pasted at once
+makes the ladder, first line oldest, and a column with one line that is no
+price adds nothing and leaves the field as it was. Two more runs start from values files whose
 prices give Buy and Sell: in the first, Help is clicked, its window must
 stand centred over the main window and keep the main window from taking a
 click until its Ok button closes it, and then a typed price must reach the
@@ -36,7 +40,8 @@ import struct
 import sys
 
 from xwindow import (MAIN_TITLE, PRICES_NEWEST_FIRST, SIGNAL_COLOURS, TYPED, MainWindow, Notices, ProgramFolder, Screen,
-                     check, exit_code, paste, poll, screenshot, text_of, type_prices, values_file_bytes, xdotool)
+                     applications, check, children, exit_code, paste, poll, screenshot, showing, text_of, type_prices,
+                     values_file_bytes, xdotool)
 
 WHITE = (255, 255, 255)
 SILVER = (192, 192, 192)
@@ -162,21 +167,30 @@ def run_signal(screen, folder, stored, expected, artefacts, name, suffix, help_t
 
 
 # Adds of texts that are no price: (what, how the text reaches the field, the
-# text, the key or button that adds it).
+# text, the key or button that adds it, the reason given).
 NOT_PRICES = [
-    ("empty field", None, "", "Return"),
-    ("pasted 1,0910", "paste", "1,0910", "Add"),
-    ("pasted non-breaking space", "paste", "1.0910\u00a0", "Return"),
-    ("pasted letter O", "paste", "1.O9", "Add"),
-    ("pasted fullwidth digits", "paste", "\uff11.\uff10\uff19", "Return"),
-    ("309 typed digits", "type", "2" + "0" * 308, "Return"),
+    ("empty field", None, "", "Return", "the field is empty"),
+    ("pasted 1,091.0", "paste", "1,091.0", "Add", "the text has a comma; leave out thousands separators"),
+    ("pasted non-breaking space inside", "paste", "1\u00a0091.5", "Return", "the text has a blank or tab inside"),
+    ("pasted letter O", "paste", "1.O9", "Add", "the text has a letter or sign"),
+    ("pasted fullwidth digits", "paste", "\uff11.\uff10\uff19", "Return", "the text has a letter or sign"),
+    ("309 typed digits", "type", "2" + "0" * 308, "Return", "the text is too large"),
 ]
 
 
-def ladder_seen(main):
-    """What shows the ladder: the cells' texts and pixels, the chart's description and pixels."""
+def shown_tip(pid):
+    """The text of the program's tip while one shows, or None: a window of
+    its own, which screen readers see as a label at the top."""
+    return next((window.get_name() for app in applications(pid) for window in children(app)
+                 if window is not None and window.get_role_name() == "label" and showing(window)), None)
+
+
+def ladder_seen(main, pixels_of_the_chart=True):
+    """What shows the ladder: the cells' texts and pixels, the chart's
+    description and pixels. The tip under the entry field stands over the
+    chart's top while it shows."""
     return ([cell.get_name() for cell in main.find("cells")], main.region("cells"), main.description("Price chart"),
-            main.region("Price chart"))
+            main.region("Price chart") if pixels_of_the_chart else None)
 
 
 def run_adds_of_no_price(screen, folder, artefacts, suffix):
@@ -193,7 +207,7 @@ def run_adds_of_no_price(screen, folder, artefacts, suffix):
     field = main.find("Price")
     before = ladder_seen(main)
     xdotool("windowfocus", "--sync", main.window.id)
-    for heard, (what, how, text, by) in enumerate(NOT_PRICES, start=1):
+    for heard, (what, how, text, by, reason) in enumerate(NOT_PRICES, start=1):
         xdotool("key", "ctrl+a", "BackSpace")
         poll("the field to be emptied before the %s" % what, lambda: text_of(field) == "")
         if how == "paste":
@@ -206,11 +220,17 @@ def run_adds_of_no_price(screen, folder, artefacts, suffix):
         else:
             xdotool("key", by)
         said = notices.wait("the Add of the %s to be heard" % what, heard)
-        check(said == "Not a price", "the Add of the %s was heard as %r" % (what, said))
+        check(said == "Not a price: " + reason, "the Add of the %s was heard as %r" % (what, said))
+        tip = poll("the reason under the field", lambda: shown_tip(main.program.pid))
+        check(tip == said, "after the Add of the %s the tip says %r" % (what, tip))
+        if heard == 1:
+            screenshot(os.path.join(artefacts, "real-window-reason%s.png" % suffix))
         check(text_of(field) == text, "after the Add of the %s the field holds %r" % (what, text_of(field)))
-        check(ladder_seen(main) == before, "the Add of the %s changed the cells or the chart: %s" %
-              (what, ladder_seen(main)[::2]))
+        check(ladder_seen(main, False) == before[:3] + (None,), "the Add of the %s changed the cells or the chart: %s"
+              % (what, ladder_seen(main)[::2]))
     screenshot(os.path.join(artefacts, "real-window-no-price%s.png" % suffix))
+    poll("the reason to go by itself", lambda: shown_tip(main.program.pid) is None)
+    check(ladder_seen(main) == before, "the Adds that are no price changed the chart")
     notices.close()
     check(main.close() == 0, "the run of Adds that are no price did not end cleanly")
     check(folder.read_values() == values_file_bytes(PRICES_NEWEST_FIRST),
@@ -232,6 +252,45 @@ def run_adds_of_no_price(screen, folder, artefacts, suffix):
     check(main.close() == 0, "the run with the pasted cell did not end cleanly")
     check(folder.read_values() == values_file_bytes([1.5] + PRICES_NEWEST_FIRST[:-1]),
           "the pasted cell's price was not saved as the newest")
+
+
+COLUMN = ["1.0901", "1.0912", "1.0903", "1.0914", "1.0905", "1.0916", "1.0907", "1.0918", "1.0909", "1.0920"]
+
+
+def run_pasted_column(screen, folder, artefacts, suffix):
+    """A price from a web page, with a comma and a non-breaking space, goes
+    in cleaned. A column of ten prices, oldest first, pasted at once makes
+    the ladder, the newest in the newest cell; a column with one line that
+    is no price adds nothing and leaves the field as it was."""
+    folder.write_values(PRICES_NEWEST_FIRST)
+    main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
+    main.painted_cells()
+    notices = Notices(main.program.pid)
+    field = main.find("Price")
+    xdotool("windowfocus", "--sync", main.window.id)
+    paste("1,0910\u00a0", lambda: text_of(field) == "1.0910")
+    xdotool("key", "Return")
+    said = notices.wait("the Add of the pasted price to be heard", 1)
+    check(said == "1.0910", "the Add of the pasted price was heard as %r" % said)
+
+    xdotool("type", "7")
+    poll("the typed 7 in the field", lambda: text_of(field) == "7")
+    paste("\r\n".join(COLUMN) + "\r\n", lambda: [c.get_name() for c in main.find("cells")] == COLUMN)
+    check(text_of(field) == "7", "the column's paste changed the field to %r" % text_of(field))
+    notices.wait("the column to be heard", 2)
+    screenshot(os.path.join(artefacts, "real-window-column%s.png" % suffix))
+    ladder = ladder_seen(main)
+
+    bad = COLUMN[:2] + ["1.09O3"] + COLUMN[3:]
+    paste("\n".join(bad), lambda: shown_tip(main.program.pid) is not None)
+    said = notices.wait("the refused column to be heard", 3)
+    check(said == "Not a price: line 3 has a letter or sign", "the refused column was heard as %r" % said)
+    check(ladder_seen(main, False) == ladder[:3] + (None,), "the refused column changed the cells or the chart")
+    check(text_of(field) == "7", "the refused column changed the field to %r" % text_of(field))
+    notices.close()
+    check(main.close() == 0, "the run with the pasted column did not end cleanly")
+    check(folder.read_values() == values_file_bytes([float(price) for price in reversed(COLUMN)]),
+          "the pasted column's prices were not saved newest first")
 
 
 # EUR/USD with five decimals, as brokers quote it, newest first: the cells
@@ -340,6 +399,7 @@ def run(executable, artefacts, dpi):
         check(folder.read_values() == values_file_bytes(PRICES_NEWEST_FIRST), "the second run changed the values file")
 
         run_adds_of_no_price(screen, folder, artefacts, suffix)
+        run_pasted_column(screen, folder, artefacts, suffix)
         run_restart_keeps_the_result(screen, folder)
 
         # Runs that give the other two signals; the first opens Help before Calculate.

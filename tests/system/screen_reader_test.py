@@ -12,8 +12,9 @@ program starts on a German desktop. The accessible tree of the main window
 table below at the start and again after ten prices are typed and Calculate
 is pressed through its accessible action, found by its name, as a screen
 reader user presses it. Orca must say each price as it goes in, "Not a
-price" for an Enter on the empty field, which must change no cell, and
-after Calculate the signal and the shares. Help, pressed the same way, must
+price: the field is empty" for an Enter on the empty field, which must
+change no cell, after Calculate the signal and the shares, and "Prices
+cleared" for Clear. Help, pressed the same way, must
 show the Help window's tree, and Orca must read its instructions as it
 opens, unasked; its Ok closes it.
 The entry field's menu must be in German, and Orca must read it so. Orca's
@@ -192,7 +193,7 @@ def run(executable, artefacts):
             # A stray Enter on the empty field is heard as what it is, and changes nothing.
             speech.set_mark()
             xdotool("key", "Return")
-            speech.wait_for("the Add of the empty field", "notification Not a price.")
+            speech.wait_for("the Add of the empty field", "notification Not a price: the field is empty.")
             poll("the typed prices in the cells", lambda: [c.get_name() for c in children(window)[:10]] == typed)
             speech.set_mark()
             main.press("Calculate")
@@ -224,6 +225,12 @@ def run(executable, artefacts):
             speech.wait_for("the menu's first entry in German", "Rückgängig")
             xdotool("key", "Escape")
             poll("the menu to close", lambda: other_window(screen, program.pid, main.window) is None)
+
+            # Clear is heard, and empties the cells.
+            speech.set_mark()
+            press(window, "Clear")
+            speech.wait_for("the Clear", "notification Prices cleared.")
+            poll("the cells to be emptied", lambda: [c.get_name() for c in children(window)[:10]] == ["empty"] * 10)
             check(main.close() == 0, "the program did not end cleanly")
         print("screen reader: after Calculate Orca said %r" % [line for line in speech.spoken
                                                                if signal in line or shares in line])

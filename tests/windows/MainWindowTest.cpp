@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QAccessible>
@@ -52,6 +53,7 @@
 #include "widgets/IndicatorShape.h"
 #include "widgets/LabelRow.h"
 #include "widgets/LinkLabel.h"
+#include "widgets/PassingTip.h"
 #include "widgets/PriceCell.h"
 #include "widgets/SignalCaption.h"
 
@@ -240,7 +242,9 @@ TEST_F(MainWindowTest, AFolderOfThatNameIsLeftAloneAndTheUserIsTold)
     Start();
     QCoreApplication::processEvents();
     EXPECT_EQ(TakeErrors(),
-              QStringList{QStringLiteral("Your prices will not be kept: \"%1\" is not a file.").arg(valuesFile())})
+              QStringList{QStringLiteral("Your prices will not be kept: \"%1\" is not a file. Move what stands there "
+                                         "out of the way, then start Vantrel again.")
+                              .arg(valuesFile())})
         << "told at start, before anything is typed";
     EXPECT_EQ(CellsLeftToRight(), kZeros);
     EXPECT_TRUE(form().Series1().empty());
@@ -249,39 +253,64 @@ TEST_F(MainWindowTest, AFolderOfThatNameIsLeftAloneAndTheUserIsTold)
 }
 
 // The close box saves while the window stands: a save that fails is told in
-// the error box over it, once; a save that succeeds says nothing and is not
-// done a second time as the window goes.
+// a box over it, which offers to try again or to close without saving; a
+// save that succeeds says nothing and is not done a second time as the
+// window goes.
 TEST_F(MainWindowTest, TheCloseBoxTellsAFailedSaveWhileTheWindowStands)
 {
-    for (const bool folderRemoved : {false, true}) {
-        SCOPED_TRACE(folderRemoved ? "folder removed" : "nothing in the way");
+    using Choice = vantrel::SaveFailureChoice;
+    const struct {
+        const char* name;
+        bool inTheWay;                // a folder where the file belongs
+        std::vector<Choice> choices;  // one per box, in turn
+        bool windowCloses;
+        bool saved;
+    } cases[] = {
+        {"nothing in the way", false, {}, true, true},
+        {"close without saving", true, {Choice::CloseWithoutSaving}, true, false},
+        {"try again once the way is clear", true, {Choice::TryAgain}, true, true},
+        {"try again twice", true, {Choice::TryAgain, Choice::TryAgain}, true, true},
+        {"box put away, way clear", true, {Choice::Dismissed}, false, true},
+        {"box put away, then close without saving", true, {Choice::Dismissed, Choice::CloseWithoutSaving}, true, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
         ASSERT_TRUE(QDir().mkpath(folder()));
         Start();
         Enter({QStringLiteral("1.5")});
-        if (folderRemoved)
-            ASSERT_TRUE(QDir(folder()).removeRecursively());
-        std::optional<bool> visibleWhenTold;
-        vantrel::SetErrorReporter([&](const QString& text) {
-            visibleWhenTold = form().isVisible();
-            errors_ << text;
+        if (row.inTheWay)
+            ASSERT_TRUE(QDir().mkdir(valuesFile()));
+        QStringList told;
+        std::size_t asked = 0;
+        const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker([&](const QString& text) {
+            EXPECT_TRUE(form().isVisible()) << "told while the window stands";
+            told << text;
+            const Choice choice = asked < row.choices.size() ? row.choices[asked] : Choice::CloseWithoutSaving;
+            // The way is cleared with the last answer that tries again.
+            if (++asked == row.choices.size() && choice != Choice::CloseWithoutSaving)
+                EXPECT_TRUE(QDir().rmdir(valuesFile()));
+            return choice;
         });
         // As the window system delivers the close box's request (sending it
         // would mark it as the program's own).
         QCloseEvent closeBox;
         QSpontaneKeyEvent::setSpontaneous(&closeBox);
         static_cast<QObject&>(form()).event(&closeBox);
-        if (folderRemoved) {
-            EXPECT_EQ(TakeErrors(), QStringList{QStringLiteral("Your prices were not saved: the folder of \"%1\" was "
-                                                               "removed while Vantrel ran.")
-                                                    .arg(valuesFile())});
-            EXPECT_EQ(visibleWhenTold, true);
-        } else {
+        vantrel::SetSaveFailureAsker(previous);
+        EXPECT_EQ(closeBox.isAccepted(), row.windowCloses);
+        EXPECT_EQ(asked, row.choices.size());
+        EXPECT_EQ(told, QStringList(qsizetype(row.choices.size()),
+                                    QStringLiteral("Your prices were not saved: \"%1\" is not a file. Move what stands "
+                                                   "there out of the way, then try again.")
+                                        .arg(valuesFile())));
+        EXPECT_TRUE(TakeErrors().isEmpty());
+        if (row.saved) {
             EXPECT_EQ(ReadAll(valuesFile()), Bytes({1.5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
             ASSERT_TRUE(QFile::remove(valuesFile()));
         }
         Stop();
-        EXPECT_FALSE(QFileInfo::exists(valuesFile())) << "saved once, at the close box";
-        vantrel::SetErrorReporter([this](const QString& text) { errors_ << text; });
+        EXPECT_FALSE(QFileInfo(valuesFile()).isFile()) << "saved at most once, at the close box";
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
     }
 }
 
@@ -321,14 +350,24 @@ QString HeardOfTheField(FramedLineEdit* field)
     return QString();
 }
 
+// The text of the tip under the entry field while it shows.
+QString ShownTip()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* tip = qobject_cast<PassingTip*>(window); tip && tip->isVisible())
+            return tip->text();
+    return QString();
+}
+
 // An Add of a text that is no price, from a stored ladder: nothing moves, the
-// text stays to be corrected, a screen reader hears why, and the save writes
-// the stored prices back.
+// text stays to be corrected, selected whole, the reason shows under the field
+// and a screen reader hears it, and the save writes the stored prices back.
 struct RefusedAddCase {
     const char* name;
     QString text;
     enum { Pasted, Typed } how;
     bool byEnter;  // or by the Add button
+    QString reason;
 };
 
 void PrintTo(const RefusedAddCase& row, std::ostream* out)
@@ -337,19 +376,25 @@ void PrintTo(const RefusedAddCase& row, std::ostream* out)
 }
 
 const RefusedAddCase kRefusedAdds[] = {
-    {"EnterOnAnEmptyField", {}, RefusedAddCase::Typed, true},
-    {"AddOnAnEmptyField", {}, RefusedAddCase::Typed, false},
-    {"PastedCommaDecimal", QStringLiteral("1,0910"), RefusedAddCase::Pasted, true},
-    {"PastedNonBreakingSpace", QStringLiteral("1.0910\u00A0"), RefusedAddCase::Pasted, false},
-    {"PastedLetterO", QStringLiteral("1.O9"), RefusedAddCase::Pasted, true},
-    {"PastedFullwidthDigits", QStringLiteral("\uFF11.\uFF10\uFF19"), RefusedAddCase::Pasted, true},
-    {"PastedWithTwoLineBreaks", QStringLiteral("1.5\n\n"), RefusedAddCase::Pasted, false},
-    {"TypedBeyondTheDoubleRange", QStringLiteral("2") + QString(308, u'0'), RefusedAddCase::Typed, true},
+    {"EnterOnAnEmptyField", {}, RefusedAddCase::Typed, true, QStringLiteral("the field is empty")},
+    {"AddOnAnEmptyField", {}, RefusedAddCase::Typed, false, QStringLiteral("the field is empty")},
+    {"PastedThousandsGrouping", QStringLiteral("1,091.0"), RefusedAddCase::Pasted, true,
+     QStringLiteral("the text has a comma; leave out thousands separators")},
+    {"PastedNonBreakingSpaceInside", QStringLiteral("1\u00A0091.5"), RefusedAddCase::Pasted, false,
+     QStringLiteral("the text has a blank or tab inside")},
+    {"PastedLetterO", QStringLiteral("1.O9"), RefusedAddCase::Pasted, true,
+     QStringLiteral("the text has a letter or sign")},
+    {"PastedFullwidthDigits", QStringLiteral("\uFF11.\uFF10\uFF19"), RefusedAddCase::Pasted, true,
+     QStringLiteral("the text has a letter or sign")},
+    {"PastedTwoPoints", QStringLiteral("1.09.10"), RefusedAddCase::Pasted, false,
+     QStringLiteral("the text has more than one point")},
+    {"TypedBeyondTheDoubleRange", QStringLiteral("2") + QString(308, u'0'), RefusedAddCase::Typed, true,
+     QStringLiteral("the text is too large")},
 };
 
 class RefusedAddTest : public MainWindowTest, public testing::WithParamInterface<RefusedAddCase> {};
 
-TEST_P(RefusedAddTest, ChangesNothingKeepsTheTextAndSaysWhy)
+TEST_P(RefusedAddTest, ChangesNothingSelectsTheTextAndSaysWhy)
 {
     const RefusedAddCase& row = GetParam();
     const vantrel::Prices stored{105, 100.5, 103, 98, 101, 96, 99, 94, 97, 92.12345};
@@ -370,12 +415,15 @@ TEST_P(RefusedAddTest, ChangesNothingKeepsTheTextAndSaysWhy)
 
     row.byEnter ? PressEnter() : Add();
     EXPECT_EQ(field->text(), inField);
+    EXPECT_EQ(field->selectedText(), inField) << "the next paste or key replaces it";
     EXPECT_EQ(CellsLeftToRight(), cells);
     EXPECT_EQ(form().Prices(), stored);
     ASSERT_EQ(form().Series1().size(), arrows.size());
     for (std::size_t i = 0; i < arrows.size(); ++i)
         EXPECT_EQ(form().Series1()[i].EndY, arrows[i].EndY) << "arrow " << i;
-    EXPECT_EQ(HeardOfTheField(field), QStringLiteral("Not a price"));
+    const QString said = QStringLiteral("Not a price: ") + row.reason;
+    EXPECT_EQ(HeardOfTheField(field), said);
+    EXPECT_EQ(ShownTip(), said);
     Stop();
     EXPECT_EQ(ReadAll(valuesFile()), Bytes(stored));
 }
@@ -384,6 +432,95 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusedAddTest, testing::ValuesIn(kRefusedAdds),
                          [](const testing::TestParamInfo<RefusedAddCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The corrected price pasted after a refusal replaces the refused text, the
+// tip goes as the field changes, and the Add goes in.
+TEST_F(MainWindowTest, APasteAfterARefusalReplacesTheRefusedText)
+{
+    Start();
+    FramedLineEdit* field = form().JvDotNetEdit1;
+    QApplication::clipboard()->setText(QStringLiteral("1.O91O"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    PressEnter();
+    ASSERT_FALSE(ShownTip().isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("1.0910\u00A0"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("1.0910"));
+    EXPECT_EQ(ShownTip(), QString()) << "the reason goes once the text is mended";
+    PressEnter();
+    EXPECT_EQ(form().StaticText1->text(), QStringLiteral("1.0910"));
+    EXPECT_EQ(form().StaticText2->text(), QStringLiteral("0"));
+    EXPECT_EQ(HeardOfTheField(field), QStringLiteral("1.0910"));
+}
+
+// A paste as traders make them goes into the field cleaned, once; typed keys
+// keep their own filter.
+struct CleanedPasteCase {
+    const char* name;
+    QString pasted;
+    QString inField;
+};
+
+void PrintTo(const CleanedPasteCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const CleanedPasteCase kCleanedPastes[] = {
+    {"CommaDecimal", QStringLiteral("1,0910"), QStringLiteral("1.0910")},
+    {"NonBreakingSpaceAfter", QStringLiteral("1.0910\u00A0"), QStringLiteral("1.0910")},
+    {"TabsAround", QStringLiteral("\t1.0910\t"), QStringLiteral("1.0910")},
+    {"SpreadsheetCell", QStringLiteral("1.5\r\n"), QStringLiteral("1.5")},
+    {"BlankLinesAround", QStringLiteral("\n1.5\n\n"), QStringLiteral("1.5")},
+    {"ThousandsGroupingLeftForTheAdd", QStringLiteral(" 1,091.0 "), QStringLiteral("1,091.0")},
+};
+
+class CleanedPasteTest : public MainWindowTest, public testing::WithParamInterface<CleanedPasteCase> {};
+
+TEST_P(CleanedPasteTest, GoesIntoTheField)
+{
+    Start();
+    QApplication::clipboard()->setText(GetParam().pasted);
+    QTest::keyClick(form().JvDotNetEdit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form().JvDotNetEdit1->text(), GetParam().inField);
+    EXPECT_EQ(CellsLeftToRight(), kZeros) << "a line goes into the field, not into the ladder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, CleanedPasteTest, testing::ValuesIn(kCleanedPastes),
+                         [](const testing::TestParamInfo<CleanedPasteCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A column of prices goes in at once, the first line first, as if each had
+// been pasted and added; the field keeps what it held. One line that is no
+// price keeps the whole column out and is named.
+TEST_F(MainWindowTest, AColumnOfPricesGoesInAtOnceOrNotAtAll)
+{
+    Start();
+    FramedLineEdit* field = form().JvDotNetEdit1;
+    Type(QStringLiteral("7"));
+    QApplication::clipboard()->setText(QStringLiteral("92\n97\n94\n99\n96\n101\n98\n103\n100\n105\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CellsLeftToRight(), kMixed);
+    EXPECT_EQ(form().Prices(), (vantrel::Prices{105, 100, 103, 98, 101, 96, 99, 94, 97, 92}));
+    EXPECT_EQ(form().Series1().size(), 9u);
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    EXPECT_EQ(HeardOfTheField(field), QStringLiteral("10 prices added, the newest 105"));
+
+    QApplication::clipboard()->setText(QStringLiteral("1,5\t\r\n1.6\r\n1.7x\r\n1.8\r\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CellsLeftToRight(), kMixed);
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    EXPECT_EQ(field->selectedText(), QString());
+    const QString said = QStringLiteral("Not a price: line 3 has a letter or sign");
+    EXPECT_EQ(HeardOfTheField(field), said);
+    EXPECT_EQ(ShownTip(), said);
+
+    QApplication::clipboard()->setText(QStringLiteral("1,5\t\r\n1.6\r\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CellsLeftToRight().mid(7), (QStringList{kMixed[9], QStringLiteral("1.5"), QStringLiteral("1.6")}));
+    EXPECT_EQ(form().Prices()[0], 1.6);
+}
 
 // A price is heard as it went in; one that parses to zero is a price too.
 TEST_F(MainWindowTest, AnAddThatGoesInIsHeardAsItsPrice)
@@ -416,7 +553,7 @@ TEST_F(MainWindowTest, ADoubleClickOnAddAddsOnceTheSecondFindsNoPrice)
     EXPECT_EQ(form().StaticText1->text(), QStringLiteral("3"));
     EXPECT_EQ(form().StaticText2->text(), QStringLiteral("0"));
     EXPECT_EQ(form().Prices()[0], 3);
-    EXPECT_EQ(HeardOfTheField(form().JvDotNetEdit1), QStringLiteral("Not a price"));
+    EXPECT_EQ(HeardOfTheField(form().JvDotNetEdit1), QStringLiteral("Not a price: the field is empty"));
 }
 
 TEST_F(MainWindowTest, ClearEmptiesTheCellsButKeepsChartSignalAndShares)
@@ -436,6 +573,7 @@ TEST_F(MainWindowTest, ClearEmptiesTheCellsButKeepsChartSignalAndShares)
     EXPECT_EQ(ShownSignal(), signal);
     EXPECT_EQ(Shares(), shares);
     EXPECT_EQ(form().JvDotNetEdit1->text(), QStringLiteral("12"));
+    EXPECT_EQ(HeardOfTheField(form().JvDotNetEdit1), QStringLiteral("Prices cleared"));
 }
 
 TEST_F(MainWindowTest, CalculateShowsTheSignalTheSharesAndThePrediction)
