@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run test fast-test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
 	deps-run deps-test deps-check deps-bench deps-package deps-repository cross-check portable-check \
-	repository upgrade-check stress-check crash-check
+	repository repository-refresh publish release-packages upgrade-check dist-upgrade-check stress-check crash-check
 
 deps-run deps-test deps-check deps-bench deps-package deps-repository:
 	@tools/install-deps.sh $(@:deps-%=%)
@@ -42,26 +42,64 @@ fast-test: deps-test
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --label-exclude '^(package|desktop)$$'
 
-# The Debian packages, built by dpkg-buildpackage from debian/
-# (tools/debian-package.sh), in $(BUILD): vantrel_<version>-<revision>_<arch>.deb,
-# its debug symbols vantrel-dbgsym_..., the source package (.dsc,
-# .orig.tar.xz, .debian.tar.xz), the .changes and the build's log (.build).
+# The Debian packages for the Debian release this machine runs, built by
+# dpkg-buildpackage from debian/ (tools/debian-package.sh), in $(BUILD):
+# vantrel_<version>~deb<N>_<arch>.deb, its debug symbols vantrel-dbgsym_...,
+# the source package (.dsc, .orig.tar.xz, .debian.tar.xz), the .changes and
+# the build's log (.build); and vantrel-archive-keyring_<keys>~deb<N>_all.deb,
+# the repository's keys (keys/*.asc) and apt source for REPOSITORY_URL
+# (tools/archive-keyring-package.sh), versioned by the date of the newest
+# commit to keys/.
+REPOSITORY_URL ?= https://vantrel.com/apt
+KEYRING_VERSION = $(shell git log -1 --format=%cd --date=format:%Y%m%d -- keys)
+CODENAME = $(shell . /etc/os-release && echo $$VERSION_CODENAME)
+VERSION_OF_SOURCE = $(shell dpkg-parsechangelog -S Version)
+# The version `make package` gives this machine's build.
+PACKAGE_VERSION = $(VERSION_OF_SOURCE)~deb$(shell . /etc/os-release && echo $$VERSION_ID)
+ARCH = $(shell dpkg --print-architecture)
 package: deps-package
 	tools/debian-package.sh $(BUILD) $(JOBS)
+	rm -f $(BUILD)/vantrel-archive-keyring_*
+	tools/archive-keyring-package.sh $(BUILD) $(CODENAME) $(KEYRING_VERSION) $(REPOSITORY_URL) keys/*.asc
 
-# The packages that `make package` built, published in the vendor's apt
-# repository (tools/apt-repository.sh): made with apt-ftparchive, its Release
-# signed with the key SIGNING_KEY names in gpg's keyring (GNUPGHOME), and the
-# vantrel.sources file users install, for the address REPOSITORY_URL. Each
-# run adds the packages to those already published in REPOSITORY.
-REPOSITORY ?= $(BUILD)/repository
-REPOSITORY_URL ?= https://vantrel.com/apt
+# The same for each Debian release the repository serves, each built in a
+# Debian of its own (tools/debian-chroot.sh, kept under /var/tmp/vantrel-chroot),
+# from the committed HEAD, into $(BUILD)/releases/<codename>/. Before a
+# release; about ten minutes a release on 2 cores once the systems are made.
+RELEASES ?= bookworm trixie
+release-packages: deps-repository
+	@for codename in $(RELEASES); do \
+	  echo "release-packages: Debian $$codename"; \
+	  rm -rf $(BUILD)/releases/$$codename; \
+	  tools/debian-chroot.sh --out $(BUILD)/releases/$$codename $$codename \
+	    make package BUILD=/out JOBS=$(JOBS) REPOSITORY_URL=$(REPOSITORY_URL) || exit 1; \
+	done
+
+# The vendor's apt repository (tools/apt-repository.sh): the packages of
+# this version that `make release-packages` built, or else `make package`, added
+# to those REPOSITORY holds already, with apt-ftparchive, in one suite per
+# Debian release, the indices signed with each key SIGNING_KEY names
+# (fingerprints in gpg's keyring, GNUPGHOME; two while a key is rotated).
+# REPOSITORY keeps the published history: outside $(BUILD), `make clean`
+# leaves it alone. `make repository-refresh` signs it again with fresh dates
+# and nothing new (its Release is valid for ten days); `make publish
+# PUBLISH_TO=<folder the web server serves>` copies it there in a safe
+# order (tools/apt-publish.sh).
+REPOSITORY ?= repository
 repository: deps-repository
 	@[ -n "$(SIGNING_KEY)" ] || { echo "make repository SIGNING_KEY=<fingerprint of the vendor's key in gpg's keyring>" >&2; exit 2; }
-	@packages=$(BUILD)/vantrel_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture).deb; \
-	 [ -f "$$packages" ] || { echo "no $$packages: make package builds it" >&2; exit 1; }; \
-	 tools/apt-repository.sh $(REPOSITORY) $(SIGNING_KEY) $(REPOSITORY_URL) \
-	   "$$packages" $(BUILD)/vantrel-dbgsym_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture).deb
+	@debs=$$(ls $(BUILD)/releases/*/vantrel*_$(VERSION_OF_SOURCE)~deb*.deb $(BUILD)/releases/*/vantrel-archive-keyring_*.deb 2>/dev/null); \
+	 [ -n "$$debs" ] || debs=$$(ls $(BUILD)/vantrel*_$(PACKAGE_VERSION)_*.deb $(BUILD)/vantrel-archive-keyring_*.deb 2>/dev/null); \
+	 case "$$debs" in *vantrel_*) ;; *) echo "no vantrel $(VERSION_OF_SOURCE) in $(BUILD): make package (or make release-packages) builds it" >&2; exit 1;; esac; \
+	 tools/apt-repository.sh $(REPOSITORY) "$(SIGNING_KEY)" $$debs
+
+repository-refresh: deps-repository
+	@[ -n "$(SIGNING_KEY)" ] || { echo "make repository-refresh SIGNING_KEY=<fingerprint>" >&2; exit 2; }
+	tools/apt-repository.sh $(REPOSITORY) "$(SIGNING_KEY)"
+
+publish:
+	@[ -n "$(PUBLISH_TO)" ] || { echo "make publish PUBLISH_TO=<the folder the web server serves as $(REPOSITORY_URL)>" >&2; exit 2; }
+	tools/apt-publish.sh $(REPOSITORY) $(PUBLISH_TO)
 
 bench: deps-bench
 	$(call switch_on,VANTREL_BENCHMARKS)
@@ -160,9 +198,10 @@ fuzz-smoke:
 # run by a user of its own and removed again. Installing needs root: elsewhere
 # that part says it is skipped (CI runs it as root on a throwaway machine).
 package-check: deps-check package
-	@packages=$(BUILD)/vantrel_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture); \
-	 echo "lintian $$packages.changes"; \
-	 lintian --pedantic --display-info --fail-on error,warning "$$packages.changes" && \
+	@packages=$(BUILD)/vantrel_$(PACKAGE_VERSION)_$(ARCH); \
+	 keyring=$$(ls $(BUILD)/vantrel-archive-keyring_*_$(ARCH).changes); \
+	 echo "lintian $$packages.changes $$keyring"; \
+	 lintian --pedantic --display-info --fail-on error,warning "$$packages.changes" $$keyring && \
 	 tests/system/check_hardening.sh "$$packages.deb" "$$packages.build" && \
 	 PYTHONPATH=tests/support /usr/bin/python3 tests/system/package_install.py "$$packages.deb"
 
@@ -175,6 +214,14 @@ package-check: deps-check package
 # signature refused. Needs root, as the install above.
 upgrade-check: deps-check package
 	/usr/bin/python3 tests/system/apt_upgrade_test.py $(CURDIR) $(BUILD) $(BUILD)/upgrade-test
+
+# A Debian 12 desk with Vantrel moving to Debian 13 (its sources switched to
+# trixie, `apt-get full-upgrade`), every user's prices kept
+# (tests/system/dist_upgrade_test.py), with the packages of `make
+# release-packages`. Before a release: it downloads a whole Debian 13, and
+# is not part of make check. Needs root.
+dist-upgrade-check: deps-check
+	/usr/bin/python3 tests/system/dist_upgrade_test.py $(CURDIR) $(BUILD)/releases $(BUILD)/dist-upgrade-test
 
 # The engine and its test programs cross-built for 64-bit Arm Linux (run
 # under qemu, on the software extended type) and for 64-bit Windows (MinGW-w64,

@@ -33,11 +33,13 @@ tier_package=(
   dpkg-dev debhelper build-essential
   git                             # the upstream tarball is made with git archive
   libgtest-dev                    # the package's build runs the engine's tests
+  gnupg                           # the keyring package reads the repository's public keys
 )
 # apt-ftparchive makes the repository's indices, gpg signs them; the
 # packages' version is read from debian/changelog.
 tier_repository=(
   apt-utils gnupg dpkg-dev
+  debootstrap                     # the Debian of each release its packages are built in (make release-packages)
 )
 tier_test=(
   libgtest-dev                    # the test programs
@@ -71,8 +73,7 @@ tier_check=(
   g++-mingw-w64-x86-64-posix wine64
   googletest
   weston qt6-wayland              # the real window on a Wayland compositor
-  "${tier_repository[@]}"         # the upgrade test publishes versions in a repository
-  debootstrap                     # the fresh Debian 12 that the upgrade test installs into
+  "${tier_repository[@]}"         # the upgrade test publishes versions in a repository, in a fresh Debian 12
   e2fsprogs                       # the crash test's ext4 image: made, its journal replayed, its file read
 )
 tier_bench=(

@@ -1,26 +1,32 @@
 #!/usr/bin/env python3
 """The packages delivered as users get them: from the vendor's signed apt
 repository, installed, used, upgraded to the next version, in a fresh
-Debian 12.
+Debian of the machine's release, while the repository's key is rotated.
 
 Usage: apt_upgrade_test.py SOURCE_DIR PACKAGES_DIR WORK_DIR
 
 PACKAGES_DIR holds what `make package` built (version N, from
-debian/changelog). Needs root and debootstrap: a minimal Debian 12 is made
-once with debootstrap, with the test's display tools and the Qt libraries,
-and kept under $VANTREL_CHROOT_CACHE (/var/tmp/vantrel-chroot); each run
-works on a copy of it in WORK_DIR, removed afterwards.
+debian/changelog, with this release's ~debN). Needs root and debootstrap: a
+minimal Debian is made once with debootstrap, with the test's display tools
+and the Qt libraries, and kept under $VANTREL_CHROOT_CACHE
+(/var/tmp/vantrel-chroot); each run works on a copy of it in WORK_DIR,
+removed afterwards.
 
-A throwaway OpenPGP key is made; `make repository` publishes N with it,
-served from a file: source inside the system, added as users add it (the
-vantrel.sources file, whose Signed-By holds the key). Meanwhile N+1 is
-built: the same source package with a new Debian revision. apt-get
-installs N; two users and root each type prices in a first run
-(two_runs.py --first-only, under Xvfb); N+1 is published, and after
-`apt-get update && apt-get upgrade` every user's second run, now of N+1,
-must show the same prices, whose files are unchanged. The package's own
-tests (debian/tests) then run there as autopkgtest runs them: their
-dependencies installed, as a user without privileges, from the source
+Two throwaway OpenPGP keys, A and B, and three versions of the keyring
+package (A; A and B; B) for a file: repository inside the system. `make
+repository` publishes N and keyring 1 signed by A, copied by
+tools/apt-publish.sh to the folder apt reads. Meanwhile N+1 is built: the
+same source package with a new Debian revision. As a user who downloaded
+them, apt installs N and the keyring from their .deb files (apt's own
+apt-helper downloads them); two users and root each type prices in a first
+run (two_runs.py --first-only, under Xvfb). Then, through apt alone:
+keyring 2 signed by A and B; N+1 signed by B alone, after which every
+user's second run, now of N+1, must show the same prices, whose files are
+unchanged. An older InRelease served again is not taken, a Release past
+its Valid-Until is refused, and a publish cut off before its signed files
+leaves apt updating without a fault, then keyring 3 (B alone) arrives. The
+package's own tests (debian/tests) then run there as autopkgtest runs them:
+their dependencies installed, as a user without privileges, from the source
 tree, with AUTOPKGTEST_TMP. Last, apt must refuse a package whose checksum
 does not match the signed index, and a Release whose signature does not
 verify.
@@ -58,9 +64,19 @@ def run(*command, **options):
     return result.stdout
 
 
+def os_release():
+    with open("/etc/os-release", encoding="utf-8") as f:
+        return dict(re.findall(r'^(\w+)="?([^"\n]*)"?$', f.read(), re.M))
+
+
+CODENAME = os_release().get("VERSION_CODENAME", "bookworm")
+RELEASE = os_release().get("VERSION_ID", "12")
+
+
 def base_system():
-    """The cached minimal Debian 12 with the tools of the runs, made once."""
-    base = os.path.join(CACHE, "bookworm")
+    """The cached minimal Debian of this machine's release with the tools of
+    the runs, made once."""
+    base = os.path.join(CACHE, CODENAME)
     marker = os.path.join(base, ".complete")
     if os.path.isfile(marker) and open(marker).read() == " ".join(CHROOT_PACKAGES):
         return base
@@ -69,7 +85,7 @@ def base_system():
     mirror = sources.stdout.split()[1] if sources.stdout.split() else "http://deb.debian.org/debian"
     shutil.rmtree(base, ignore_errors=True)
     os.makedirs(CACHE, exist_ok=True)
-    run("debootstrap", "--variant=minbase", "bookworm", base, mirror)
+    run("debootstrap", "--variant=minbase", CODENAME, base, mirror)
     shutil.copy("/etc/resolv.conf", os.path.join(base, "etc/resolv.conf"))
     run("chroot", base, "env", "-i", "PATH=" + PATH, "DEBIAN_FRONTEND=noninteractive", "sh", "-c",
         "apt-get update -qq && apt-get install -y -qq --no-install-recommends " + " ".join(CHROOT_PACKAGES))
@@ -100,14 +116,14 @@ class System:
         for path in reversed(self.mounted):
             subprocess.run(["umount", "-l", path], capture_output=True)
 
-    def run(self, command, check=True, user=None, env=()):
+    def run(self, command, check=True, user=None, env=(), timeout=900):
         """A shell command inside, as root or as `user`, with a clean environment."""
         home = "/root" if user is None else f"/home/{user}"
         prefix = ["chroot", self.root] + (["runuser", "-u", user, "--"] if user else [])
         result = subprocess.run(prefix + ["env", "-i", "PATH=" + PATH, "HOME=" + home, "LANG=C.UTF-8",
                                           "USER=" + (user or "root"), "LOGNAME=" + (user or "root"),
                                           "DEBIAN_FRONTEND=noninteractive", *env, "sh", "-c", command],
-                                capture_output=True, text=True, timeout=900)
+                                capture_output=True, text=True, timeout=timeout)
         if check and result.returncode != 0:
             raise Failure(f"in the system: {command} ended with {result.returncode}:\n"
                           f"{result.stdout[-6000:]}{result.stderr[-6000:]}")
@@ -140,8 +156,9 @@ class System:
 def build_next_revision(packages, version, work, log):
     """The same source package with a new Debian revision, built as Debian
     builds it (without its tests: they ran when N was built)."""
-    upstream, revision = version.rsplit("-", 1)
-    next_version = f"{upstream}-{int(revision) + 1}"
+    source_version, release = version.split("~deb")
+    upstream, revision = source_version.rsplit("-", 1)
+    next_version = f"{upstream}-{int(revision) + 1}~deb{release}"
     tree = os.path.join(work, "next")
     run("dpkg-source", "--extract", os.path.join(packages, f"vantrel_{version}.dsc"), tree)
     changelog = os.path.join(tree, "debian/changelog")
@@ -149,7 +166,7 @@ def build_next_revision(packages, version, work, log):
         previous = f.read()
     date = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime())
     with open(changelog, "w", encoding="utf-8") as f:
-        f.write(f"vantrel ({next_version}) unstable; urgency=medium\n\n  * Rebuilt for the upgrade test.\n\n"
+        f.write(f"vantrel ({next_version}) {CODENAME}; urgency=medium\n\n  * Rebuilt for the upgrade test.\n\n"
                 f" -- Vantrel Inc. <support@vantrel.com>  {date}\n\n{previous}")
     env = dict(os.environ, DEB_BUILD_OPTIONS="nocheck", DEB_BUILD_PROFILES="nocheck")
     if os.path.isdir("/usr/lib/ccache"):
@@ -158,13 +175,62 @@ def build_next_revision(packages, version, work, log):
                                           cwd=tree, env=env, stdout=log, stderr=subprocess.STDOUT)
 
 
-def throwaway_key(gnupg):
-    os.makedirs(gnupg, mode=0o700)
-    env = dict(os.environ, GNUPGHOME=gnupg)
-    run("gpg", "--batch", "--pinentry-mode", "loopback", "--passphrase", "", "--quick-gen-key",
-        "Vantrel test archive <archive@vantrel.invalid>", "ed25519", "sign", "1d", env=env)
-    listed = run("gpg", "--batch", "--with-colons", "--list-secret-keys", env=env)
-    return re.search(r"^fpr:+([0-9A-F]+):", listed, re.M).group(1), env
+class Keys:
+    """Throwaway OpenPGP keys in a keyring of their own, by name."""
+
+    def __init__(self, gnupg, names):
+        os.makedirs(gnupg, mode=0o700)
+        self.env = dict(os.environ, GNUPGHOME=gnupg)
+        self.fingerprints = {}
+        for name in names:
+            run("gpg", "--batch", "--pinentry-mode", "loopback", "--passphrase", "", "--quick-gen-key",
+                f"Vantrel test archive {name} <archive-{name}@vantrel.invalid>", "ed25519", "sign", "1d", env=self.env)
+            listed = run("gpg", "--batch", "--with-colons", "--list-secret-keys", env=self.env)
+            self.fingerprints[name] = re.findall(r"^fpr:+([0-9A-F]+):", listed, re.M)[-1]
+            with open(os.path.join(gnupg, f"{name}.asc"), "w") as f:
+                f.write(run("gpg", "--batch", "--armor", "--export", self.fingerprints[name], env=self.env))
+
+    def close(self):
+        """Ends the gpg-agent that signing started for this keyring."""
+        subprocess.run(["gpgconf", "--kill", "gpg-agent"], env=self.env, capture_output=True)
+
+    def of(self, *names):
+        return " ".join(self.fingerprints[name] for name in names)
+
+    def public(self, name):
+        return os.path.join(self.env["GNUPGHOME"], f"{name}.asc")
+
+    def signers(self, signed):
+        """The fingerprints of the keys whose signatures of the file verify."""
+        status = subprocess.run(["gpg", "--batch", "--status-fd", "1", "--verify", signed], env=self.env,
+                                capture_output=True, text=True).stdout
+        return set(re.findall(r"^\[GNUPG:\] VALIDSIG \S+ \S+ \S+ \S+ \S+ \S+ \S+ \S+ \S+ ([0-9A-F]+)",
+                              status, re.M))
+
+
+class Repository:
+    """The vendor's repository (tools/apt-repository.sh) and the folder apt
+    reads it from (tools/apt-publish.sh)."""
+
+    def __init__(self, source, master, served, keys):
+        self.source, self.master, self.served, self.keys = source, master, served, keys
+
+    def add(self, signers, *packages):
+        run(os.path.join(self.source, "tools/apt-repository.sh"), self.master, self.keys.of(*signers), *packages,
+            env=self.keys.env)
+
+    def publish(self, until=None):
+        run(os.path.join(self.source, "tools/apt-publish.sh"), *(["--until", until] if until else []),
+            self.master, self.served)
+
+    def suite(self, root=None):
+        return os.path.join(root or self.served, "dists", CODENAME)
+
+
+def keyring_package(source, work, version, url, keys, *names):
+    run(os.path.join(source, "tools/archive-keyring-package.sh"), os.path.join(work, "keyring"), CODENAME,
+        str(version), url, *(keys.public(name) for name in names), env=keys.env)
+    return os.path.join(work, "keyring", f"vantrel-archive-keyring_{version}~deb{RELEASE}_all.deb")
 
 
 def package_tests(system, source):
@@ -192,10 +258,85 @@ def package_tests(system, source):
             print(f"  autopkgtest {test}: {result.stdout.strip().splitlines()[-1]}")
 
 
+def candidate(system, package):
+    """The version apt would install of the package, from the lists it holds."""
+    shown = system.run(f"apt-cache policy {package}").stdout
+    return re.search(r"Candidate: (\S+)", shown).group(1)
+
+
+def keeps_newer_lists(system, repository, snapshot, newest):
+    """An older, genuine InRelease (still valid) served again is not taken:
+    apt keeps the newer lists, and the candidate stays."""
+    current = repository.suite() + ".current"
+    os.rename(repository.suite(), current)
+    shutil.copytree(snapshot, repository.suite())
+    try:
+        result = system.run("apt-get update", check=False)
+        if candidate(system, "vantrel") != newest:
+            raise Failure(f"an older InRelease served again was taken: vantrel's candidate is "
+                          f"{candidate(system, 'vantrel')}, not {newest}:\n{result.stdout}{result.stderr}")
+        print(f"  an older InRelease served again: not taken, {newest} still the candidate")
+    finally:
+        shutil.rmtree(repository.suite())
+        os.rename(current, repository.suite())
+
+
+def refuses_expired(system, repository, keys, signer):
+    """A Release past its Valid-Until, as a frozen mirror serves it eleven
+    days on, is refused with an error, and the lists stay."""
+    suite = repository.suite()
+    saved = {name: open(os.path.join(suite, name), "rb").read() for name in ("InRelease", "Release", "Release.gpg")}
+    stamp = "%a, %d %b %Y %H:%M:%S UTC"
+    with open(os.path.join(repository.suite(repository.master), "Release"), encoding="utf-8") as f:
+        text = f.read()
+    text = re.sub(r"^Date: .*$", "Date: " + time.strftime(stamp, time.gmtime(time.time() - 11 * 86400)), text, flags=re.M)
+    text = re.sub(r"^Valid-Until: .*$", "Valid-Until: " + time.strftime(stamp, time.gmtime(time.time() - 86400)),
+                  text, flags=re.M)
+    try:
+        with open(os.path.join(suite, "Release"), "w", encoding="utf-8") as f:
+            f.write(text)
+        os.remove(os.path.join(suite, "Release.gpg"))
+        run("gpg", "--batch", "--yes", "--local-user", keys.of(signer), "--clearsign", "--output",
+            os.path.join(suite, "InRelease"), os.path.join(suite, "Release"), env=keys.env)
+        before = system.run("md5sum /var/lib/apt/lists/*vantrel*").stdout
+        result = system.run("apt-get update", check=False)
+        said = result.stdout + result.stderr
+        if result.returncode == 0 or "expired" not in said:
+            raise Failure(f"apt took a Release past its Valid-Until ({result.returncode}):\n{said}")
+        if system.run("md5sum /var/lib/apt/lists/*vantrel*").stdout != before:
+            raise Failure("apt refused an expired Release but changed its lists")
+        print(f"  a Release past its Valid-Until: refused ({result.returncode}, "
+              f"{next(line for line in said.splitlines() if 'expired' in line).strip()})")
+    finally:
+        for name, data in saved.items():
+            with open(os.path.join(suite, name), "wb") as f:
+                f.write(data)
+
+
+def survives_interrupted_publish(system, repository, keyring, version):
+    """A publish cut off after the indices, before the signed Release: a
+    client that has not updated since an earlier Release takes the previous
+    one without a fault (its indices by hash, where the new ones under
+    their own names would not match it), and the whole publish then brings
+    the new version."""
+    repository.publish(until="indices")
+    system.run(f"rm -f /var/lib/apt/lists/*{REPOSITORY_IN_CHROOT.replace('/', '_')}_*")
+    result = system.run("apt-get update", check=False)
+    said = result.stdout + result.stderr
+    if result.returncode != 0 or re.search(r"^(W|E|Err):", said, re.M):
+        raise Failure(f"apt-get update in the middle of a publish ({result.returncode}):\n{said}")
+    print("  a publish cut off before its signed files: apt updates without a fault")
+    repository.publish()
+    system.run("apt-get update -qq && apt-get upgrade -y -qq")
+    installed = system.run("dpkg-query -W -f='${Version}' vantrel-archive-keyring").stdout
+    if installed != version:
+        raise Failure(f"after the whole publish the keyring is {installed}, not {version}")
+
+
 def refuses_tampering(system, repository, next_version, arch):
     """A package whose bytes differ from the signed index, and a Release whose
     signature fails, are refused."""
-    deb = os.path.join(repository, "pool/main", f"vantrel_{next_version}_{arch}.deb")
+    deb = os.path.join(repository.served, "pool/main", f"vantrel_{next_version}_{arch}.deb")
     with open(deb, "rb") as f:
         original = f.read()
     tampered = bytearray(original)
@@ -213,7 +354,7 @@ def refuses_tampering(system, repository, next_version, arch):
         with open(deb, "wb") as f:
             f.write(original)
 
-    release = os.path.join(repository, "dists/stable")
+    release = repository.suite()
     for name in ("InRelease", "Release"):
         path = os.path.join(release, name)
         with open(path, encoding="utf-8") as f:
@@ -238,7 +379,8 @@ def main():
     if os.geteuid() != 0:
         print("SKIPPED: the upgrade test makes a Debian system with debootstrap and needs root")
         return 0
-    version = run("dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"), "-S", "Version").strip()
+    source_version = run("dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"), "-S", "Version").strip()
+    version = f"{source_version}~deb{RELEASE}"
     arch = run("dpkg", "--print-architecture").strip()
     if not os.path.isfile(os.path.join(packages, f"vantrel_{version}_{arch}.deb")):
         print(f"FAILED: no vantrel_{version}_{arch}.deb in {packages} (make package builds it)")
@@ -249,14 +391,22 @@ def main():
     root = os.path.join(work, "root")
     build_log = open(os.path.join(work, "next-build.log"), "w")
     try:
-        fingerprint, gpg_env = throwaway_key(os.path.join(work, "gnupg"))
+        keys = Keys(os.path.join(work, "gnupg"), ["A", "B"])
         next_version, next_build = build_next_revision(packages, version, work, build_log)
         base = base_system()
         run("cp", "-a", base + "/.", root)
-        repository = root + REPOSITORY_IN_CHROOT
         url = "file:" + REPOSITORY_IN_CHROOT
-        run("make", "-s", "-C", source, "repository", f"BUILD={packages}", f"REPOSITORY={repository}",
-            f"SIGNING_KEY={fingerprint}", f"REPOSITORY_URL={url}", env=gpg_env)
+        keyrings = [keyring_package(source, work, n, url, keys, *names)
+                    for n, names in ((1, "A"), (2, "AB"), (3, "B"))]
+        repository = Repository(source, os.path.join(work, "repository"), root + REPOSITORY_IN_CHROOT, keys)
+        # N as `make repository` publishes it, with the first keyring.
+        first = os.path.join(work, "first")
+        os.makedirs(first)
+        for deb in glob.glob(os.path.join(packages, f"vantrel*_{version}_{arch}.deb")) + keyrings[:1]:
+            shutil.copy(deb, first)
+        run("make", "-s", "-C", source, "repository", f"BUILD={first}", f"REPOSITORY={repository.master}",
+            f"SIGNING_KEY={keys.of('A')}", env=keys.env)
+        repository.publish()
         scripts = os.path.join(root, "var/tmp/vantrel-test")
         os.makedirs(scripts)
         os.chmod(scripts, 0o1777)
@@ -264,13 +414,16 @@ def main():
             shutil.copy(script, scripts)
 
         with System(root) as system:
-            # Added as a user adds it: the .sources file, then apt.
-            shutil.copy(os.path.join(repository, "vantrel.sources"),
-                        os.path.join(root, "etc/apt/sources.list.d/vantrel.sources"))
-            system.run("apt-get update -qq && apt-get install -y -qq vantrel")
+            # As a user who downloaded the package and the keyring: apt
+            # installs both from their files, and the keyring's source brings
+            # the updates.
+            for path in (f"pool/main/vantrel_{version}_{arch}.deb", f"vantrel-archive-keyring_{CODENAME}.deb"):
+                system.run(f"/usr/lib/apt/apt-helper download-file {url}/{path} /tmp/{os.path.basename(path)}")
+            system.run(f"apt-get install -y -qq /tmp/vantrel_{version}_{arch}.deb "
+                       f"/tmp/vantrel-archive-keyring_{CODENAME}.deb && apt-get update -qq")
             if system.installed_version() != version:
                 raise Failure(f"apt installed vantrel {system.installed_version()}, not {version}")
-            print(f"installed {version} from the repository")
+            print(f"installed {version} and the keyring from their downloaded files")
             for user in USERS:
                 system.run(f"useradd --create-home --shell /bin/sh {user}")
             system.runs("first")
@@ -278,23 +431,41 @@ def main():
             if len(kept) != len(USERS) + 1:
                 raise Failure(f"not every user's prices were kept: {sorted(kept)}")
 
+            # The rotation: the keyring that carries A and B, signed by both.
+            repository.add("AB", keyrings[1])
+            repository.publish()
+            system.run("apt-get update -qq && apt-get upgrade -y -qq")
+            snapshot = os.path.join(work, "dists-signed-by-A-and-B")
+            shutil.copytree(repository.suite(), snapshot)
             if next_build.wait() != 0:
                 build_log.flush()
                 with open(build_log.name, encoding="utf-8", errors="replace") as f:
                     raise Failure(f"building {next_version} failed:\n{f.read()[-6000:]}")
-            run(os.path.join(source, "tools/apt-repository.sh"), repository, fingerprint, url,
-                *glob.glob(os.path.join(work, f"vantrel*_{next_version}_{arch}.deb")), env=gpg_env)
+            # N+1 signed by B alone.
+            repository.add("B", *glob.glob(os.path.join(work, f"vantrel*_{next_version}_{arch}.deb")))
+            repository.publish()
+            if keys.signers(os.path.join(repository.suite(), "InRelease")) != {keys.of("B")}:
+                raise Failure("N+1's InRelease is not signed by B alone")
             system.run("apt-get update -qq && apt-get upgrade -y -qq")
             if system.installed_version() != next_version:
                 raise Failure(f"after the upgrade vantrel is {system.installed_version()}, not {next_version}")
-            print(f"upgraded to {next_version}")
+            print(f"upgraded to {next_version}, signed by the new key alone, after the keyring that carries both")
             system.runs("second")
             if system.values_files() != kept:
                 raise Failure("the upgrade or the second runs changed the users' values files")
+
+            keeps_newer_lists(system, repository, snapshot, next_version)
+            refuses_expired(system, repository, keys, "B")
+            # The old key goes: keyring 3 carries B alone.
+            repository.add("B", keyrings[2])
+            survives_interrupted_publish(system, repository, keyrings[2], f"3~deb{RELEASE}")
+            system.run("apt-get update -qq")
+            print("  keyring 3 (the new key alone) installed; the repository still verifies")
             package_tests(system, source)
             refuses_tampering(system, repository, next_version, arch)
-        print(f"apt upgrade: {version} to {next_version} kept the prices of {', '.join(USERS)} and root; "
-              f"tampering refused ({time.monotonic() - started:.0f} s)")
+        print(f"apt upgrade: {version} to {next_version} across a key rotation kept the prices of "
+              f"{', '.join(USERS)} and root; replay, expiry and tampering refused "
+              f"({time.monotonic() - started:.0f} s)")
         return 0
     except (Failure, subprocess.TimeoutExpired) as failure:
         print(f"FAILED: {failure}")
@@ -302,6 +473,8 @@ def main():
     finally:
         if "next_build" in locals() and next_build.poll() is None:
             next_build.kill()
+        if "keys" in locals():
+            keys.close()
         build_log.close()
         # Never removed while anything is mounted inside (/dev, /sys).
         with open("/proc/mounts") as mounts:

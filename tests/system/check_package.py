@@ -27,6 +27,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tarfile
 import xml.etree.ElementTree as ElementTree
 
 APP_ID = "com.vantrel.Vantrel"
@@ -34,6 +35,7 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # dh_compress gzips the documents larger than 4 kB.
 FONT_DOCS = ("README.md", "COPYING-Tahoma.txt.gz", "COPYING-LiberationSans.txt.gz", "COPYING-ComicNeue.txt.gz")
 FACES = ("Tahoma-Regular.ttf", "Tahoma-Bold.ttf", "LiberationSans-Bold.ttf", "ComicNeue-Regular.otf")
+FACE_SOURCES = ("tahoma.ttf", "tahomabd.ttf", "prepare-font.py")
 # The notices of the faces under the LGPL, which must stay files of their own
 # that a user can replace, never part of the program.
 LGPL_FACES = ("Tahoma-Regular.ttf", "Tahoma-Bold.ttf")
@@ -47,6 +49,8 @@ EXPECTED_FILES = {
     "/usr/share/doc/vantrel/changelog.Debian.gz": 0o644,
     "/usr/share/lintian/overrides/vantrel": 0o644,
     **{f"/usr/share/doc/vantrel/fonts/{name}": 0o644 for name in FONT_DOCS},
+    # The LGPL faces' source: the original faces and the script that changed them.
+    **{f"/usr/share/doc/vantrel/fonts/source/{name}": 0o644 for name in FACE_SOURCES},
     **{f"/usr/share/vantrel/fonts/{name}": 0o644 for name in FACES},
     **{f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png": 0o644 for s in ICON_SIZES},
 }
@@ -91,6 +95,19 @@ def check_outputs(work, version, arch):
     check(made == expected, f"the build made {sorted(made - expected)} beyond, and lacks {sorted(expected - made)}")
 
 
+def check_tarball(orig, changelog):
+    """The upstream tarball's bytes depend on its files alone: owned by root,
+    every date that of the first changelog entry of its version."""
+    upstream = os.path.basename(orig).split("_")[1].rsplit(".orig", 1)[0]
+    entries = run("dpkg-parsechangelog", "-l", changelog, "--all", "--format", "rfc822")
+    stamps = [int(t) for v, t in re.findall(r"^Version: (\S+)\n(?:.+\n)*?Timestamp: (\d+)", entries, re.M)
+              if v.rsplit("-", 1)[0] == upstream]
+    with tarfile.open(orig) as tar:
+        members = tar.getmembers()
+    odd = [m.name for m in members if m.mtime != stamps[-1] or m.uid or m.gid or m.uname not in ("", "root")]
+    check(not odd, f"the upstream tarball has other dates or owners than its version's: {odd[:5]}")
+
+
 def check_control(deb, version, arch):
     fields = fields_of(deb, "Package", "Version", "Architecture", "Maintainer", "Section", "Priority",
                        "Homepage", "Depends", "Recommends", "Description")
@@ -108,8 +125,10 @@ def check_control(deb, version, arch):
         check(package in depends and "(>=" in depends[package],
               f"Depends lacks a versioned {package}: {fields['Depends']!r}")
     check("qt6-qpa-plugins" in depends, f"Depends lacks qt6-qpa-plugins: {fields['Depends']!r}")
-    # The toolkit's own texts (the entry field's menu) in the desktop's language.
-    check(fields["Recommends"] == "qt6-translations-l10n", f"Recommends: {fields['Recommends']!r}")
+    # The toolkit's own texts (the entry field's menu) in the desktop's language,
+    # and the repository's keys and source, which bring the updates.
+    check(fields["Recommends"] == "qt6-translations-l10n, vantrel-archive-keyring",
+          f"Recommends: {fields['Recommends']!r}")
 
     # A synopsis line, then the long description, each line within 80 columns.
     lines = fields["Description"].split("\n")
@@ -281,9 +300,13 @@ def main():
         return 2
     source, project_version, work = sys.argv[1:]
     changelog = os.path.join(source, "debian/changelog")
-    version = run("dpkg-parsechangelog", "-l", changelog, "-S", "Version").strip()
-    check(re.fullmatch(re.escape(project_version) + r"-[0-9][0-9a-z.+~]*", version) is not None,
-          f"debian/changelog's version {version} is not the project's {project_version} with a Debian revision")
+    source_version = run("dpkg-parsechangelog", "-l", changelog, "-S", "Version").strip()
+    check(re.fullmatch(re.escape(project_version) + r"-[0-9][0-9a-z.+]*", source_version) is not None,
+          f"debian/changelog's version {source_version} is not the project's {project_version} with a Debian revision")
+    # Each Debian release gets a build of its own, which sorts after the one before.
+    with open("/etc/os-release", encoding="utf-8") as f:
+        release = re.search(r"^VERSION_ID=\"?(\d+)", f.read(), re.M).group(1)
+    version = f"{source_version}~deb{release}"
     arch = run("dpkg", "--print-architecture").strip()
 
     shutil.rmtree(work, ignore_errors=True)
@@ -295,6 +318,9 @@ def main():
         return 1
     deb = os.path.join(work, f"vantrel_{version}_{arch}.deb")
     check_outputs(work, version, arch)
+    orig = os.path.join(work, f"vantrel_{source_version.rsplit('-', 1)[0]}.orig.tar.xz")
+    if os.path.isfile(orig):
+        check_tarball(orig, changelog)
     # The package's build runs the engine's and the number library's tests.
     with open(os.path.join(work, f"vantrel_{version}_{arch}.build"), encoding="utf-8", errors="replace") as f:
         ran = re.search(r"100% tests passed, 0 tests failed out of (\d+)", f.read())

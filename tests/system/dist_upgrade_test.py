@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""A Debian 12 desk with Vantrel moving to Debian 13, keeping every user's
+prices.
+
+Usage: dist_upgrade_test.py SOURCE_DIR RELEASES_DIR WORK_DIR
+
+RELEASES_DIR holds what `make release-packages` built: bookworm/ and
+trixie/, each with vantrel and vantrel-archive-keyring for that release.
+Needs root and debootstrap; runs in a copy of the upgrade test's cached
+Debian 12 (apt_upgrade_test.py), in WORK_DIR, removed afterwards.
+
+A throwaway key signs a repository with both suites. The desk installs the
+keyring and vantrel from the bookworm suite; two users and root type
+prices. Then, as an administrator upgrades a Debian 12 machine, every
+source is switched to trixie (Debian's and Vantrel's, whose conffile the
+administrator edits), and `apt-get full-upgrade` moves the whole system to
+Debian 13: vantrel and its keyring must be Debian 13's builds, and every
+user's second run must show the same prices, from unchanged files.
+Downloads a whole Debian 13 and takes a quarter of an hour or more: run
+before a release, not in CI.
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from apt_upgrade_test import (CODENAME, HERE, REPOSITORY_IN_CHROOT, SUPPORT, USERS, Failure, Keys, Repository,
+                              System, base_system, run)
+
+RELEASES = {"bookworm": 12, "trixie": 13}
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    source, releases, work = (os.path.abspath(a) for a in sys.argv[1:])
+    if os.geteuid() != 0:
+        print("SKIPPED: the upgrade makes a Debian system with debootstrap and needs root")
+        return 0
+    if CODENAME != "bookworm":
+        print("SKIPPED: the move from Debian 12 runs on a Debian 12 machine (its cached system)")
+        return 0
+    packages = {codename: sorted(glob.glob(os.path.join(releases, codename, "vantrel_*.deb")))
+                for codename in RELEASES}
+    if not all(packages.values()):
+        print(f"FAILED: no vantrel package in {releases}/bookworm or /trixie (make release-packages builds them)")
+        return 1
+    started = time.monotonic()
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    root = os.path.join(work, "root")
+    try:
+        keys = Keys(os.path.join(work, "gnupg"), ["A"])
+        run("cp", "-a", base_system() + "/.", root)
+        url = "file:" + REPOSITORY_IN_CHROOT
+        repository = Repository(source, os.path.join(work, "repository"), root + REPOSITORY_IN_CHROOT, keys)
+        debs = []
+        for codename in RELEASES:
+            run(os.path.join(source, "tools/archive-keyring-package.sh"), os.path.join(work, codename), codename, "1",
+                url, keys.public("A"), env=keys.env)
+            debs += glob.glob(os.path.join(work, codename, "*.deb")) + packages[codename]
+        repository.add("A", *debs)
+        repository.publish()
+        scripts = os.path.join(root, "var/tmp/vantrel-test")
+        os.makedirs(scripts)
+        os.chmod(scripts, 0o1777)
+        for script in (os.path.join(HERE, "two_runs.py"), os.path.join(SUPPORT, "xwindow.py")):
+            shutil.copy(script, scripts)
+
+        with System(root) as system:
+            system.run(f"apt-get install -y -qq {REPOSITORY_IN_CHROOT}/vantrel-archive-keyring_bookworm.deb"
+                       " && apt-get update -qq && apt-get install -y -qq vantrel")
+            before = system.installed_version()
+            print(f"Debian 12: vantrel {before}")
+            for user in USERS:
+                system.run(f"useradd --create-home --shell /bin/sh {user}")
+            system.runs("first")
+            kept = system.values_files()
+            if len(kept) != len(USERS) + 1:
+                raise Failure(f"not every user's prices were kept: {sorted(kept)}")
+
+            system.run("sed -i 's/\\bbookworm\\b/trixie/g' /etc/apt/sources.list "
+                       "$(ls /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null)")
+            upgraded = system.run("apt-get update -qq && apt-get full-upgrade -y -qq "
+                                  "-o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold",
+                                  check=False, timeout=3600)
+            if upgraded.returncode != 0:
+                raise Failure(f"apt-get full-upgrade to Debian 13 failed:\n{upgraded.stdout[-6000:]}{upgraded.stderr[-6000:]}")
+            debian = system.run("cat /etc/debian_version").stdout.strip()
+            after = system.installed_version()
+            keyring = system.run("dpkg-query -W -f='${Version}' vantrel-archive-keyring").stdout
+            if not after.endswith("~deb13") or not keyring.endswith("~deb13"):
+                raise Failure(f"on Debian {debian} vantrel is {after} and its keyring {keyring}, not Debian 13's")
+            print(f"Debian {debian}: vantrel {after}, keyring {keyring}")
+            system.runs("second")
+            if system.values_files() != kept:
+                raise Failure("the move to Debian 13 or the second runs changed the users' values files")
+        print(f"dist upgrade: Debian 12 to 13, vantrel {before} to {after}, kept the prices of "
+              f"{', '.join(USERS)} and root ({time.monotonic() - started:.0f} s)")
+        return 0
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    finally:
+        if "keys" in locals():
+            keys.close()
+        with open("/proc/mounts") as mounts:
+            if any(line.split()[1].startswith(root + "/") for line in mounts):
+                print(f"note: {root} still has mounts; {work} is left in place")
+            else:
+                shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
