@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run test fast-test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
 	deps-run deps-test deps-check deps-bench deps-package deps-repository cross-check portable-check \
-	repository repository-refresh publish release-packages upgrade-check dist-upgrade-check stress-check
+	repository repository-refresh publish release-packages upgrade-check dist-upgrade-check stress-check crash-check
 
 deps-run deps-test deps-check deps-bench deps-package deps-repository:
 	@tools/install-deps.sh $(@:deps-%=%)
@@ -143,7 +143,7 @@ perf: deps-bench
 # portable implementation, an upgrade from the apt repository, and the
 # session's endings a few hundred times under load. Leak reports are off:
 # the toolkit and the font libraries keep caches until exit by design.
-check: sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check stress-check
+check: sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check stress-check crash-check
 
 sanitized-test: deps-check
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
@@ -159,6 +159,15 @@ stress-check: deps-test
 	$(call switch_on,BUILD_TESTING)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -L stress
+
+# Each way a save goes (replace, first file, first folder, in place, the
+# folder moved aside) on an ext4 image that is copied the moment the run
+# ends, as a power cut would leave the disk; the copy's journal replayed,
+# its file must hold the run's prices (tests/system/crash_consistency_test.py).
+# Needs root for the loop mount: elsewhere it says it is skipped.
+crash-check: deps-check program
+	PYTHONPATH=tests/support /usr/bin/python3 tests/system/crash_consistency_test.py $(BUILD)/src/vantrel; \
+	  status=$$?; [ $$status -eq 0 ] || [ $$status -eq 77 ]
 
 # libFuzzer on the parser, the display format and the values-file load, each
 # with its longest input: the format takes one 64-bit pattern, the load files

@@ -74,6 +74,7 @@ tier_check=(
   googletest
   weston qt6-wayland              # the real window on a Wayland compositor
   "${tier_repository[@]}"         # the upgrade test publishes versions in a repository, in a fresh Debian 12
+  e2fsprogs                       # the crash test's ext4 image: made, its journal replayed, its file read
 )
 tier_bench=(
   libbenchmark-dev

@@ -18,13 +18,11 @@ std::string AsideName(std::string_view name, std::uint32_t owner, int attempt)
     return aside;
 }
 
-std::string TakeBackNotice(std::string_view path, std::uint32_t owner, std::string_view asidePath)
+std::string TakeBackNotice(std::string_view path, std::uint32_t owner, std::string_view asidePath, bool pricesLoaded)
 {
-    std::string notice(path);
-    notice += " belonged to ";
-    notice += OwnerWords(owner);
-    notice += "; moved aside to ";
-    return notice += asidePath;
+    std::string notice = "\"" + std::string(path) + "\" belonged to " + OwnerWords(owner) + " and was moved aside to \""
+                         + std::string(asidePath) + "\"";
+    return notice += pricesLoaded ? "; its prices were loaded." : "; it held no prices that could be loaded.";
 }
 
 }  // namespace vantrel

@@ -29,7 +29,9 @@ inline constexpr int kAsideAttempts = 100;
 // "Vantrel.made-by-uid-1001"; from the second attempt on with ".2", ".3"...
 std::string AsideName(std::string_view name, std::uint32_t owner, int attempt = 1);
 
-// What the user is told on standard error when a folder went aside.
-std::string TakeBackNotice(std::string_view path, std::uint32_t owner, std::string_view asidePath);
+// What the user is told at start when a folder went aside: where it went,
+// and whether its prices came along (a file of it the user may load, by the
+// rule for root's file in the user's own folder, UseOfExistingFile).
+std::string TakeBackNotice(std::string_view path, std::uint32_t owner, std::string_view asidePath, bool pricesLoaded);
 
 }  // namespace vantrel

@@ -35,6 +35,10 @@ std::string ValuesLossText(const ValuesLoss& loss, LossMoment moment)
         reason = "another user may write " + path;
         advice = "Start Vantrel from a folder of your own, or " + admin + "let only you write that folder";
         break;
+    case ValuesProblem::GroupNotPrivate:
+        reason = "the group \"" + loss.group + "\" is not yours alone, and it may write " + path;
+        advice = "Start Vantrel from a folder of your own, or " + admin + "let only you write that folder";
+        break;
     case ValuesProblem::BelongsToRoot:
         reason = path + " belongs to root";
         advice = "Start Vantrel from a folder of your own, or " + admin + "give that folder to you";

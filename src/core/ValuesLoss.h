@@ -13,6 +13,7 @@ enum class ValuesProblem {
     DoesNotExist,          // a folder on the way does not exist and cannot be made there
     CannotMake,            // a folder or the file could not be made
     OthersMayWrite,        // another user may write a folder on the way or the data folder
+    GroupNotPrivate,       // ... through its group, which is not the owner's alone
     BelongsToRoot,         // a folder on the way, or the data folder, is the super-user's
     BelongsToAnotherUser,  // ... or another user's
     ForeignLink,           // another user's symbolic link
@@ -23,11 +24,13 @@ enum class ValuesProblem {
 };
 
 // Why the prices are not kept, and where: `path` is the file system's bytes
-// of the folder or file concerned; `detail` the system's own words, if any.
+// of the folder or file concerned; `detail` the system's own words, if any;
+// `group` the group's name for GroupNotPrivate.
 struct ValuesLoss {
     ValuesProblem problem = ValuesProblem::None;
     std::string path;
     std::string detail;
+    std::string group{};
 };
 
 // Whether the user must be told: anything but a success or a file left

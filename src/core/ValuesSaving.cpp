@@ -21,8 +21,12 @@ SavePlan PlanSave(const SaveFacts& facts)
     if (inPlaceAllowed) {
         plan.carry = CarryOver::Sharing;
         plan.keepOwner = facts.superUser;
+        if (facts.existingSize >= kValuesFileSize)
+            plan.whenFull = SaveMethod::OverwriteInPlace;
     } else if (facts.filePresent) {
         plan.carry = CarryOver::ModeOnly;
+    } else if (facts.folderHasDefaultAccessList) {
+        plan.carry = CarryOver::DefaultAccessList;
     }
     return plan;
 }

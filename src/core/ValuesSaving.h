@@ -25,7 +25,11 @@ enum class SaveMethod {
 enum class CarryOver {
     CreatedMode,  // nothing was there: CreatedFileMode
     ModeOnly,     // the super-user's leftover in the user's own folder becomes the user's, with its mode
-    Sharing,      // its mode, group and access control list, which others rely on
+    Sharing,      // its mode, group, access control list and user attributes, which others rely on
+    // Nothing was there and the folder has a default access list: the file
+    // is made asking for 0666 and the list gives it its rights, without the
+    // umask, as the system does for any program's new file there.
+    DefaultAccessList,
 };
 
 struct SaveFacts {
@@ -33,6 +37,8 @@ struct SaveFacts {
     FileUse use = FileUse::LoadAndSave;  // UseOfExistingFile's verdict on it
     bool folderAppendOnly = false;       // entries may be added to the folder, never removed or renamed
     bool superUser = false;              // the super-user saves
+    std::uint64_t existingSize = 0;      // the present file's size
+    bool folderHasDefaultAccessList = false;
 };
 
 struct SavePlan {
@@ -43,6 +49,10 @@ struct SavePlan {
     bool keepOwner = false;
     // Where the new file cannot be made, or cannot take over what it must.
     SaveMethod fallback = SaveMethod::Refuse;
+    // Where the disk has no room for the new file's bytes: a file that may be
+    // written in place and already holds a whole record takes them where the
+    // old ones stand, which needs no more room.
+    SaveMethod whenFull = SaveMethod::Refuse;
 };
 
 // A new file takes the old one's place, so that a save cut short never

@@ -11,13 +11,45 @@ constexpr std::uint32_t kOtherWrite = 002;
 constexpr std::uint32_t kSticky = 01000;
 constexpr std::uint32_t kAnyRead = 0444;
 constexpr std::uint32_t kAnyWrite = 0222;
+constexpr std::uint32_t kRightWrite = 02;  // in an access list entry's three bits
+
+bool OthersBitLetsWrite(const EntryOwnership& folder)
+{
+    return (folder.mode & kOtherWrite) != 0;
+}
+
+// Named users and other groups whose write right the mask leaves.
+bool NamedEntryLetsOthersWrite(const EntryOwnership& folder)
+{
+    if (!folder.accessList)
+        return false;
+    const AccessList& list = *folder.accessList;
+    return std::any_of(list.named.begin(), list.named.end(), [&](const AccessEntry& entry) {
+        const bool writes = (entry.rights & list.mask & kRightWrite) != 0;
+        return writes && (entry.isGroup ? !entry.groupIsOwnersPrivate : entry.id != folder.owner);
+    });
+}
+
+// The owning group's write right: under an access list its own entry,
+// after the mask, never the mask itself.
+bool OwningGroupLetsOthersWrite(const EntryOwnership& folder)
+{
+    const bool writes = folder.accessList
+                            ? (folder.accessList->owningGroupRights & folder.accessList->mask & kRightWrite) != 0
+                            : (folder.mode & kGroupWrite) != 0;
+    return writes && !folder.groupIsOwnersAlone;
+}
 
 }  // namespace
 
-bool GroupIsOwnersAlone(std::uint32_t owner, const std::vector<std::uint32_t>& members)
+bool IsOwnersPrivateGroup(const GroupFacts& group, std::uint32_t owner)
 {
-    return !members.empty()
-           && std::all_of(members.begin(), members.end(), [owner](std::uint32_t member) { return member == owner; });
+    const auto onlyOwner = [owner](const std::vector<std::uint32_t>& accounts) {
+        return std::all_of(accounts.begin(), accounts.end(),
+                           [owner](std::uint32_t account) { return account == owner; });
+    };
+    return group.known && group.id == group.ownerPrimaryGroup && !group.name.empty() && group.name == group.ownerName
+           && onlyOwner(group.listed) && onlyOwner(group.primaryOf);
 }
 
 bool GroupMattersFor(std::uint32_t mode)
@@ -27,7 +59,7 @@ bool GroupMattersFor(std::uint32_t mode)
 
 bool OthersMayWriteIn(const EntryOwnership& folder)
 {
-    return (folder.mode & kOtherWrite) != 0 || ((folder.mode & kGroupWrite) != 0 && !folder.groupIsOwnersAlone);
+    return OthersBitLetsWrite(folder) || NamedEntryLetsOthersWrite(folder) || OwningGroupLetsOthersWrite(folder);
 }
 
 bool MayPassThrough(const EntryOwnership& folder, std::uint32_t user)
@@ -46,8 +78,13 @@ bool MayMakeFolderIn(std::uint32_t parentOwner, std::uint32_t user)
     return parentOwner == user;
 }
 
-ValuesProblem FolderProblem(const EntryOwnership& folder)
+ValuesProblem FolderProblem(const EntryOwnership& folder, std::uint32_t user)
 {
+    // The user is told of the group of a folder of their own, which they
+    // may have thought theirs alone.
+    if (folder.owner == user && !OthersBitLetsWrite(folder) && !NamedEntryLetsOthersWrite(folder)
+        && OwningGroupLetsOthersWrite(folder))
+        return ValuesProblem::GroupNotPrivate;
     if (OthersMayWriteIn(folder))
         return ValuesProblem::OthersMayWrite;
     return folder.owner == kSuperUser ? ValuesProblem::BelongsToRoot : ValuesProblem::BelongsToAnotherUser;

@@ -6,6 +6,8 @@
 // sticky). The platform layer gathers the facts; these rules decide.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/ValuesLoss.h"
@@ -14,21 +16,56 @@ namespace vantrel {
 
 inline constexpr std::uint32_t kSuperUser = 0;
 
+// A named user's or a named group's entry of an access control list;
+// rights as in a mode's three bits (4 read, 2 write, 1 search).
+struct AccessEntry {
+    bool isGroup = false;
+    std::uint32_t id = 0;
+    std::uint32_t rights = 0;
+    bool groupIsOwnersPrivate = false;  // a group that is the owner's private group (IsOwnersPrivateGroup)
+};
+
+// An entry's access control list, where it has one beyond its mode: the
+// mode's group bits are then the list's mask, not the owning group's rights.
+struct AccessList {
+    std::uint32_t owningGroupRights = 0;
+    std::uint32_t mask = 0;
+    std::vector<AccessEntry> named;
+};
+
 struct EntryOwnership {
     std::uint32_t owner = 0;
     std::uint32_t mode = 0;
-    // The entry's group has no member but its owner (GroupIsOwnersAlone), so
-    // that its group's write bit lets no one else in: the group of one's own
+    // The entry's group is its owner's private group (IsOwnersPrivateGroup),
+    // so that its write right lets no one else in: the group of one's own
     // that many systems give each user, under a umask of 002.
     bool groupIsOwnersAlone = false;
+    std::optional<AccessList> accessList{};
+    std::string groupName{};  // for telling the user, where it is known
 };
 
 // Stands for a name in a group's member list that names no account.
 inline constexpr std::uint32_t kUnknownAccount = 0xFFFFFFFF;
 
-// Whether a group's members, every account that has it as its primary group
-// and every one its member list names, are the owner alone.
-bool GroupIsOwnersAlone(std::uint32_t owner, const std::vector<std::uint32_t>& members);
+// What the account databases say of an entry's group and its owner.
+struct GroupFacts {
+    bool known = false;  // the group and the owner's account could both be read
+    std::uint32_t id = 0;
+    std::string name;
+    std::uint32_t ownerPrimaryGroup = 0;
+    std::string ownerName;
+    std::vector<std::uint32_t> listed;     // its member list (kUnknownAccount for a name that names none)
+    std::vector<std::uint32_t> primaryOf;  // the accounts enumeration found with it as their primary group
+};
+
+// A group is the owner's private group only when all that can be known says
+// so: it is the owner's primary group, it has the owner's name (the user
+// private groups' convention), its member list names no one else, and no
+// account found by enumeration has it as its primary group. A directory's
+// client may list no accounts at all (sssd's enumerate = false), so the name
+// is what tells a private group from a shared one ("domain users"). A group
+// or account that cannot be read counts as shared.
+bool IsOwnersPrivateGroup(const GroupFacts& group, std::uint32_t owner);
 
 // Whether the group's members are worth asking for: only a group that may
 // write the entry where others may not changes OthersMayWriteIn.
@@ -36,8 +73,10 @@ bool GroupMattersFor(std::uint32_t mode);
 
 // Whether a user other than the owner may put, rename or remove entries in
 // the folder: its others' write bit, or its group's where the group is not
-// the owner's alone. The sticky bit does not count here: a stranger may
-// still add files to /tmp.
+// the owner's private group. With an access control list, any named user
+// and any group but the owner's private group whose write right the mask
+// leaves. The sticky bit does not count here: a stranger may still add
+// files to /tmp.
 bool OthersMayWriteIn(const EntryOwnership& folder);
 
 // A folder on the way to the data folder must belong to the user or the
@@ -55,9 +94,10 @@ bool IsPrivateFolder(const EntryOwnership& folder, std::uint32_t user);
 // folder of the user's own, never in another user's home or the system's.
 bool MayMakeFolderIn(std::uint32_t parentOwner, std::uint32_t user);
 
-// Why a folder may not be passed or used, in the user's terms: another user
-// may write it, or it belongs to root or to another user.
-ValuesProblem FolderProblem(const EntryOwnership& folder);
+// Why a folder may not be passed or used, in the user's terms: for a folder
+// of the user's own whose group alone lets others write, that group; else
+// another user may write it, or it belongs to root or to another user.
+ValuesProblem FolderProblem(const EntryOwnership& folder, std::uint32_t user);
 
 // Whose an entry is, as the user is told: "root" or "another user".
 const char* OwnerWords(std::uint32_t owner);

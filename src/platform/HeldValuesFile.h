@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/Ladder.h"
 #include "core/ValuesLoss.h"
@@ -23,11 +25,17 @@ class HeldFolder;
 // Where a run keeps its prices, chosen once at start-up and kept for the
 // save (empty when no place is left, and then nothing is loaded or saved).
 // `loss` says why the prices of this run cannot be kept, where they cannot.
+// Where a folder of another account's was moved aside from the data
+// folder's place, `notice` tells the user so, and `carried` holds the
+// prices of its values file where the user may load them: they are loaded
+// until the user's own folder holds a file.
 struct HeldValuesFile {
     std::filesystem::path file;
     bool inUserDataFolder = false;
     std::shared_ptr<HeldFolder> folder;
     ValuesLoss loss;
+    std::string notice{};
+    std::optional<Prices> carried{};
 };
 
 // Opens the file's folder and holds it (making the data folder where it is

@@ -13,6 +13,11 @@ const ValuesLoss& PricesKeeper::lossAtStart() const
     return file_->loss;
 }
 
+const std::string& PricesKeeper::noticeAtStart() const
+{
+    return file_->notice;
+}
+
 bool PricesKeeper::hasFile() const
 {
     return ValuesFileExists(*file_);

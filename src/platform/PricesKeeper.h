@@ -8,6 +8,7 @@
 // not be kept (ValuesLoss).
 
 #include <memory>
+#include <string>
 
 #include "core/Ladder.h"
 #include "core/ValuesLoss.h"
@@ -23,6 +24,11 @@ public:
     // Why the prices of this run cannot be kept, found at start; problem None
     // where they can (or ReadOnly: a file left read-only on purpose).
     const ValuesLoss& lossAtStart() const;
+
+    // What else the user is told at start: where a folder another account
+    // had left in the place of the user's data folder was moved aside, and
+    // whether its prices were loaded. Empty where nothing was moved.
+    const std::string& noticeAtStart() const;
 
     // Whether a values file is there to load: a regular file, through the
     // symbolic links the user may follow (MayFollowLink); a folder, a device,

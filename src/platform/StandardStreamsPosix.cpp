@@ -3,6 +3,7 @@
 #include "platform/StandardStreams.h"
 
 #include <cerrno>
+#include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +12,9 @@ namespace vantrel {
 
 void OpenMissingStandardStreams()
 {
+    // A line on standard error is never worth the prices: a launcher's pipe
+    // whose reader has gone must not end the program with SIGPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "core/FolderTakeBack.h"
 #include "core/ValuesFile.h"
 #include "core/ValuesPlace.h"
 #include "core/ValuesSaving.h"
@@ -55,16 +56,34 @@ private:
 
 namespace {
 
-// How the file found at the place may be used (UseOfExistingFile).
-FileUse UseOf(const Place& place, const struct stat& file)
+// How the file found at the place may be used (UseOfExistingFile); in a
+// folder moved aside from the user's own data folder's place it is judged
+// as in that folder.
+FileUse UseOf(const Place& place, const struct stat& file, bool movedFromUsersFolder = false)
 {
     struct stat folder {};
     const ExistingFileFacts facts{std::uint32_t(file.st_mode & 07777), std::uint32_t(file.st_uid),
                                   ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
                                   ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0,
-                                  ::fstat(place.folder.get(), &folder) == 0
-                                      && IsPrivateFolder(FolderOwnership(folder), RunningUser())};
+                                  movedFromUsersFolder
+                                      || (::fstat(place.folder.get(), &folder) == 0
+                                          && IsPrivateFolder(FolderOwnership(place.folder.get(), folder),
+                                                             RunningUser()))};
     return UseOfExistingFile(facts, RunningUser());
+}
+
+// The prices of the file found at the place, where the load may take them
+// (UseOf): its first 80 bytes, zeros for those a short file lacks.
+std::optional<Prices> LoadablePrices(const Place& place, const struct stat& found, bool movedFromUsersFolder)
+{
+    if (UseOf(place, found, movedFromUsersFolder) == FileUse::LeftAlone)
+        return std::nullopt;
+    const Descriptor file = OpenForReading(place, found);
+    ValuesRecord record{};
+    const ssize_t count = file.valid() ? ReadFromStart(file.get(), record.data(), record.size()) : -1;
+    if (count < 0)
+        return std::nullopt;
+    return DecodeValues(std::span<const unsigned char>(record.data(), std::size_t(count)));
 }
 
 // What stands in the way of a save at the place: the file found there
@@ -122,17 +141,34 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
 
     const ValuesRecord record = EncodeValues(prices);
     errno = 0;
-    const SavePlan plan = PlanSave(
-        {S_ISREG(old.st_mode), use, FolderIsAppendOnly(place.folder.get()), RunningUser() == kSuperUser});
+    const bool present = S_ISREG(old.st_mode);
+    const SavePlan plan = PlanSave({present, use, FolderIsAppendOnly(place.folder.get()), RunningUser() == kSuperUser,
+                                    present ? std::uint64_t(old.st_size) : 0,
+                                    !present && HasDefaultAccessList(place.folder.get())});
     if (plan.method != SaveMethod::NewFile)
         return WriteInPlace(plan.method, place, record) ? ValuesLoss{} : WriteFailed(path, errno);
-    NewFile file(place.folder.get(), place.name);
+    NewFile file(place.folder.get(), place.name, plan.carry == CarryOver::DefaultAccessList ? 0666 : 0600);
     if (!file.valid() || !CarryAcross(file.fd(), place, old, plan))
         return WriteInPlace(plan.fallback, place, record) ? ValuesLoss{} : WriteFailed(path, errno);
-    if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit())
-        return WriteFailed(path, errno);
+    if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit()) {
+        const int error = errno;
+        const bool full = error == ENOSPC || error == EDQUOT;
+        return full && WriteInPlace(plan.whenFull, place, record) ? ValuesLoss{} : WriteFailed(path, error);
+    }
     ClearLeftovers(place);
     return {};
+}
+
+// The prices of the values file in a folder moved aside, where the user may
+// load them as in the user's own folder: the super-user's leftover is
+// loaded (no link followed), and nothing of it is changed.
+std::optional<Prices> PricesMovedAside(const Place& place)
+{
+    struct stat status {};
+    if (!place.folder.valid() || ::fstatat(place.folder.get(), place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return LoadablePrices(place, status, true);
 }
 
 // The place of a held file: its held folder.
@@ -150,8 +186,13 @@ std::optional<Place> PlaceOf(const HeldValuesFile& held)
 
 void HoldFolder(HeldValuesFile& held, bool create)
 {
-    std::optional<Place> place = OpenPlace(held.file, held.inUserDataFolder, create, &held.loss);
+    std::optional<MovedAside> moved;
+    std::optional<Place> place = OpenPlace(held.file, held.inUserDataFolder, create, &held.loss, &moved);
     held.folder = std::make_shared<HeldFolder>(place ? place->folder.release() : -1);
+    if (moved) {
+        held.carried = PricesMovedAside(Place{std::move(moved->folder), held.file.filename().native()});
+        held.notice = TakeBackNotice(moved->path, moved->owner, moved->asidePath, held.carried.has_value());
+    }
 }
 
 ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::filesystem::path& executable)
@@ -172,7 +213,7 @@ ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::fil
             facts.userMayWriteFile = ::faccessat(place->folder.get(), place->name.c_str(), W_OK, 0) == 0;
             facts.fileIsUsersOwn = file.st_uid == RunningUser();
             facts.othersMayWriteFolder = ::fstat(place->folder.get(), &folder) != 0
-                                         || OthersMayWriteIn(FolderOwnership(folder));
+                                         || OthersMayWriteIn(FolderOwnership(place->folder.get(), folder));
             facts.isTheExecutable = ::stat(executable.c_str(), &program) == 0 && program.st_dev == file.st_dev
                                     && program.st_ino == file.st_ino;
             break;
@@ -219,7 +260,8 @@ bool ValuesFileExists(const HeldValuesFile& held)
     // anything.
     std::optional<Place> place = PlaceOf(held);
     struct stat status {};
-    return place && Resolve(*place, status) == Found::File;
+    const Found found = place ? Resolve(*place, status) : Found::Other;
+    return found == Found::File || (found == Found::Missing && held.carried);
 }
 
 bool ReadValuesFile(const HeldValuesFile& held, Prices& prices)
@@ -227,17 +269,15 @@ bool ReadValuesFile(const HeldValuesFile& held, Prices& prices)
     // Only a file the save may take the prices back to is loaded.
     std::optional<Place> place = PlaceOf(held);
     struct stat status {};
-    if (!place || Resolve(*place, status) != Found::File || UseOf(*place, status) == FileUse::LeftAlone)
-        return false;
-    Descriptor file = OpenForReading(*place, status);
-    if (!file.valid())
-        return false;
-    ValuesRecord record{};
-    const ssize_t count = ReadFromStart(file.get(), record.data(), record.size());
-    if (count < 0)
-        return false;
-    prices = DecodeValues(std::span<const unsigned char>(record.data(), std::size_t(count)));
-    return true;
+    const Found found = place ? Resolve(*place, status) : Found::Other;
+    if (found == Found::Missing && held.carried) {
+        prices = *held.carried;
+        return true;
+    }
+    std::optional<Prices> loaded = found == Found::File ? LoadablePrices(*place, status, false) : std::nullopt;
+    if (loaded)
+        prices = *loaded;
+    return loaded.has_value();
 }
 
 ValuesLoss SaveValuesFile(const HeldValuesFile& held, const Prices& prices)

@@ -508,6 +508,12 @@ void TForm1::LoadValues()
         QTimer::singleShot(0, this, [this] {
             vantrel::ReportError(this, vantrel::ValuesLossText(keeper_.lossAtStart(), vantrel::LossMoment::AtStart));
         });
+    // A folder that a run as root left in the user's place went aside at
+    // start: the user hears where, the launcher's log too.
+    if (const std::string& notice = keeper_.noticeAtStart(); !notice.empty()) {
+        std::fprintf(stderr, "vantrel: %s\n", notice.c_str());
+        QTimer::singleShot(0, this, [this] { vantrel::ReportError(this, keeper_.noticeAtStart()); });
+    }
     if (!keeper_.hasFile())
         return;
     vantrel::Prices loaded = Prices();

@@ -40,13 +40,14 @@ TEST(AsideName, SaysWhoseTheFolderIsAndCountsFromTheSecondAttempt)
     EXPECT_EQ(AsideName("Vantrel", kOtherUser, 99), "Vantrel.made-by-uid-1001.99");
 }
 
-TEST(TakeBackNotice, NamesBothPlacesAndWhose)
+TEST(TakeBackNotice, NamesBothPlacesWhoseAndWhetherThePricesCame)
 {
-    EXPECT_EQ(TakeBackNotice("/home/ann/.local/share/Vantrel", 0, "/home/ann/.local/share/Vantrel.made-by-root"),
-              "/home/ann/.local/share/Vantrel belonged to root; moved aside to "
-              "/home/ann/.local/share/Vantrel.made-by-root");
-    EXPECT_EQ(TakeBackNotice("/d/Vantrel", kOtherUser, "/d/Vantrel.made-by-uid-1001.2"),
-              "/d/Vantrel belonged to another user; moved aside to /d/Vantrel.made-by-uid-1001.2");
+    EXPECT_EQ(TakeBackNotice("/home/ann/.local/share/Vantrel", 0, "/home/ann/.local/share/Vantrel.made-by-root", true),
+              "\"/home/ann/.local/share/Vantrel\" belonged to root and was moved aside to "
+              "\"/home/ann/.local/share/Vantrel.made-by-root\"; its prices were loaded.");
+    EXPECT_EQ(TakeBackNotice("/d/Vantrel", kOtherUser, "/d/Vantrel.made-by-uid-1001.2", false),
+              "\"/d/Vantrel\" belonged to another user and was moved aside to \"/d/Vantrel.made-by-uid-1001.2\"; "
+              "it held no prices that could be loaded.");
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ TEST(ValuesLossText, NamesThePlaceTheReasonAndWhatToDoInPlainWords)
          LossMoment::AtStart,
          "Your prices will not be kept: another user may write \"/home/ann/.local\". Start Vantrel from a folder of "
          "your own, or ask whoever looks after this computer to let only you write that folder"},
+        {{ValuesProblem::GroupNotPrivate, "/home/ann/.local/share", "", "domain users"},
+         LossMoment::AtStart,
+         "Your prices will not be kept: the group \"domain users\" is not yours alone, and it may write "
+         "\"/home/ann/.local/share\". Start Vantrel from a folder of your own, or ask whoever looks after this "
+         "computer to let only you write that folder"},
         {{ValuesProblem::BelongsToRoot, "/home/ann/.local/share/Vantrel", ""},
          LossMoment::AtStart,
          "Your prices will not be kept: \"/home/ann/.local/share/Vantrel\" belongs to root. Start Vantrel from a "

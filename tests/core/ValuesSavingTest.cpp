@@ -27,6 +27,7 @@ TEST_P(PlanSaveTest, ReplacesByANewFileWhereverTheOldMaySurvive)
     EXPECT_EQ(plan.carry, expected.carry);
     EXPECT_EQ(plan.keepOwner, expected.keepOwner);
     EXPECT_EQ(plan.fallback, expected.fallback);
+    EXPECT_EQ(plan.whenFull, expected.whenFull);
 }
 
 constexpr bool kPresent = true;
@@ -39,8 +40,9 @@ constexpr auto kOverwrite = SaveMethod::OverwriteInPlace;
 constexpr auto kRefuse = SaveMethod::Refuse;
 
 // Facts: a file is there, its use, the folder is append-only, the
-// super-user saves. Plan: method, what is carried over, the owner kept,
-// the fallback.
+// super-user saves, the file's size, the folder's default access list.
+// Plan: method, what is carried over, the owner kept, the fallback, the way
+// on a full disk.
 const SaveCase kSaveCases[] = {
     {"first_save", {false, kSave, false, false}, {kNew, CarryOver::CreatedMode, false, kRefuse}},
     {"first_save_by_the_super_user",
@@ -62,6 +64,23 @@ const SaveCase kSaveCases[] = {
     {"append_only_folder_roots_leftover",
      {kPresent, kReplace, kAppendOnly, false},
      {kRefuse, CarryOver::CreatedMode, false, kRefuse}},
+    // A full disk: the 80 bytes already there take the new ones in place.
+    {"own_file_of_a_whole_record",
+     {kPresent, kSave, false, false, 80},
+     {kNew, CarryOver::Sharing, false, kOverwrite, kOverwrite}},
+    {"own_longer_file",
+     {kPresent, kSave, false, false, 200},
+     {kNew, CarryOver::Sharing, false, kOverwrite, kOverwrite}},
+    {"own_short_file", {kPresent, kSave, false, false, 79}, {kNew, CarryOver::Sharing, false, kOverwrite, kRefuse}},
+    {"roots_leftover_of_a_whole_record",
+     {kPresent, kReplace, false, false, 80},
+     {kNew, CarryOver::ModeOnly, false, kRefuse, kRefuse}},
+    {"first_save_under_a_default_access_list",
+     {false, kSave, false, false, 0, true},
+     {kNew, CarryOver::DefaultAccessList, false, kRefuse}},
+    {"own_file_under_a_default_access_list",
+     {kPresent, kSave, false, false, 80, true},
+     {kNew, CarryOver::Sharing, false, kOverwrite, kOverwrite}},
 };
 INSTANTIATE_TEST_SUITE_P(Facts, PlanSaveTest, testing::ValuesIn(kSaveCases),
                          [](const auto& info) { return info.param.name; });

@@ -63,22 +63,84 @@ TEST(OwnershipTest, TheSuperUsersOwnFoldersArePrivateToIt)
     EXPECT_FALSE(MayFollowLink({kUser, 0120777}, 0)) << "nor follows a user's link";
 }
 
-TEST(GroupIsOwnersAlone, OnlyWhenEveryMemberIsTheOwner)
+constexpr std::uint32_t kGroup = 1000;
+constexpr std::uint32_t kOtherGroup = 100;
+
+TEST(IsOwnersPrivateGroup, OnlyWhenEverythingKnownSaysSo)
 {
+    // ann's user private group, as useradd --user-group makes it.
+    const GroupFacts own{true, kGroup, "ann", kGroup, "ann", {}, {kUser}};
     const struct {
-        std::vector<std::uint32_t> members;
-        bool alone;
+        const char* name;
+        GroupFacts group;
+        bool isPrivate;
     } cases[] = {
-        {{kUser}, true},               // the primary group of the owner alone
-        {{kUser, kUser}, true},        // ... also named in its member list
-        {{}, false},                   // nobody's: not the owner's either
-        {{kUser, kOtherUser}, false},  // a second account has it as primary group or is listed
-        {{kOtherUser}, false},
-        {{kUser, kUnknownAccount}, false},  // a listed name that names no account
+        {"user_private_group", own, true},
+        {"also_listed_as_its_member", {true, kGroup, "ann", kGroup, "ann", {kUser}, {kUser}}, true},
+        {"enumeration_lists_no_account", {true, kGroup, "ann", kGroup, "ann", {}, {}}, true},
+        {"unreadable_database", {false, kGroup, "ann", kGroup, "ann", {}, {kUser}}, false},
+        {"not_the_owners_primary_group", {true, kGroup, "ann", kOtherGroup, "ann", {}, {}}, false},
+        // A directory's "domain users": nobody else is seen, the name tells.
+        {"a_directorys_shared_primary_group", {true, kGroup, "domain users", kGroup, "ann", {}, {kUser}}, false},
+        {"another_member_listed", {true, kGroup, "ann", kGroup, "ann", {kUser, kOtherUser}, {kUser}}, false},
+        {"a_listed_name_that_names_no_account",
+         {true, kGroup, "ann", kGroup, "ann", {kUnknownAccount}, {kUser}},
+         false},
+        {"another_account_has_it_as_primary", {true, kGroup, "ann", kGroup, "ann", {}, {kUser, kOtherUser}}, false},
+        {"no_name", {true, kGroup, "", kGroup, "", {}, {kUser}}, false},
     };
     for (const auto& row : cases)
-        EXPECT_EQ(GroupIsOwnersAlone(kUser, row.members), row.alone) << testing::PrintToString(row.members);
+        EXPECT_EQ(IsOwnersPrivateGroup(row.group, kUser), row.isPrivate) << row.name;
 }
+
+// --- Access control lists ------------------------------------------------------------
+
+// A folder of the user's with an access list: the mode's group bits are the
+// mask, and only the entries say who may write.
+struct AccessListCase {
+    std::string name;
+    std::uint32_t mode;
+    bool groupIsOwnersAlone;
+    AccessList list;
+    bool othersMayWrite;
+    ValuesProblem problem;
+};
+
+class AccessListTest : public testing::TestWithParam<AccessListCase> {};
+
+TEST_P(AccessListTest, CountsEveryEntryButTheOwnersPrivateGroupAsOthers)
+{
+    const AccessListCase& row = GetParam();
+    const EntryOwnership folder{kUser, row.mode, row.groupIsOwnersAlone, row.list, "ann"};
+    EXPECT_EQ(OthersMayWriteIn(folder), row.othersMayWrite);
+    EXPECT_EQ(IsPrivateFolder(folder, kUser), !row.othersMayWrite);
+    EXPECT_EQ(MayPassThrough(folder, kUser), !row.othersMayWrite);
+    if (row.othersMayWrite)
+        EXPECT_EQ(FolderProblem(folder, kUser), row.problem);
+}
+
+constexpr bool kPrivate = true;
+constexpr AccessEntry kColleague{false, kOtherUser, 07};
+constexpr AccessEntry kTeam{true, kOtherGroup, 07};
+
+const AccessListCase kAccessListCases[] = {
+    // setfacl -m u:colleague:rwx on a 0700 folder: group::--- mask::rwx.
+    {"user_entry", 040770, kPrivate, {0, 07, {kColleague}}, true, ValuesProblem::OthersMayWrite},
+    {"group_entry", 040770, kPrivate, {0, 07, {kTeam}}, true, ValuesProblem::OthersMayWrite},
+    {"user_entry_masked_to_read", 040750, kPrivate, {0, 05, {kColleague}}, false, {}},
+    {"user_entry_that_only_reads", 040750, kPrivate, {0, 05, {{false, kOtherUser, 05}}}, false, {}},
+    {"the_owner_named", 040770, kPrivate, {0, 07, {{false, kUser, 07}}}, false, {}},
+    {"the_owners_private_group_named", 040770, kPrivate, {0, 07, {{true, kGroup, 07, kPrivate}}}, false, {}},
+    // The owning group's own entry decides, after the mask, never the mask.
+    {"owning_group_writes_private", 040770, kPrivate, {07, 07, {kColleague}}, true, ValuesProblem::OthersMayWrite},
+    {"owning_private_group_alone", 040770, kPrivate, {07, 07, {}}, false, {}},
+    {"owning_shared_group_writes", 040770, !kPrivate, {07, 07, {}}, true, ValuesProblem::GroupNotPrivate},
+    {"owning_shared_group_masked", 040750, !kPrivate, {07, 05, {}}, false, {}},
+    {"owning_shared_group_reads", 040770, !kPrivate, {05, 07, {}}, false, {}},
+    {"others_bit", 040777, kPrivate, {0, 07, {}}, true, ValuesProblem::OthersMayWrite},
+};
+INSTANTIATE_TEST_SUITE_P(Entries, AccessListTest, testing::ValuesIn(kAccessListCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(OthersMayWriteIn, CountsTheStickyFolderAsWritable)
 {
@@ -122,11 +184,15 @@ TEST(MayMakeFolderIn, OnlyTheUsersOwn)
 
 TEST(FolderProblem, SaysWhyAFolderMayNotBeUsed)
 {
-    EXPECT_EQ(FolderProblem({kUser, 040777}), ValuesProblem::OthersMayWrite);
-    EXPECT_EQ(FolderProblem({0, 040775}), ValuesProblem::OthersMayWrite);
-    EXPECT_EQ(FolderProblem({0, 040755}), ValuesProblem::BelongsToRoot);
-    EXPECT_EQ(FolderProblem({kOtherUser, 040700}), ValuesProblem::BelongsToAnotherUser);
-    EXPECT_EQ(FolderProblem({kOtherUser, 040775, kGroupOfItsOwner}), ValuesProblem::BelongsToAnotherUser);
+    EXPECT_EQ(FolderProblem({kUser, 040777}, kUser), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({kUser, 040757}, kUser), ValuesProblem::OthersMayWrite);
+    // The user's own folder whose group is not theirs alone: the group is named.
+    EXPECT_EQ(FolderProblem({kUser, 040775}, kUser), ValuesProblem::GroupNotPrivate);
+    EXPECT_EQ(FolderProblem({0, 040775}, kUser), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({kOtherUser, 040775}, kUser), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({0, 040755}, kUser), ValuesProblem::BelongsToRoot);
+    EXPECT_EQ(FolderProblem({kOtherUser, 040700}, kUser), ValuesProblem::BelongsToAnotherUser);
+    EXPECT_EQ(FolderProblem({kOtherUser, 040775, kGroupOfItsOwner}, kUser), ValuesProblem::BelongsToAnotherUser);
 }
 
 // The group database is asked only where its answer can change the verdict.

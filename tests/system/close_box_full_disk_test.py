@@ -8,7 +8,7 @@ python3-gi, gir1.2-atspi-2.0 and python3-xlib:
 
 The program is copied into a small file system of its own (a tmpfs, in a
 mount namespace of this script's own), which holds its values file beside
-it. A price is added, the file system is filled, and the window is closed
+it, nine prices long: a whole record would be overwritten in place. A price is added, the file system is filled, and the window is closed
 the way a close box closes it. The box must appear, over a window still
 on screen, naming the file and saying to make room (a screenshot of it is
 kept in ARTEFACT_DIR). Then:
@@ -67,7 +67,10 @@ def run_choice(screen, executable, artefacts, choice):
         size = os.path.getsize(program) + 256 * 1024
         subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", folder.folder], check=True)
         shutil.copy2(program, folder.path)
-        folder.write_values(PRICES_NEWEST_FIRST)
+        # Nine prices, short of a whole record: a file of all 80 bytes would
+        # take the new ones in place, which needs no room, and nothing fails.
+        with open(folder.values_path, "wb") as values:
+            values.write(values_file_bytes(PRICES_NEWEST_FIRST)[:72])
         old = folder.read_values()
 
         main = MainWindow(screen, folder.start(cwd=folder.elsewhere))

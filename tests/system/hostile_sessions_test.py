@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The built program in the sessions a hostile tester brings to a shared
 machine: homes it must not write in, links planted by another user, homes
-and environments it has to understand, umasks, saves cut short, the display
-going away, descriptors closed by a launcher, a copy built for installing,
-and a paste of megabytes under a memory limit.
+and environments it has to understand, umasks, groups and access lists that
+let others in, saves cut short, a full disk, the display going away,
+descriptors closed by a launcher or a standard error nobody reads, a copy
+built for installing, and a paste of megabytes under a memory limit.
 
 Usage: hostile_sessions_test.py PROGRAM PER_USER_PROGRAM ARTEFACTS [--sanitized] [ROW...]
 
@@ -36,6 +37,7 @@ import time
 import traceback
 
 import Xlib.display
+import Xlib.protocol.event
 from Xlib import X
 from xwindow import Failure, catches, check, copy_files, die_with_parent, evidence_folder, idle, poll, values_file_bytes
 
@@ -45,6 +47,9 @@ ZEROS = bytes(80)
 THESIS = b"the victim's thesis, which no save may replace\n"
 SECRET = b"a file only the super-user may read or write\n"
 TIMEOUT = 30.0
+PRICE = 1.5
+EIGHTIES = values_file_bytes([1.25] * 10)          # a whole record
+EIGHTIES_ADDED = values_file_bytes([PRICE] + [1.25] * 9)
 
 
 class Skip(Exception):
@@ -239,10 +244,14 @@ class Row:
     limits: dict = None           # resource limits
     before_exec: object = None    # run in the child just before the program starts
     close_stderr: bool = False
+    stderr_reader_gone: bool = False  # standard error a pipe whose reader has gone
     during: object = None         # done to the scene while the program runs, before it is ended
     told: str = None              # what the program must tell the user (on standard error as it ends)
     box: bool = False             # and the error box it must show at start, over its window
     groups: list = None           # the user's other groups, by name
+    # A primary group of this name for the user, as a directory gives one
+    # (sssd, winbind): shared with accounts that enumeration does not list.
+    directory_group: str = None
     verify: object = None         # the scene -> problems beyond the files' bytes, owners and modes
 
 
@@ -254,6 +263,7 @@ class Scene:
     def __init__(self, top, users, row, programs):
         self.top, self.users, self.row = top, users, row
         self.uid, self.other = users.uid, users.other_uid
+        self.gid = users.gid
         self.app = os.path.join(top, "app")
         self.home = os.path.join(top, "home")
         self.root_home = os.path.join(top, "root-home")
@@ -271,11 +281,12 @@ class Scene:
         os.chmod(self.program, 0o755)
         self.beside = os.path.join(self.app, "vantrel.dat")
         self.environment = {"HOME": self.home}
+        self.cleanups = []  # undone after the row's files are compared
 
     def own(self, path, owner):
         # With the owner's own group, as the owner would have made it.
         if self.users.root:
-            group = {self.uid: self.users.gid, self.other: self.users.other_gid}.get(owner, 0)
+            group = {self.uid: self.gid, self.other: self.users.other_gid}.get(owner, 0)
             os.lchown(path, owner, group)
 
     def put(self, path, data, owner=None, mode=0o644):
@@ -332,16 +343,22 @@ class Scene:
             os.umask(row.umask)
             if not row.as_root and os.geteuid() == 0:
                 os.setgroups([grp.getgrnam(name).gr_gid for name in row.groups or []])
-                os.setgid(self.users.gid)
+                os.setgid(self.gid)
                 os.setuid(self.uid)
             if row.close_stderr:
                 os.close(2)
             if row.before_exec:
                 row.before_exec()
 
+        stderr = log
+        if row.stderr_reader_gone:
+            reader, stderr = os.pipe()
         process = subprocess.Popen(command, cwd=self.elsewhere, env=env, stdin=subprocess.DEVNULL,
-                                   stdout=log, stderr=log, preexec_fn=before)
+                                   stdout=log, stderr=stderr, preexec_fn=before)
         log.close()
+        if row.stderr_reader_gone:
+            os.close(reader)
+            os.close(stderr)
         try:
             return self.end(process, display)
         finally:
@@ -414,6 +431,46 @@ def paste_megabytes(scene, process, display, window):
     if process.poll() is None:
         subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
         dealt_with("the program to add the pasted price")
+
+
+def add_price(scene, process, display, window):
+    """Types a price into the entry field and adds it (Enter)."""
+    env = dict(os.environ, DISPLAY=display.name)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
+    subprocess.run(["xdotool", "type", repr(PRICE)], env=env, check=True)
+    subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
+    poll("the program to add the price", lambda: process.poll() is not None or idle(process.pid), TIMEOUT)
+
+
+def close_box(display, window):
+    """What the close box does: the window is asked to close itself."""
+    screen = Xlib.display.Display(display.name)
+    target = screen.create_resource_object("window", int(window))
+    protocols, delete = screen.intern_atom("WM_PROTOCOLS"), screen.intern_atom("WM_DELETE_WINDOW")
+    target.send_event(Xlib.protocol.event.ClientMessage(window=target, client_type=protocols,
+                                                        data=(32, [delete, X.CurrentTime, 0, 0, 0])),
+                      event_mask=X.NoEventMask)
+    screen.close()
+
+
+def other_window_of(display, pid, window, timeout=TIMEOUT):
+    """A visible window of the program's besides `window`: the box over it
+    (None when there is none within the timeout of 0)."""
+    def probe():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "."],
+                               env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
+        return next((w for w in found.stdout.split() if w != window), None)
+    return poll("a box over the window", probe, timeout) if timeout else probe()
+
+
+def fill(path):
+    """A file that takes every free byte of its file system."""
+    with open(path, "wb", buffering=0) as f:
+        try:
+            while True:
+                f.write(bytes(4096))
+        except OSError:
+            pass
 
 
 def entry_of_program(scene):
@@ -531,7 +588,7 @@ def rows():
         os.chmod(s.app, 0o555)
         s.folders(s.data, mode=mode)
         s.put(os.path.join(s.data, "vantrel.dat"), SHORT_FILE, mode=0o664)
-        gid = grp.getgrnam(group).gr_gid if isinstance(group, str) else s.users.gid
+        gid = grp.getgrnam(group).gr_gid if isinstance(group, str) else s.gid
         for path in (os.path.join(s.home, ".local"), os.path.join(s.home, ".local", "share"), s.data,
                      os.path.join(s.data, "vantrel.dat")):
             os.lchown(path, -1, gid)
@@ -541,7 +598,39 @@ def rows():
                  group_data, umask=0o002, needs_root=True))
     R.append(Row("group_shared_with_another_account_refused", lambda s: group_writable_data_folder(s, s.users.shared),
                  lambda s: {}, umask=0o002, needs_root=True, display=True, box=True,
-                 told="another user may write"))
+                 told="is not yours alone"))
+    # A directory's accounts share their primary group ("domain users"), and
+    # its client does not list them (sssd's enumerate = false): the group
+    # has no other member the program could find, yet it is not the user's.
+    R.append(Row("primary_group_of_a_directory_refused", lambda s: group_writable_data_folder(s, None),
+                 lambda s: {}, umask=0o002, needs_root=True, display=True, box=True,
+                 directory_group="vantrel-d", told="is not yours alone"))
+
+    # --- Access control lists: their entries are other people -----------------------
+    def acl_data_folder(on, entry):
+        def setup(s):
+            os.chmod(s.app, 0o555)
+            s.folders(s.data)
+            s.put(os.path.join(s.data, "vantrel.dat"), SHORT_FILE, mode=0o600)
+            if entry:
+                subprocess.run(["setfacl", "-m", entry.replace("SHARED", s.users.shared or ""),
+                                os.path.dirname(s.data) if on == "share" else s.data], check=True)
+        return setup
+    for on in ("Vantrel", "share"):
+        for kind, entry in (("user", "u:nobody:rwx"), ("group", "g:SHARED:rwx")):
+            R.append(Row("acl_%s_entry_on_%s_refused" % (kind, on), acl_data_folder(on, entry), lambda s: {},
+                         needs_root=True, display=True, box=True, told="another user may write"))
+    for name, entry in (("no_acl", None), ("acl_read_only_entry", "u:nobody:rx")):
+        R.append(Row(name + "_on_the_data_folder_used", acl_data_folder("Vantrel", entry),
+                     lambda s: {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(s.uid, SAVED_SHORT_FILE, 0o600)},
+                     needs_root=True))
+
+    def acl_on_the_programs_folder(s):
+        # A stranger, given write access by a list, swaps in a file of his.
+        subprocess.run(["setfacl", "-m", "u:nobody:rwx", s.app], check=True)
+        s.put(s.beside, SHORT_FILE, owner=s.other, mode=0o666)
+    R.append(Row("acl_user_entry_on_the_programs_folder", acl_on_the_programs_folder,
+                 lambda s: home_data(s), needs_root=True))
 
     def others_data_home(s):
         # su without "-": the user's own HOME, another user's XDG_DATA_HOME.
@@ -586,11 +675,14 @@ def rows():
         s.folders(os.path.dirname(s.data))
         s.folders(s.data, owner=0, mode=0o755)
         s.put(os.path.join(s.data, "vantrel.dat"), SHORT_FILE, owner=0, mode=0o644)
-    R.append(Row("roots_leftover_data_folder_moved_aside", roots_folder,
-                 lambda s: home_data(s) | {
-                     s.rel(s.data + ".made-by-root"): folder_of(0, 0o755),
-                     s.rel(s.data + ".made-by-root/vantrel.dat"): file_of(0, SHORT_FILE, 0o644)},
-                 needs_root=True))
+    aside = lambda s: home_data(s) | {  # noqa: E731
+        s.rel(os.path.join(s.data, "vantrel.dat")): file_of(s.uid, SAVED_SHORT_FILE, 0o644),
+        s.rel(s.data + ".made-by-root"): folder_of(0, 0o755),
+        s.rel(s.data + ".made-by-root/vantrel.dat"): file_of(0, SHORT_FILE, 0o644)}
+    R.append(Row("roots_leftover_data_folder_moved_aside", roots_folder, aside, needs_root=True, display=True,
+                 box=True, told="moved aside"))
+    R.append(Row("roots_leftover_data_folder_moved_aside_with_no_reader_of_standard_error", roots_folder, aside,
+                 needs_root=True, stderr_reader_gone=True))
 
     # --- Another user's hand in the user's prices ---------------------------------
     def planted_in_a_sticky_folder(s):
@@ -632,6 +724,48 @@ def rows():
     R.append(Row("programs_folder_removed_during_the_run", old_file_beside,
                  lambda s: {s.rel(p): None for p in (s.app, s.program, s.beside)},
                  during=remove_the_folder, told="was removed"))
+    R.append(Row("programs_folder_removed_with_no_reader_of_standard_error", old_file_beside,
+                 lambda s: {s.rel(p): None for p in (s.app, s.program, s.beside)},
+                 during=remove_the_folder, stderr_reader_gone=True))
+
+    # --- A full disk ------------------------------------------------------------------
+    def full_data_folder(old):
+        def setup(s):
+            # The data folder on a small file system of its own, filled up.
+            os.chmod(s.app, 0o555)
+            s.folders(s.data)
+            subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,mode=0700,uid=%d,gid=%d" % (s.uid, s.gid),
+                            "tmpfs", s.data], check=True)
+            s.cleanups.append(lambda: subprocess.run(["umount", "-l", s.data], capture_output=True))
+            s.put(os.path.join(s.data, "vantrel.dat"), old)
+            fill(os.path.join(s.data, "filler"))
+            s.own(os.path.join(s.data, "filler"), s.uid)
+        return setup
+    R.append(Row("full_disk_overwrites_the_80_bytes_in_place", full_data_folder(EIGHTIES),
+                 lambda s: {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(s.uid, EIGHTIES_ADDED, 0o644)},
+                 needs_root=True, display=True, ending=add_price))
+
+    def free_room_after_the_close_box(s, process, display, window):
+        add_price(s, process, display, window)
+        close_box(display, window)
+        other_window_of(display, process.pid, window)
+        os.unlink(os.path.join(s.data, "filler"))
+
+        def put_away():
+            # The box put away by its own close box: the save is tried again
+            # and, now that there is room, goes through; the window stays. A
+            # box still being set up may miss the request: it is asked again.
+            box = other_window_of(display, process.pid, window, timeout=0)
+            if box:
+                close_box(display, box)
+            return box is None or process.poll() is not None
+        poll("the box to be put away", put_away, TIMEOUT, interval=0.5)
+    # A short file: there is no whole record to overwrite in place.
+    R.append(Row("full_disk_at_the_close_box_tried_again_once_there_is_room", full_data_folder(EIGHTIES[:20]),
+                 lambda s: {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(
+                     s.uid, values_file_bytes([PRICE, 1.25, 1.25] + [0.0] * 7), 0o644),
+                     s.rel(os.path.join(s.data, "filler")): None},
+                 needs_root=True, display=True, ending=free_room_after_the_close_box))
 
     # --- A save keeps the file's sharing ------------------------------------------
     def shared_file(s):
@@ -676,6 +810,22 @@ def run_row(row, top, users, programs, sanitized):
     if row.as_root and not users.private_mounts:
         raise Skip("needs a mount namespace of its own for the super-user's home (not in a chroot)")
     scene = Scene(top, users, row, programs)
+    try:
+        compare_row(row, scene, top)
+    finally:
+        for cleanup in reversed(scene.cleanups):
+            cleanup()
+
+
+def compare_row(row, scene, top):
+    if row.directory_group:
+        name = "%s%d" % (row.directory_group, os.getpid())
+        subprocess.run(["groupadd", name], check=True)
+        scene.cleanups.append(lambda: subprocess.run(["groupdel", name], capture_output=True))
+        subprocess.run(["usermod", "-g", name, scene.users.made], check=True)
+        scene.cleanups.append(lambda: subprocess.run(["usermod", "-g", str(scene.users.gid), scene.users.made],
+                                                     check=True))
+        scene.gid = grp.getgrnam(name).gr_gid
     if row.environment:
         row = dataclasses.replace(row, environment={
             k: v.replace("HOME", scene.home) if isinstance(v, str) and v.startswith("HOME") else v

@@ -1,7 +1,7 @@
 #pragma once
 
-// The accounts and groups behind an entry of the file system, as the
-// engine's rules of trust (core/ValuesTrust.h) take them.
+// The accounts, groups and access lists behind an entry of the file system,
+// as the engine's rules of trust (core/ValuesTrust.h) take them.
 
 #include <cstdint>
 #include <vector>
@@ -18,13 +18,22 @@ std::uint32_t RunningUser();
 // An entry's owner and mode.
 EntryOwnership Ownership(const struct stat& status);
 
-// A folder's owner and mode, and whether its group is its owner's alone; the
-// group database is asked only where the answer counts (GroupMattersFor).
-EntryOwnership FolderOwnership(const struct stat& status);
+// A folder's owner and mode, its access control list (read through `fd`,
+// where it is given), and whether its group is its owner's private group;
+// the group database is asked only where the answer counts (GroupMattersFor).
+EntryOwnership FolderOwnership(int fd, const struct stat& status);
 
-// Every account in the group: those its member list names (an unknown name
-// as kUnknownAccount) and those that have it as their primary group. An
-// unknown group may have anyone in it.
-std::vector<std::uint32_t> GroupMembers(gid_t id);
+// What the account databases say of the group `id` and of the account
+// `owner` (IsOwnersPrivateGroup).
+GroupFacts GroupFactsOf(uid_t owner, gid_t id);
+
+// An extended attribute of the entry open at `fd`, into `value`; its size,
+// or -1 with errno. A folder opened only to be passed through is read
+// through /proc, which names the same entry.
+ssize_t EntryAttribute(int fd, const char* name, std::vector<char>& value);
+
+// Whether files made in the folder take their rights from its default
+// access control list.
+bool HasDefaultAccessList(int folder);
 
 }  // namespace vantrel

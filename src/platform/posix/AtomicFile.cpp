@@ -86,17 +86,17 @@ mode_t CurrentUmask()
     return mask;
 }
 
-NewFile::NewFile(int folder, const std::string& target) : folder_(folder), target_(target)
+NewFile::NewFile(int folder, const std::string& target, mode_t mode) : folder_(folder), target_(target)
 {
 #ifdef O_TMPFILE
-    file_ = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    file_ = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (file_.valid())
         return;
 #endif
     for (int attempt = 0; attempt < 100 && !file_.valid(); ++attempt) {
         std::string name = target + std::string(kTemporaryInfix) + RandomSuffix();
         file_ = Descriptor(
-            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
         if (file_.valid())
             name_ = std::move(name);
         else if (errno != EEXIST)
@@ -116,7 +116,7 @@ bool NewFile::commit()
         return false;
     if (name_.empty()) {
         if (Link(target_))
-            return file_.close();
+            return file_.close() && SyncFolder(folder_);
         for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
             std::string name = target_ + std::string(kTemporaryInfix) + RandomSuffix();
             if (Link(name))
@@ -128,7 +128,7 @@ bool NewFile::commit()
     if (!file_.close() || ::renameat(folder_, name_.c_str(), folder_, target_.c_str()) != 0)
         return false;
     name_.clear();
-    return true;
+    return SyncFolder(folder_);
 }
 
 bool NewFile::Link(const std::string& name)
@@ -182,7 +182,7 @@ bool OverwriteInPlace(const Place& place, const ValuesRecord& record)
     }
     if (status.st_size > off_t(record.size()) && ::ftruncate(file.get(), off_t(record.size())) != 0)
         return false;
-    return file.close();
+    return ::fdatasync(file.get()) == 0 && file.close();
 }
 
 bool CreateInPlace(const Place& place, const ValuesRecord& record)
@@ -191,7 +191,8 @@ bool CreateInPlace(const Place& place, const ValuesRecord& record)
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                              CreatedFileMode(CurrentUmask())));
     return file.valid() && ::fchmod(file.get(), CreatedFileMode(CurrentUmask())) == 0
-           && WriteFromStart(file.get(), record.data(), record.size()) == record.size() && file.close();
+           && WriteFromStart(file.get(), record.data(), record.size()) == record.size() && ::fsync(file.get()) == 0
+           && file.close() && SyncFolder(place.folder.get());
 }
 
 void ClearLeftovers(const Place& place)

@@ -32,7 +32,9 @@ mode_t CurrentUmask();
 // if it is ever left (IsLeftover). Removed again unless committed.
 class NewFile {
 public:
-    NewFile(int folder, const std::string& target);
+    // `mode` as open asks for it: a default access list of the folder's then
+    // decides what of it the file gets, else the umask.
+    NewFile(int folder, const std::string& target, mode_t mode = 0600);
     ~NewFile();
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
@@ -41,7 +43,8 @@ public:
     int fd() const { return file_.get(); }
 
     // All bytes on the disk, then the file in the target's place: under its
-    // name directly where there is no file yet, else renamed over it.
+    // name directly where there is no file yet, else renamed over it; then
+    // the folder, so that the new name is on the disk too.
     bool commit();
 
 private:
@@ -68,7 +71,7 @@ bool FolderIsAppendOnly(int folder);
 bool FolderTakesNewFiles(const Place& place);
 
 // Overwrites the record at the start of an existing file without emptying it
-// first. A write that stops short (a full disk, a file-size limit) must not
+// first, and puts it on the disk. A write that stops short (a full disk, a file-size limit) must not
 // leave new bytes before old ones: the old bytes go back where they were,
 // which they always fit, and the file its old length.
 bool OverwriteInPlace(const Place& place, const ValuesRecord& record);

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -20,8 +22,34 @@ namespace {
 constexpr const char* kAccessList = "system.posix_acl_access";
 #endif
 
-// The old file's group, mode and access control list, and its owner where
-// the plan keeps it.
+#ifdef __linux__
+// The old file's extended attributes of the user's namespace (a desktop's
+// tags, where a download came from); false where one cannot be set.
+bool CopyUserAttributes(int from, int to)
+{
+    std::vector<char> names(4096);
+    ssize_t size = 0;
+    while ((size = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE)
+        names.resize(names.size() * 2);
+    if (size < 0)
+        return errno == ENOTSUP;
+    for (std::size_t at = 0; at < std::size_t(size); at += std::strlen(names.data() + at) + 1) {
+        const char* name = names.data() + at;
+        if (std::string_view(name).substr(0, 5) != "user.")
+            continue;
+        std::vector<char> value(4096);
+        ssize_t length = 0;
+        while ((length = ::fgetxattr(from, name, value.data(), value.size())) < 0 && errno == ERANGE)
+            value.resize(value.size() * 2);
+        if (length < 0 || ::fsetxattr(to, name, value.data(), std::size_t(length), 0) != 0)
+            return false;
+    }
+    return true;
+}
+#endif
+
+// The old file's group, mode, access control list and user attributes, and
+// its owner where the plan keeps it.
 bool TakeOverSharing(int newFile, const Place& place, const struct stat& old, bool keepOwner)
 {
     bool kept = true;
@@ -38,6 +66,8 @@ bool TakeOverSharing(int newFile, const Place& place, const struct stat& old, bo
     if (const Descriptor oldFile = OpenForReading(place, old); oldFile.valid()) {
         size = ::fgetxattr(oldFile.get(), kAccessList, list.data(), list.size());
         listError = size < 0 ? errno : 0;
+        if (!CopyUserAttributes(oldFile.get(), newFile))
+            kept = false;
     } else {
         kept = false;
     }
@@ -62,6 +92,7 @@ bool CarryAcross(int newFile, const Place& place, const struct stat& old, const 
     case CarryOver::CreatedMode: (void)::fchmod(newFile, CreatedFileMode(std::uint32_t(CurrentUmask()))); break;
     case CarryOver::ModeOnly: (void)::fchmod(newFile, old.st_mode & 07777); break;
     case CarryOver::Sharing: return TakeOverSharing(newFile, place, old, plan.keepOwner);
+    case CarryOver::DefaultAccessList: break;
     }
     return true;
 }

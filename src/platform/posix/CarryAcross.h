@@ -2,8 +2,9 @@
 
 // What a new values file takes over from the file it replaces, as the save's
 // plan says (CarryOver in core/ValuesSaving.h): nothing but the mode a new
-// file gets, the old file's mode alone, or its mode, group and access
-// control list, and its owner where the plan keeps it.
+// file gets (or what the folder's default access list gives it), the old
+// file's mode alone, or its mode, group, access control list and user
+// attributes, and its owner where the plan keeps it.
 
 #include <sys/stat.h>
 

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +26,19 @@ constexpr int kFolderOpen = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // More links than this on one way is a loop, as for the system's own lookups.
 constexpr int kMaxLinks = 40;
 
+// Sets the mode of the entry open at `fd` through that descriptor, never by
+// a name that could be swapped meanwhile; a descriptor opened only to pass
+// through a folder takes it through /proc, which names the same entry.
+bool ChangeMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return true;
+    if (errno != EBADF)
+        return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::chmod(self.c_str(), mode) == 0;
+}
+
 // The text of the symbolic link `name` in `folder`.
 std::optional<std::string> ReadLink(int folder, const std::string& name)
 {
@@ -46,11 +58,22 @@ struct Walk {
     ValuesLoss* loss = nullptr;  // told why the walk stopped, where it is given
 };
 
-Descriptor Fail(const Walk& walk, ValuesProblem problem, const std::string& path, std::string detail = {})
+Descriptor Fail(const Walk& walk, ValuesLoss loss)
 {
     if (walk.loss && walk.loss->problem == ValuesProblem::None)
-        *walk.loss = {problem, path, std::move(detail)};
+        *walk.loss = std::move(loss);
     return Descriptor();
+}
+
+Descriptor Fail(const Walk& walk, ValuesProblem problem, const std::string& path, std::string detail = {})
+{
+    return Fail(walk, ValuesLoss{problem, path, std::move(detail)});
+}
+
+// Why a folder may not be passed or used, in the user's terms.
+ValuesLoss FolderLoss(const EntryOwnership& folder, const std::string& path)
+{
+    return {FolderProblem(folder, RunningUser()), path, {}, folder.groupName};
 }
 
 std::string Child(const std::string& folder, const std::string& name)
@@ -78,11 +101,16 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
             return Fail(walk, ValuesProblem::DoesNotExist, path,
                         "\"" + (folderPath.empty() ? std::string(".") : folderPath) + "\" belongs to "
                             + OwnerWords(std::uint32_t(parent.st_uid)));
-        if (::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0)
-            (void)::fchmodat(folder, name.c_str(), kCreatedFolderMode, 0);
-        else if (errno != EEXIST)
+        const bool made = ::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0;
+        if (!made && errno != EEXIST)
             return Fail(walk, ValuesProblem::CannotMake, path, SystemWords(errno));
         next = Descriptor(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
+        // The umask narrowed the mode; the folder made is the user's alone
+        // whatever it was, and its name is on the disk before anything goes
+        // into it (its parent, if made too, was synced in its own).
+        if (made && next.valid() && ::fstat(next.get(), &status) == 0 && status.st_uid == RunningUser()
+            && (!ChangeMode(next.get(), kCreatedFolderMode) || !SyncFolder(folder)))
+            return Fail(walk, ValuesProblem::CannotMake, path, SystemWords(errno));
     }
     if (!next.valid()) {
         // Not a folder: a link, which may be followed, or anything else.
@@ -102,8 +130,9 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
     if (::fstat(next.get(), &status) != 0 || !S_ISDIR(status.st_mode))
         return Fail(walk, ValuesProblem::NotAFile, path);
     if (walk.safeFolders) {
-        if (const EntryOwnership ownership = FolderOwnership(status); !MayPassThrough(ownership, RunningUser()))
-            return Fail(walk, FolderProblem(ownership), path);
+        if (const EntryOwnership ownership = FolderOwnership(next.get(), status);
+            !MayPassThrough(ownership, RunningUser()))
+            return Fail(walk, FolderLoss(ownership, path));
     }
     return next;
 }
@@ -119,8 +148,9 @@ Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int&
     if (!folder.valid() || ::fstat(folder.get(), &status) != 0)
         return Fail(walk, ValuesProblem::DoesNotExist, absolute ? "/" : ".");
     if (walk.safeFolders) {
-        if (const EntryOwnership ownership = FolderOwnership(status); !MayPassThrough(ownership, RunningUser()))
-            return Fail(walk, FolderProblem(ownership), absolute ? "/" : ".");
+        if (const EntryOwnership ownership = FolderOwnership(folder.get(), status);
+            !MayPassThrough(ownership, RunningUser()))
+            return Fail(walk, FolderLoss(ownership, absolute ? "/" : "."));
     }
     std::size_t begin = 0;
     while (begin < path.size()) {
@@ -140,9 +170,9 @@ Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int&
 // Moves the folder `name` of another account aside (MayTakeBack has allowed
 // it) under a name that says whose it is, inside the user's own folder,
 // untouched; the user's own takes its place. Returns the new folder's
-// descriptor.
+// descriptor; `moved` tells where the old one went.
 Descriptor TakeBack(int parent, const std::string& parentPath, const std::string& name, const struct stat& foreign,
-                    const Walk& walk)
+                    const Walk& walk, std::optional<MovedAside>& moved)
 {
     const std::uint32_t owner = std::uint32_t(foreign.st_uid);
     std::string aside = AsideName(name, owner);
@@ -152,15 +182,18 @@ Descriptor TakeBack(int parent, const std::string& parentPath, const std::string
         aside = AsideName(name, owner, attempt);
     if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0)
         return Descriptor();
-    std::fprintf(stderr, "vantrel: %s\n",
-                 TakeBackNotice(Child(parentPath, name), owner, Child(parentPath, aside)).c_str());
+    moved = MovedAside{Child(parentPath, name), Child(parentPath, aside), owner,
+                       Descriptor(::openat(parent, aside.c_str(), kFolderOpen | O_NOFOLLOW))};
+    if (!SyncFolder(parent))
+        return Descriptor();
     int links = 0;
     return OpenSubfolder(parent, parentPath, name, walk, links);
 }
 
 }  // namespace
 
-std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDataFolder, bool create, ValuesLoss* loss)
+std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDataFolder, bool create, ValuesLoss* loss,
+                               std::optional<MovedAside>* moved)
 {
     if (file.empty() || !file.has_filename())
         return std::nullopt;
@@ -186,20 +219,21 @@ std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDat
     struct stat status {};
     const auto isPrivate = [&] {
         return folder.valid() && ::fstat(folder.get(), &status) == 0
-               && IsPrivateFolder(FolderOwnership(status), RunningUser());
+               && IsPrivateFolder(FolderOwnership(folder.get(), status), RunningUser());
     };
     if (!isPrivate()) {
         struct stat standing {};
         const bool found = ::fstatat(parent.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0;
         const bool anothersFolder = found && S_ISDIR(standing.st_mode) && standing.st_uid != RunningUser();
         if (problem.problem == ValuesProblem::None)
-            problem = {FolderProblem(FolderOwnership(anothersFolder ? standing : status)), dataFolder.native(), {}};
+            problem = anothersFolder ? FolderLoss(FolderOwnership(-1, standing), dataFolder.native())
+                                     : FolderLoss(FolderOwnership(folder.get(), status), dataFolder.native());
         struct stat parentStatus {};
         const StandingFolderFacts facts{found && S_ISDIR(standing.st_mode), std::uint32_t(standing.st_uid),
                                         ::fstat(parent.get(), &parentStatus) == 0 ? std::uint32_t(parentStatus.st_uid)
                                                                                   : kUnknownAccount};
-        if (MayTakeBack(facts, RunningUser(), create))
-            folder = TakeBack(parent.get(), above, name, standing, walk);
+        if (MayTakeBack(facts, RunningUser(), create) && moved)
+            folder = TakeBack(parent.get(), above, name, standing, walk, *moved);
         if (!isPrivate()) {
             if (loss && loss->problem == ValuesProblem::None)
                 *loss = problem;
@@ -236,6 +270,16 @@ Found Resolve(Place& place, struct stat& status)
         place.name = target;
     }
     return Found::Other;
+}
+
+bool SyncFolder(int folder)
+{
+    const Descriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!readable.valid()) {
+        ::sync();
+        return true;
+    }
+    return ::fsync(readable.get()) == 0 || errno == EINVAL;
 }
 
 Descriptor OpenForReading(const Place& place, const struct stat& found)

@@ -6,6 +6,7 @@
 // folder only through folders that are safe to pass (MayPassThrough) to a
 // folder that is the user's alone (IsPrivateFolder).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,15 +24,25 @@ struct Place {
     std::string name;
 };
 
+// A folder of another account's moved aside from the data folder's place
+// (MayTakeBack): where it was and went, whose it is, and the folder itself.
+struct MovedAside {
+    std::string path;
+    std::string asidePath;
+    std::uint32_t owner = 0;
+    Descriptor folder;
+};
+
 // The folder of the values file `file`. In the user's data folder
 // (`inUserDataFolder`) the folders on the way must be safe to pass and the
 // data folder the user's alone; with `create`, missing folders there are made
 // (for this user alone, and only inside folders of the user's own), and a
 // folder another account made in the data folder's place goes aside
-// (MayTakeBack). The executable's folder is the running program's own, as
-// the system gives it. Sets `loss`, where given, to why it cannot be used.
+// (MayTakeBack) and is told in `moved`. The executable's folder is the
+// running program's own, as the system gives it. Sets `loss`, where given,
+// to why it cannot be used.
 std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDataFolder, bool create,
-                               ValuesLoss* loss = nullptr);
+                               ValuesLoss* loss = nullptr, std::optional<MovedAside>* moved = nullptr);
 
 enum class Found { Missing, File, ForeignLink, Other };
 
@@ -43,5 +54,11 @@ Found Resolve(Place& place, struct stat& status);
 // Opens the file found at the place for reading, never a link put there
 // meanwhile, never waiting on a pipe or device.
 Descriptor OpenForReading(const Place& place, const struct stat& found);
+
+// Puts the folder's entries on the disk, so that a name given, changed or
+// made in it outlives a power cut. A folder this user may not read cannot be
+// opened for that; the whole system's writes are then. Some file systems
+// have nothing to sync a folder with (EINVAL): their entries need none.
+bool SyncFolder(int folder);
 
 }  // namespace vantrel
