@@ -13,8 +13,14 @@ namespace vantrel {
 void OpenMissingStandardStreams()
 {
     // A line on standard error is never worth the prices: a launcher's pipe
-    // whose reader has gone must not end the program with SIGPIPE.
-    ::signal(SIGPIPE, SIG_IGN);
+    // whose reader has gone must not end the program with SIGPIPE. A handler
+    // that does nothing rather than SIG_IGN: an ignored signal stays ignored
+    // across exec, into the programs the address opener starts.
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
