@@ -29,6 +29,7 @@
 #include "FileRights.h"
 #include "Keepers.h"
 #include "ValuesFolderTest.h"
+#include "core/FolderTakeBack.h"
 #include "core/ValuesTrust.h"
 #include "platform/posix/Accounts.h"
 
@@ -48,8 +49,8 @@ struct Account {
     gid_t group;
 };
 
-// An account other than root and nobody whose primary group has no member
-// but itself, as many systems give each user.
+// An account other than root and nobody whose primary group is its private
+// group, as many systems give each user.
 std::optional<Account> AccountWithAGroupOfItsOwn()
 {
     std::vector<Account> accounts;
@@ -61,7 +62,7 @@ std::optional<Account> AccountWithAGroupOfItsOwn()
     ::endpwent();
     for (const Account& account : accounts) {
         if (account.group != kSharedGroup && account.group != kForeignGroup
-            && vantrel::GroupIsOwnersAlone(account.user, vantrel::GroupMembers(account.group)))
+            && vantrel::IsOwnersPrivateGroup(vantrel::GroupFactsOf(account.user, account.group), account.user))
             return account;
     }
     return std::nullopt;
@@ -198,7 +199,8 @@ TEST_F(ValuesSharingTest, TheFilesAccessListIsCarriedAcross)
 }
 
 // A data folder the group may write counts as the user's alone only where
-// the group has no other member (umask 002 with a group of one's own).
+// the group is the user's private group (umask 002 with a group of one's
+// own).
 TEST_F(ValuesSharingTest, ADataFolderIsTheUsersWhereItsGroupIsTheUsersAlone)
 {
     MakeDataParent();
@@ -208,7 +210,7 @@ TEST_F(ValuesSharingTest, ADataFolderIsTheUsersWhereItsGroupIsTheUsersAlone)
         gid_t group;
         vantrel::ValuesProblem problem;
     } cases[] = {{"the user's own group", account().group, vantrel::ValuesProblem::None},
-                 {"root's group", 0, vantrel::ValuesProblem::OthersMayWrite}};
+                 {"root's group", 0, vantrel::ValuesProblem::GroupNotPrivate}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(GiveTo(dataFolder(), account().user, row.group, 0775));
@@ -223,7 +225,9 @@ TEST_F(ValuesSharingTest, ADataFolderIsTheUsersWhereItsGroupIsTheUsersAlone)
 
 // A data folder root made (a run as root with the user's environment) goes
 // aside, whole, under a name that says whose it is; the user's own takes its
-// place. A second one goes under the next free name.
+// place, and the user is told where the old one went. A second one goes
+// under the next free name. Root's folder here lets nobody else read it, so
+// its prices cannot come along.
 TEST_F(ValuesSharingTest, ADataFolderRootMadeIsMovedAsideWhole)
 {
     MakeDataParent();
@@ -235,18 +239,16 @@ TEST_F(ValuesSharingTest, ADataFolderRootMadeIsMovedAsideWhole)
         ASSERT_TRUE(GiveTo(dataFolder(), 0, 0, 0700));
         ASSERT_TRUE(WriteAll(dataFolder() + QStringLiteral("/vantrel.dat"), Bytes(kOld)));
 
-        testing::internal::CaptureStderr();
+        const QString moved = rootFolder() + QStringLiteral("/data/") + aside;
         {
             AsAccount user(account());
             const vantrel::PricesKeeper keeper = KeeperFor(executable(), dataFolder(),
                                                            vantrel::ValuesRule::UserDataFolderAlways);
             EXPECT_EQ(keeper.lossAtStart().problem, vantrel::ValuesProblem::None);
+            EXPECT_EQ(keeper.noticeAtStart(), vantrel::TakeBackNotice(QFile::encodeName(dataFolder()).toStdString(), 0,
+                                                                      QFile::encodeName(moved).toStdString(), false));
             EXPECT_EQ(keeper.save(kNew).problem, vantrel::ValuesProblem::None);
         }
-        const std::string told = testing::internal::GetCapturedStderr();
-        const QString moved = rootFolder() + QStringLiteral("/data/") + aside;
-        EXPECT_EQ(told, "vantrel: " + QFile::encodeName(dataFolder()).toStdString()
-                            + " belonged to root; moved aside to " + QFile::encodeName(moved).toStdString() + "\n");
         EXPECT_EQ(ReadAll(moved + QStringLiteral("/vantrel.dat")), Bytes(kOld)) << "root's files stay whole";
         EXPECT_EQ(StatusOf(moved).st_uid, 0u);
         const struct stat own = StatusOf(dataFolder());

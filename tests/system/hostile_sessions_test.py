@@ -187,12 +187,14 @@ class Display:
             self.process.wait()
 
 
-def visible_window(display, pid, title, what):
-    """Waits for a visible window of the program whose title matches."""
+def visible_window(display, pid, title, what, besides=None):
+    """Waits for a visible window of the program whose title matches, other
+    than the window `besides`."""
     def probe():
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", title],
                                env=dict(os.environ, DISPLAY=display.name), capture_output=True, text=True)
-        return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+        windows = [window for window in found.stdout.split() if window != besides] if found.returncode == 0 else []
+        return windows[0] if windows else None
     return poll(what, probe, TIMEOUT)
 
 
@@ -200,9 +202,10 @@ def window_of(display, pid):
     return visible_window(display, pid, "Vantrel 1.0", "the program's window")
 
 
-def error_box_of(display, pid):
-    """The program's error box is the window titled "Vantrel"."""
-    return visible_window(display, pid, "^Vantrel$", "the error box")
+def error_box_of(display, pid, main_window):
+    """The program's error box is the window titled "Vantrel", and never the
+    main window, which may carry the application's title for a moment."""
+    return visible_window(display, pid, "^Vantrel$", "the error box", besides=main_window)
 
 
 def holds(pid, folder):
@@ -376,7 +379,7 @@ class Scene:
         if display:
             window = window_of(display, process.pid)
             if row.box:
-                error_box_of(display, process.pid)
+                error_box_of(display, process.pid, window)
             if callable(row.ending):
                 row.ending(self, process, display, window)
             # How the window looked before the end, for the evidence of a
