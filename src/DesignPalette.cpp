@@ -32,6 +32,11 @@ QPalette DesignPalette()
         {QPalette::ToolTipBase, QColor(0xff, 0xff, 0xdc)},
         {QPalette::ToolTipText, QColor(0, 0, 0)},
         {QPalette::PlaceholderText, QColor(0, 0, 0, 0x80)},
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        // Newer toolkits colour focus and checked marks with the accent: the
+        // selection's blue, so that they look as the older ones drew them.
+        {QPalette::Accent, QColor(0x30, 0x8c, 0xc6)},
+#endif
     };
     static_assert(std::size(colours) == QPalette::NColorRoles, "every role has its colour");
     // Nothing in the windows is ever disabled, and an inactive window looks
