@@ -115,8 +115,7 @@ std::vector<char> EntryBuffer(int which)
 std::vector<std::uint32_t> GroupMembers(gid_t id)
 {
     std::vector<char> buffer = EntryBuffer(_SC_GETGR_R_SIZE_MAX);
-    struct group entry {
-    }, *group = nullptr;
+    struct group entry{}, *group = nullptr;
     int error = 0;
     while ((error = ::getgrgid_r(id, &entry, buffer.data(), buffer.size(), &group)) == ERANGE)
         buffer.resize(buffer.size() * 2);
@@ -125,8 +124,7 @@ std::vector<std::uint32_t> GroupMembers(gid_t id)
     std::vector<std::uint32_t> members;
     std::vector<char> accountBuffer = EntryBuffer(_SC_GETPW_R_SIZE_MAX);
     for (char** name = group->gr_mem; name && *name; ++name) {
-        struct passwd account {
-        }, *found = nullptr;
+        struct passwd account{}, *found = nullptr;
         members.push_back(::getpwnam_r(*name, &account, accountBuffer.data(), accountBuffer.size(), &found) == 0
                                   && found
                               ? std::uint32_t(found->pw_uid)
@@ -219,9 +217,9 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
 {
     const std::string path = Child(folderPath, name);
     Descriptor next(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
-    struct stat status {};
+    struct stat status{};
     if (!next.valid() && errno == ENOENT) {
-        struct stat parent {};
+        struct stat parent{};
         if (!walk.create || ::fstat(folder, &parent) != 0)
             return Fail(walk, ValuesProblem::DoesNotExist, path);
         // Made only inside a folder of the user's own: say whose this one is.
@@ -264,7 +262,7 @@ Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int&
     const bool absolute = path.starts_with('/');
     Descriptor folder(::openat(start, absolute ? "/" : ".", kFolderOpen));
     std::string done = absolute ? "/" : "";
-    struct stat status {};
+    struct stat status{};
     if (!folder.valid() || ::fstat(folder.get(), &status) != 0)
         return Fail(walk, ValuesProblem::DoesNotExist, absolute ? "/" : ".");
     if (walk.safeFolders && !MayPassThrough(FolderOwnership(status), RunningUser()))
@@ -297,7 +295,7 @@ struct Place {
 Descriptor TakeBack(int parent, const std::string& parentPath, const std::string& name, const struct stat& foreign,
                     const Walk& walk)
 {
-    struct stat above {};
+    struct stat above{};
     if (::fstat(parent, &above) != 0 || above.st_uid != RunningUser() || foreign.st_uid == RunningUser())
         return Descriptor();
     const std::string base = AsideName(name, std::uint32_t(foreign.st_uid));
@@ -339,13 +337,13 @@ std::optional<Place> OpenPlace(const ValuesFileLocation& location, bool create, 
         return std::nullopt;
     ValuesLoss problem;
     Descriptor folder = OpenSubfolder(parent.get(), above, name, Walk{true, walk.create, &problem}, links);
-    struct stat status {};
+    struct stat status{};
     const auto isPrivate = [&] {
         return folder.valid() && ::fstat(folder.get(), &status) == 0
                && IsPrivateFolder(FolderOwnership(status), RunningUser());
     };
     if (!isPrivate()) {
-        struct stat standing {};
+        struct stat standing{};
         const bool anothersFolder = ::fstatat(parent.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0
                                     && S_ISDIR(standing.st_mode) && standing.st_uid != RunningUser();
         if (problem.problem == ValuesProblem::None)
@@ -401,7 +399,7 @@ Descriptor OpenUsableFile(const Place& place)
 {
     Descriptor file(
         ::openat(place.folder.get(), place.name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
+    struct stat status{};
     if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || !PermissionsLetAnyoneUse(status.st_mode))
         return Descriptor();
@@ -492,14 +490,8 @@ public:
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    bool valid() const
-    {
-        return file_.valid();
-    }
-    int fd() const
-    {
-        return file_.get();
-    }
+    bool valid() const { return file_.valid(); }
+    int fd() const { return file_.get(); }
 
     // All bytes on the disk, then the file in the target's place: under its
     // name directly where there is no file yet, else renamed over it.
@@ -567,7 +559,7 @@ bool FolderIsAppendOnly(int folder)
 bool OverwriteInPlace(const Place& place, const ValuesRecord& record)
 {
     Descriptor file = OpenUsableFile(place);
-    struct stat status {};
+    struct stat status{};
     if (!file.valid() || ::fstat(file.get(), &status) != 0)
         return false;
     ValuesRecord old{};
@@ -601,7 +593,7 @@ bool CreateInPlace(const Place& place, const ValuesRecord& record)
 // just saved: both times come from the same file system's clock.
 void ClearLeftovers(const Place& place)
 {
-    struct stat saved {};
+    struct stat saved{};
     if (::fstatat(place.folder.get(), place.name.c_str(), &saved, AT_SYMLINK_NOFOLLOW) != 0)
         return;
     const int listing = ::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -613,7 +605,7 @@ void ClearLeftovers(const Place& place)
     }
     while (const dirent* entry = ::readdir(entries)) {
         const std::string_view name = entry->d_name;
-        struct stat status {};
+        struct stat status{};
         if (!IsTemporaryName(name, place.name)
             || ::fstatat(place.folder.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
@@ -629,7 +621,7 @@ void ClearLeftovers(const Place& place)
 // How the file found at the place may be used (UseOfExistingFile).
 FileUse UseOf(const Place& place, const struct stat& file)
 {
-    struct stat folder {};
+    struct stat folder{};
     const ExistingFileFacts facts{std::uint32_t(file.st_mode & 07777), std::uint32_t(file.st_uid),
                                   ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
                                   ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0,
@@ -644,7 +636,7 @@ Descriptor OpenForReading(const Place& place, const struct stat& found)
 {
     Descriptor file(
         ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
+    struct stat status{};
     if (!file.valid() || ::fstat(file.get(), &status) != 0 || status.st_dev != found.st_dev
         || status.st_ino != found.st_ino)
         return Descriptor();
@@ -712,7 +704,7 @@ bool TakeOverSharing(int newFile, const Place& place, const struct stat& old)
 // Whether the held folder has been removed (its last name gone).
 bool FolderGone(int folder)
 {
-    struct stat status {};
+    struct stat status{};
     return ::fstat(folder, &status) != 0 || status.st_nlink == 0;
 }
 
@@ -727,7 +719,7 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
 {
     if (FolderGone(place.folder.get()))
         return {ValuesProblem::FolderGone, path, {}};
-    struct stat old {};
+    struct stat old{};
     FileUse use = FileUse::LeftAlone;
     if (ValuesLoss found = Examine(place, old, path, use); found.problem != ValuesProblem::None)
         return found;
@@ -799,8 +791,7 @@ ValuesFileFacts GatherValuesFileFacts(const ValuesFileLocation& location, const 
 {
     ValuesFileFacts facts;
     std::optional<Place> place = PlaceOf(location, false);
-    struct stat file {
-    }, program{}, folder{};
+    struct stat file{}, program{}, folder{};
     if (place) {
         facts.folderWritable = FolderTakesNewFiles(*place);
         switch (Resolve(*place, file)) {
@@ -829,7 +820,7 @@ ValuesLoss ExamineValuesFile(const ValuesFileLocation& location)
     std::optional<Place> place = PlaceOf(location, false);
     if (!place)
         return {ValuesProblem::DoesNotExist, location.file.parent_path().native(), {}};
-    struct stat status {};
+    struct stat status{};
     FileUse use = FileUse::LeftAlone;
     return Examine(*place, status, location.file.native(), use);
 }
@@ -859,7 +850,7 @@ bool ValuesFileExists(const ValuesFileLocation& location)
     // Reading a pipe or a device of that name could wait for ever or read
     // anything.
     std::optional<Place> place = PlaceOf(location, false);
-    struct stat status {};
+    struct stat status{};
     return place && Resolve(*place, status) == Found::File;
 }
 
@@ -867,7 +858,7 @@ bool ReadValuesFile(const ValuesFileLocation& location, Prices& prices)
 {
     // Only a file the save may take the prices back to is loaded.
     std::optional<Place> place = PlaceOf(location, false);
-    struct stat status {};
+    struct stat status{};
     if (!place || Resolve(*place, status) != Found::File || UseOf(*place, status) == FileUse::LeftAlone)
         return false;
     Descriptor file = OpenForReading(*place, status);

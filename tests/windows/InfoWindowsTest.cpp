@@ -82,7 +82,7 @@ class AddressRecorder {
 public:
     AddressRecorder()
         : previous_(vantrel::SetAddressOpener(
-            [this](const QUrl& address) { opened.push_back(address.toString().toStdString()); }))
+              [this](const QUrl& address) { opened.push_back(address.toString().toStdString()); }))
     {
     }
     ~AddressRecorder() { vantrel::SetAddressOpener(previous_); }
