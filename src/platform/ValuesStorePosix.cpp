@@ -227,8 +227,10 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
             return Fail(walk, ValuesProblem::DoesNotExist, path,
                         "\"" + (folderPath.empty() ? std::string(".") : folderPath) + "\" belongs to "
                             + (parent.st_uid == 0 ? "root" : "another user"));
+        // The mode regardless of the umask; where it cannot be set, opening
+        // the folder below tells whether it can be used.
         if (::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0)
-            (void)::fchmodat(folder, name.c_str(), kCreatedFolderMode, 0);
+            (void)!::fchmodat(folder, name.c_str(), kCreatedFolderMode, 0);
         else if (errno != EEXIST)
             return Fail(walk, ValuesProblem::CannotMake, path, SystemWords(errno));
         next = Descriptor(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
@@ -569,8 +571,9 @@ bool OverwriteInPlace(const Place& place, const ValuesRecord& record)
     const std::size_t written = WriteFromStart(file.get(), record.data(), record.size());
     if (written != record.size()) {
         WriteFromStart(file.get(), old.data(), std::min(written, std::size_t(oldCount)));
+        // The save has failed either way; this only undoes what it can.
         if (off_t(written) > status.st_size)
-            (void)::ftruncate(file.get(), status.st_size);
+            (void)!::ftruncate(file.get(), status.st_size);
         return false;
     }
     if (status.st_size > off_t(record.size()) && ::ftruncate(file.get(), off_t(record.size())) != 0)
@@ -671,11 +674,8 @@ constexpr const char* kAccessList = "system.posix_acl_access";
 // written in place.
 bool TakeOverSharing(int newFile, const Place& place, const struct stat& old)
 {
-    bool kept = true;
-    if (::geteuid() == 0)
-        (void)::fchown(newFile, old.st_uid, old.st_gid);
-    else if (::fchown(newFile, uid_t(-1), old.st_gid) != 0)
-        kept = false;
+    const uid_t owner = ::geteuid() == 0 ? old.st_uid : uid_t(-1);
+    bool kept = ::fchown(newFile, owner, old.st_gid) == 0;
 #ifdef __linux__
     // The list may hold more than the mode can say (a colleague given read
     // access); a new file may also have inherited one from the folder.
