@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run test fast-test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
 	deps-run deps-test deps-check deps-bench deps-package deps-repository cross-check portable-check \
-	repository upgrade-check stress-check
+	repository upgrade-check stress-check release-check
 
 deps-run deps-test deps-check deps-bench deps-package deps-repository:
 	@tools/install-deps.sh $(@:deps-%=%)
@@ -96,10 +96,11 @@ perf: deps-bench
 # The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer,
 # a short run of each fuzzer, the Debian package checked and installed, the
 # engine's suites on other platforms, and the platform layer's tests on its
-# portable implementation, an upgrade from the apt repository, and the
-# session's endings a few hundred times under load. Leak reports are off:
+# portable implementation, an upgrade from the apt repository, make fast-test
+# on the other Debian release, and the session's endings a few hundred times
+# under load. Leak reports are off:
 # the toolkit and the font libraries keep caches until exit by design.
-check: sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check stress-check
+check: sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check release-check stress-check
 
 sanitized-test: deps-check
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
@@ -166,6 +167,13 @@ package-check: deps-check package
 # signature refused. Needs root, as the install above.
 upgrade-check: deps-check package
 	/usr/bin/python3 tests/system/apt_upgrade_test.py $(CURDIR) $(BUILD) $(BUILD)/upgrade-test
+
+# make fast-test once more on the other Debian release (13 on a Debian 12
+# machine, 12 on 13), in a chroot made with debootstrap and kept with its
+# packages and compiler cache under /var/tmp/vantrel-chroot
+# (tools/release-fast-test.sh). Needs root, as the install above.
+release-check: deps-check
+	tools/release-fast-test.sh "" $(JOBS)
 
 # The engine and its test programs cross-built for 64-bit Arm Linux (run
 # under qemu, on the software extended type) and for 64-bit Windows (MinGW-w64,
