@@ -638,7 +638,8 @@ TEST_P(InfoWindowPlacement, IsCentredOverItsOwnerAndTheMainWindowTakesNoInputMea
     QSignalSpy mainClicks(mainButton, &QPushButton::clicked);
     mainWindow.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
-    QApplication::setActiveWindow(&mainWindow);
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
     const QPoint onMainButton = mainButton->geometry().center();
 
     auto window = MakeWindow(row.window, row.ownedByMainWindow ? &mainWindow : nullptr);
