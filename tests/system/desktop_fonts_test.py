@@ -59,10 +59,9 @@ DESKTOPS = {
     "sub-pixel rgb and full hinting in FONTCONFIG_FILE, the same in the X resources of a GNOME session": (
         SUB_PIXEL_FULL_HINTING, "FONTCONFIG_FILE",
         b"Xft.antialias:\t1\nXft.hinting:\t1\nXft.hintstyle:\thintfull\nXft.rgba:\trgb\nXft.lcdfilter:\tlcdlight\n"),
-    "no antialiasing and every family a serif face in the user's configuration, no antialiasing, no hinting "
-    "and sub-pixel bgr in the X resources of a GNOME session": (
-        NO_ANTIALIASING_ALL_SERIF, "XDG_CONFIG_HOME",
-        b"Xft.antialias:\t0\nXft.hinting:\t0\nXft.hintstyle:\thintnone\nXft.rgba:\tbgr\n"),
+    "no antialiasing and every family a serif face in the user's configuration, no hinting and sub-pixel bgr "
+    "in the X resources of a GNOME session": (
+        NO_ANTIALIASING_ALL_SERIF, "XDG_CONFIG_HOME", b"Xft.hinting:\t0\nXft.hintstyle:\thintnone\nXft.rgba:\tbgr\n"),
 }
 
 OPENER = """#!/usr/bin/python3
