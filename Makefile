@@ -98,8 +98,8 @@ perf: deps-bench
 # engine's suites on other platforms, and the platform layer's tests on its
 # portable implementation, an upgrade from the apt repository, make fast-test
 # on the other Debian release, and the session's endings a few hundred times
-# under load. Leak reports are off:
-# the toolkit and the font libraries keep caches until exit by design.
+# under load. Leak reports are off: the toolkit and the font libraries keep
+# caches until exit by design.
 check: sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check release-check stress-check
 
 sanitized-test: deps-check
