@@ -2,8 +2,7 @@
 # Every C++ file git tracks in SOURCE_DIR is laid out as .clang-format says.
 # The layout is that of clang-format 19, which Debian 12 and 13 both have;
 # other versions break a few lines differently. Exits 77 (skipped) without
-# clang-format-19, git or a git checkout (a source
-# package's tree).
+# clang-format-19, git or a git checkout (a source package's tree).
 #
 #   check_format.sh SOURCE_DIR
 set -eu

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the committed HEAD and runs `make fast-test` in another Debian
 # release than this machine's (13 "trixie", or 12 "bookworm" on a Debian 13
-# machine, unless a codename is given), in a chroot: a minimal system made once with debootstrap from the Debian
-# archive of apt's sources, kept under
+# machine, unless a codename is given), in a chroot: a minimal system made
+# once with debootstrap from the Debian archive of apt's sources, kept under
 # ${VANTREL_CHROOT_CACHE:-/var/tmp/vantrel-chroot}/<codename>-base with the
 # test tier's packages and a compiler cache, so that a later run installs
 # and compiles only what changed.
