@@ -6,7 +6,8 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run test fast-test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
 	deps-run deps-test deps-check deps-bench deps-package deps-repository cross-check portable-check \
-	repository repository-refresh publish release-packages upgrade-check dist-upgrade-check stress-check crash-check
+	repository repository-refresh publish release-packages upgrade-check dist-upgrade-check stress-check crash-check \
+	release-check
 
 deps-run deps-test deps-check deps-bench deps-package deps-repository:
 	@tools/install-deps.sh $(@:deps-%=%)
@@ -140,10 +141,12 @@ perf: deps-bench
 # The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer,
 # a short run of each fuzzer, the Debian package checked and installed, the
 # engine's suites on other platforms, and the platform layer's tests on its
-# portable implementation, an upgrade from the apt repository, and the
-# session's endings a few hundred times under load. Leak reports are off:
-# the toolkit and the font libraries keep caches until exit by design.
-check: sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check stress-check crash-check
+# portable implementation, an upgrade from the apt repository, make fast-test
+# on the other Debian release, the session's endings a few hundred times
+# under load, and each way of saving through a power cut. Leak reports are
+# off: the toolkit and the font libraries keep caches until exit by design.
+check: sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check release-check stress-check \
+	crash-check
 
 sanitized-test: deps-check
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
@@ -228,6 +231,13 @@ upgrade-check: deps-check package
 # is not part of make check. Needs root.
 dist-upgrade-check: deps-check
 	/usr/bin/python3 tests/system/dist_upgrade_test.py $(CURDIR) $(BUILD)/releases $(BUILD)/dist-upgrade-test
+
+# make fast-test once more on the other Debian release (13 on a Debian 12
+# machine, 12 on 13), in a chroot made with debootstrap and kept with its
+# packages and compiler cache under /var/tmp/vantrel-chroot
+# (tools/release-fast-test.sh). Needs root, as the install above.
+release-check: deps-check
+	tools/release-fast-test.sh "" $(JOBS)
 
 # The engine and its test programs cross-built for 64-bit Arm Linux (run
 # under qemu, on the software extended type) and for 64-bit Windows (MinGW-w64,

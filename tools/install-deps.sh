@@ -19,7 +19,7 @@ set -euo pipefail
 # Each tier's own packages, one array each; a tier also takes those of the
 # tier it builds on (below).
 tier_run=(
-  cmake make g++ pkg-config
+  cmake make g++ pkgconf
   qt6-base-dev libgl-dev          # Qt Widgets; Qt's CMake files look for OpenGL headers
   libfontconfig-dev               # the program configures fontconfig for Qt
   libglib2.0-dev                  # the program hears GTK (Qt's platform theme) tell of a lost display
@@ -59,9 +59,10 @@ tier_test=(
   # it registers a second application on the accessibility bus) and the
   # display plug-ins
   qt6-gtk-platformtheme qt6-qpa-plugins
-  clang-format-14                 # the test that the tree is formatted
+  clang-format-19                 # the test that the tree is formatted: one version both Debian 12 and 13 have
   xclip                           # a paste of megabytes into the real window
   acl                             # setfacl: a values file shared through an access list
+  e2fsprogs                       # chattr: a values file the user may only append to
 )
 tier_check=(
   clang libclang-rt-dev           # the fuzzers (libFuzzer) and sanitizer runtimes, both of the default clang
@@ -78,8 +79,10 @@ tier_check=(
 )
 tier_bench=(
   libbenchmark-dev
-  speedcrunch kcalc               # other programs of the kind, measured beside the program by make perf
+  kcalc                           # another program of the kind, measured beside the program by make perf
 )
+# SpeedCrunch too, where the release still has it (Debian 13 dropped it).
+if apt-cache show --no-all-versions speedcrunch >/dev/null 2>&1; then tier_bench+=(speedcrunch); fi
 declare -A builds_on=([run]="" [package]=run [repository]="" [test]=run [check]=test [bench]=test)
 
 tier=${1:-}

@@ -38,14 +38,12 @@ Range RangeOver(const std::vector<Arrow>& arrows, StartField start, EndField end
 
 Range YRange(const std::vector<Arrow>& arrows)
 {
-    return RangeOver(
-        arrows, [](const Arrow& a) { return a.Y; }, [](const Arrow& a) { return a.EndY; });
+    return RangeOver(arrows, [](const Arrow& a) { return a.Y; }, [](const Arrow& a) { return a.EndY; });
 }
 
 Range XRange(const std::vector<Arrow>& arrows)
 {
-    return RangeOver(
-        arrows, [](const Arrow& a) { return a.X; }, [](const Arrow& a) { return a.EndX; });
+    return RangeOver(arrows, [](const Arrow& a) { return a.X; }, [](const Arrow& a) { return a.EndX; });
 }
 
 }  // namespace

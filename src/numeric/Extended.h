@@ -129,10 +129,7 @@ public:
 
     // Called by the helpers that compute in Extended on behalf of an entry
     // point; checked in debug builds only.
-    static void ExpectHeld() noexcept
-    {
-        assert(Held());
-    }
+    static void ExpectHeld() noexcept { assert(Held()); }
 
     // The compiler knows nothing of the control word: arithmetic whose result
     // stays in registers may be moved past the scope's end. A result that

@@ -102,14 +102,8 @@ public:
         result.significand_ = significand;
         return result;
     }
-    constexpr std::uint16_t signExponentBits() const
-    {
-        return signExponent_;
-    }
-    constexpr std::uint64_t significandBits() const
-    {
-        return significand_;
-    }
+    constexpr std::uint16_t signExponentBits() const { return signExponent_; }
+    constexpr std::uint64_t significandBits() const { return significand_; }
 
     // Rounds to the nearest double; too large a value becomes an infinity, as
     // the hardware store does. The engine's RoundToDouble is the checked form.
@@ -123,44 +117,20 @@ public:
     {
         return fromBits(value.signExponent_ ^ kSignMask, value.significand_);
     }
-    friend constexpr SoftExtended operator+(SoftExtended value)
-    {
-        return value;
-    }
+    friend constexpr SoftExtended operator+(SoftExtended value) { return value; }
 
-    SoftExtended& operator+=(SoftExtended other)
-    {
-        return *this = *this + other;
-    }
-    SoftExtended& operator-=(SoftExtended other)
-    {
-        return *this = *this - other;
-    }
-    SoftExtended& operator*=(SoftExtended other)
-    {
-        return *this = *this * other;
-    }
-    SoftExtended& operator/=(SoftExtended other)
-    {
-        return *this = *this / other;
-    }
+    SoftExtended& operator+=(SoftExtended other) { return *this = *this + other; }
+    SoftExtended& operator-=(SoftExtended other) { return *this = *this - other; }
+    SoftExtended& operator*=(SoftExtended other) { return *this = *this * other; }
+    SoftExtended& operator/=(SoftExtended other) { return *this = *this / other; }
 
     // A NaN (or a rejected encoding) is unordered: only != holds.
     friend bool operator==(SoftExtended left, SoftExtended right);
-    friend bool operator!=(SoftExtended left, SoftExtended right)
-    {
-        return !(left == right);
-    }
+    friend bool operator!=(SoftExtended left, SoftExtended right) { return !(left == right); }
     friend bool operator<(SoftExtended left, SoftExtended right);
-    friend bool operator>(SoftExtended left, SoftExtended right)
-    {
-        return right < left;
-    }
+    friend bool operator>(SoftExtended left, SoftExtended right) { return right < left; }
     friend bool operator<=(SoftExtended left, SoftExtended right);
-    friend bool operator>=(SoftExtended left, SoftExtended right)
-    {
-        return right <= left;
-    }
+    friend bool operator>=(SoftExtended left, SoftExtended right) { return right <= left; }
 
 private:
     std::uint64_t significand_ = 0;

@@ -41,7 +41,7 @@ bool MakePipe(int ends[2])
 
 void SetDisposition(int signal, void (*handler)(int))
 {
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -50,7 +50,7 @@ void SetDisposition(int signal, void (*handler)(int))
 
 bool IgnoredAtStart(int signal)
 {
-    struct sigaction current {};
+    struct sigaction current{};
     return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
@@ -89,7 +89,7 @@ ProcessSignals::~ProcessSignals()
     // goes, so that a late signal never writes into a descriptor that the
     // number is given to next.
     for (const int signal : kEndSignals) {
-        struct sigaction current {};
+        struct sigaction current{};
         if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnEndSignal)
             SetDisposition(signal, SIG_IGN);
     }

@@ -22,7 +22,7 @@ namespace {
 // another user than this one and the super-user.
 bool IsAnothersFolder(std::filesystem::path folder)
 {
-    struct stat status {};
+    struct stat status{};
     while (::stat(folder.c_str(), &status) != 0) {
         if (errno != ENOENT && errno != ENOTDIR)
             return true;
@@ -45,12 +45,11 @@ std::filesystem::path UserDataFolderPath()
         facts.dataHome = dataHome;
     facts.dataHomeIsAnothers = facts.dataHome && facts.dataHome->starts_with('/') && IsAnothersFolder(*facts.dataHome);
     facts.superUser = ::geteuid() == 0;
-    struct stat status {};
+    struct stat status{};
     facts.homeIsUsersOwn = facts.home && ::stat(facts.home->c_str(), &status) == 0 && S_ISDIR(status.st_mode)
                            && status.st_uid == ::geteuid();
     std::vector<char> buffer(std::size_t(std::max(::sysconf(_SC_GETPW_R_SIZE_MAX), 16384L)));
-    struct passwd account {
-    }, *found = nullptr;
+    struct passwd account{}, *found = nullptr;
     if (::getpwuid_r(::geteuid(), &account, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
         facts.accountHome = found->pw_dir;
     return std::filesystem::path(UserDataFolder(facts, kDataFolderName));

@@ -17,6 +17,11 @@ QFont PixelFont(const QString& family, int pixelHeight, bool bold)
     QFont font(family);
     font.setPixelSize(pixelHeight);  // Qt's pixel size is the em height: the character height without leading
     font.setBold(bold);
+    // Slight hinting and grey-scale antialiasing, as the program's font
+    // configuration gives: a GNOME-like session's X resources (Xft.hintstyle,
+    // Xft.rgba) would otherwise take precedence over it in newer toolkits.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
     return font;
 }
 

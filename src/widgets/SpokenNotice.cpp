@@ -31,6 +31,13 @@ SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent)
 void SpokenNotice::say(const QString& message)
 {
     message_ = message;
+    // Told before it appears: screen readers keep the name they read when
+    // the notice first appeared, and without this say the first message
+    // again each time (Orca 48).
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     // Shown again, so that the same message twice is heard twice.
     hide();
     show();

@@ -183,7 +183,7 @@ def accessibility_tree(pid):
         try:
             extents = accessible.get_extents(atspi().CoordType.SCREEN)
             lines.append("%s%s %r %r%s at %d,%d %dx%d" % (
-                "  " * depth, accessible.get_role_name(), accessible.get_name(), accessible.get_description(),
+                "  " * depth, role_name(accessible), accessible.get_name(), accessible.get_description(),
                 " showing" if showing(accessible) else "", extents.x, extents.y, extents.width, extents.height))
             for child in children(accessible):
                 walk(child, depth + 1)
@@ -308,6 +308,13 @@ def showing(accessible):
     return accessible.get_state_set().contains(atspi().StateType.SHOWING)
 
 
+def role_name(accessible):
+    """The name of the control's role, as Debian 12's AT-SPI gives it:
+    Debian 13's calls a push button "button", the other roles alike."""
+    role = accessible.get_role()
+    return "push button" if role == atspi().Role.PUSH_BUTTON else atspi().role_get_name(role)
+
+
 def applications(pid):
     """Every application that the process with that id registers on the
     accessibility bus. A Qt program is one, but a toolkit loaded into the
@@ -330,8 +337,10 @@ def child_named(parent, name):
 
 
 def text_of(accessible):
-    """The whole text of a control with a text interface (an entry field)."""
-    return accessible.get_text(0, -1)
+    """The whole text of a control with a text interface (an entry field).
+    Called through the interface: newer GObject bindings (Debian 13) find
+    the accessible's own deprecated get_text() first, which takes no range."""
+    return atspi().Text.get_text(accessible, 0, -1)
 
 
 class Notices:

@@ -87,7 +87,7 @@ std::set<std::string> Entries(const fs::path& folder)
 
 mode_t Mode(const fs::path& path)
 {
-    struct stat status {};
+    struct stat status{};
     return lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
 }
 

@@ -13,6 +13,7 @@ desktop-file-validate and appstreamcli are installed.
 """
 
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -112,13 +113,20 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
+# AppStream 1.0 names the developer in <developer>, in place of the
+# <developer_name> it rejects; validators before 1.0 (Debian 12's 0.16) call
+# the new element unknown. That is the one note let pass.
+OLDER_APPSTREAM_NOTE = re.compile(r"I: [^:]+:\d+: unknown-tag developer")
+
+
 def validate(case, tool_args, path):
     tool = shutil.which(tool_args[0])
     if not tool:
         print(f"note: {tool_args[0]} is not installed; {os.path.basename(path)} not validated")
         return
     run = subprocess.run([tool, *tool_args[1:], path], capture_output=True, text=True)
-    if run.returncode != 0:
+    notes = [line for line in run.stdout.splitlines() if re.match(r"[IWE]: ", line)]
+    if run.returncode != 0 and not (notes and all(OLDER_APPSTREAM_NOTE.fullmatch(note) for note in notes)):
         fail(case, f"{tool_args[0]} rejects {path}:\n{run.stdout}{run.stderr}")
 
 

@@ -58,8 +58,10 @@ EXPECTED_FILES = {
 # What appstreamcli may still say of the record at its most pedantic. The id
 # keeps its capital: it names the installed launcher, icons and record, which
 # desktops' favourites and the record's pairing with its launcher go by, and
-# a new id would break them for every installed copy.
-APPSTREAM_NOTES_KEPT = {"cid-contains-uppercase-letter"}
+# a new id would break them for every installed copy. AppStream 1.0 names
+# the developer in <developer>, in place of the <developer_name> it rejects;
+# validators before 1.0 (Debian 12's 0.16) call that element unknown.
+APPSTREAM_NOTES_KEPT = {("cid-contains-uppercase-letter", "com.vantrel.Vantrel"), ("unknown-tag", "developer")}
 
 failures = []
 
@@ -119,8 +121,9 @@ def check_control(deb, version, arch):
           f"Maintainer: {fields['Maintainer']!r} is not 'Name <address>'")
 
     # From dpkg-shlibdeps: the Qt libraries the program links, with versions;
-    # the platform plugins by hand.
-    depends = {d.split()[0]: d for d in (p.strip() for p in fields["Depends"].split(","))}
+    # the platform plugins by hand. Debian 13's move to a 64-bit time_t
+    # renamed Qt's core library package libqt6core6t64.
+    depends = {re.sub(r"t64$", "", d.split()[0]): d for d in (p.strip() for p in fields["Depends"].split(","))}
     for package in ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
         check(package in depends and "(>=" in depends[package],
               f"Depends lacks a versioned {package}: {fields['Depends']!r}")
@@ -200,7 +203,8 @@ def check_desktop_files(root, source):
     record = os.path.join(root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
     validated = subprocess.run(["appstreamcli", "validate", "--pedantic", "--no-net", "--format=yaml", record],
                                capture_output=True, text=True)
-    notes = set(re.findall(r"^[\s-]*tag: (\S+)", validated.stdout, re.M))
+    notes = {(re.search(r"^tag: (\S+)", issue, re.M).group(1), " ".join(re.findall(r"^  hint: (.*)", issue, re.M)))
+             for issue in re.split(r"^- ", validated.stdout, flags=re.M)[1:]}
     check(validated.returncode == 0 and notes <= APPSTREAM_NOTES_KEPT,
           f"appstreamcli validate --pedantic ({validated.returncode}): {validated.stdout}{validated.stderr}")
 

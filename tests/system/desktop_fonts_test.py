@@ -10,7 +10,8 @@ The program runs once on the plain desktop and once on each desktop of
 DESKTOPS, whose font configuration (a FONTCONFIG_FILE of its own, or a
 user's configuration under XDG_CONFIG_HOME) and X resources ask for other
 rendering: sub-pixel colour fringes, full hinting, no antialiasing, every
-family replaced by a serif face. Each run starts from a values file and
+family replaced by a serif face; both are GNOME sessions, whose X resources
+Qt reads. Each run starts from a values file and
 clicks Calculate; the main window with the signal and the Help window must
 show the same pixels as on the plain desktop (the entry field, whose text
 cursor blinks, left out). The empty Qt window with one line of text must
@@ -58,8 +59,9 @@ DESKTOPS = {
     "sub-pixel rgb and full hinting in FONTCONFIG_FILE, the same in the X resources of a GNOME session": (
         SUB_PIXEL_FULL_HINTING, "FONTCONFIG_FILE",
         b"Xft.antialias:\t1\nXft.hinting:\t1\nXft.hintstyle:\thintfull\nXft.rgba:\trgb\nXft.lcdfilter:\tlcdlight\n"),
-    "no antialiasing and every family a serif face in the user's configuration": (
-        NO_ANTIALIASING_ALL_SERIF, "XDG_CONFIG_HOME", b"Xft.antialias:\t0\n"),
+    "no antialiasing and every family a serif face in the user's configuration, no hinting and sub-pixel bgr "
+    "in the X resources of a GNOME session": (
+        NO_ANTIALIASING_ALL_SERIF, "XDG_CONFIG_HOME", b"Xft.hinting:\t0\nXft.hintstyle:\thintnone\nXft.rgba:\tbgr\n"),
 }
 
 OPENER = """#!/usr/bin/python3
@@ -74,7 +76,7 @@ def desktop_environment(folder, settings, place):
     text = DESKTOP_SETTINGS % (INCLUDE_SYSTEM if place == "FONTCONFIG_FILE" else "", settings)
     if place == "FONTCONFIG_FILE":
         path = os.path.join(folder, "fonts.conf")
-        environment = {"FONTCONFIG_FILE": path, "XDG_CURRENT_DESKTOP": "GNOME"}
+        environment = {"FONTCONFIG_FILE": path}
     else:
         os.makedirs(os.path.join(folder, "fontconfig"))
         path = os.path.join(folder, "fontconfig", "fonts.conf")
@@ -82,6 +84,8 @@ def desktop_environment(folder, settings, place):
     with open(path, "w") as configuration:
         configuration.write(text)
     environment["XDG_CACHE_HOME"] = os.path.join(folder, "cache")
+    # Qt takes the X resources' font settings only on such desktops.
+    environment["XDG_CURRENT_DESKTOP"] = "GNOME"
     return environment
 
 

@@ -34,7 +34,7 @@ import threading
 from Xlib import X, Xatom
 
 from xwindow import (HELP_TITLE, TYPED, MainWindow, ProgramFolder, Screen, check, child_named, children,
-                     exit_code, poll, press, showing, top_level, type_prices, xdotool)
+                     exit_code, poll, press, role_name, showing, top_level, type_prices, xdotool)
 
 HELP_TEXT = ("Input the data (for example 1.1231) for last 10 time periods (hours, days or weeks) and press "
              "\"Calculate\" to make predictions for next signal. If you get \"No trade\" do not open new orders "
@@ -77,7 +77,7 @@ HELP_WINDOW = [
 
 
 def row(accessible):
-    return accessible.get_role_name(), accessible.get_name(), accessible.get_description(), showing(accessible)
+    return role_name(accessible), accessible.get_name(), accessible.get_description(), showing(accessible)
 
 
 def check_tree(what, window, expected):
@@ -149,8 +149,13 @@ class Speech:
         self.mark = len(self.spoken)
 
     def wait_for(self, what, text, times=1):
+        """Until Orca has said `text` since the mark, as whole words, in one
+        utterance or in consecutive ones: Orca 48 says a notification's role
+        and its text apart and without a full stop ("notification", "92"),
+        where Orca 43 says "notification 92."."""
+        said = re.compile(re.escape(text) + r"(?!\w)")
         return poll("Orca to say %s (it said %r)" % (what, self.since_mark()[-8:]),
-                    lambda: sum(text in line for line in self.since_mark()) >= times, timeout=30)
+                    lambda: len(said.findall(" ".join(self.since_mark()))) >= times, timeout=30)
 
 
 def run(executable, artefacts):
@@ -189,11 +194,11 @@ def run(executable, artefacts):
             for entered, price in enumerate(typed, start=1):
                 speech.set_mark()
                 type_prices([TYPED[entered - 1]])
-                speech.wait_for("price %d as it went in" % entered, "notification %s." % price)
+                speech.wait_for("price %d as it went in" % entered, "notification %s" % price)
             # A stray Enter on the empty field is heard as what it is, and changes nothing.
             speech.set_mark()
             xdotool("key", "Return")
-            speech.wait_for("the Add of the empty field", "notification Not a price: the field is empty.")
+            speech.wait_for("the Add of the empty field", "notification Not a price: the field is empty")
             poll("the typed prices in the cells", lambda: [c.get_name() for c in children(window)[:10]] == typed)
             speech.set_mark()
             main.press("Calculate")
@@ -229,7 +234,7 @@ def run(executable, artefacts):
             # Clear is heard, and empties the cells.
             speech.set_mark()
             press(window, "Clear")
-            speech.wait_for("the Clear", "notification Prices cleared.")
+            speech.wait_for("the Clear", "notification Prices cleared")
             poll("the cells to be emptied", lambda: [c.get_name() for c in children(window)[:10]] == ["empty"] * 10)
             check(main.close() == 0, "the program did not end cleanly")
         print("screen reader: after Calculate Orca said %r" % [line for line in speech.spoken

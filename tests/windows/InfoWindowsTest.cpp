@@ -82,7 +82,7 @@ class AddressRecorder {
 public:
     AddressRecorder()
         : previous_(vantrel::SetAddressOpener(
-            [this](const QUrl& address) { opened.push_back(address.toString().toStdString()); }))
+              [this](const QUrl& address) { opened.push_back(address.toString().toStdString()); }))
     {
     }
     ~AddressRecorder() { vantrel::SetAddressOpener(previous_); }
@@ -638,7 +638,8 @@ TEST_P(InfoWindowPlacement, IsCentredOverItsOwnerAndTheMainWindowTakesNoInputMea
     QSignalSpy mainClicks(mainButton, &QPushButton::clicked);
     mainWindow.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
-    QApplication::setActiveWindow(&mainWindow);
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
     const QPoint onMainButton = mainButton->geometry().center();
 
     auto window = MakeWindow(row.window, row.ownedByMainWindow ? &mainWindow : nullptr);

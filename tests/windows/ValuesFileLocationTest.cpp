@@ -40,7 +40,7 @@ std::string Octal(mode_t mode)
 std::string Describe(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat status {};
+    struct stat status{};
     if (lstat(native.constData(), &status) != 0)
         return "nothing";
     if (S_ISLNK(status.st_mode))

@@ -176,8 +176,9 @@ bool OverwriteInPlace(const Place& place, const ValuesRecord& record)
     const std::size_t written = WriteFromStart(file.get(), record.data(), record.size());
     if (written != record.size()) {
         WriteFromStart(file.get(), old.data(), std::min(written, std::size_t(oldCount)));
+        // The save has failed either way; this only undoes what it can.
         if (off_t(written) > status.st_size)
-            (void)::ftruncate(file.get(), status.st_size);
+            (void)!::ftruncate(file.get(), status.st_size);
         return false;
     }
     if (status.st_size > off_t(record.size()) && ::ftruncate(file.get(), off_t(record.size())) != 0)

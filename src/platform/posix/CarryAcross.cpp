@@ -52,11 +52,9 @@ bool CopyUserAttributes(int from, int to)
 // its owner where the plan keeps it.
 bool TakeOverSharing(int newFile, const Place& place, const struct stat& old, bool keepOwner)
 {
-    bool kept = true;
-    if (keepOwner)
-        (void)::fchown(newFile, old.st_uid, old.st_gid);
-    else if (::fchown(newFile, uid_t(-1), old.st_gid) != 0)
-        kept = false;
+    // A failed change of owner counts too: the user's file must not become
+    // one of root's (a root-squashed share, an unmapped user).
+    bool kept = ::fchown(newFile, keepOwner ? old.st_uid : uid_t(-1), old.st_gid) == 0;
 #ifdef __linux__
     // The list may hold more than the mode can say (a colleague given read
     // access); a new file may also have inherited one from the folder.
