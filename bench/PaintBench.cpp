@@ -51,8 +51,8 @@ class TypedWindow {
 public:
     TypedWindow()
         : form_(std::make_unique<TForm1>(
-            vantrel::KeepPrices(vantrel::NativePath(folder_.filePath(QStringLiteral("vantrel"))),
-                                vantrel::UserDataFolderPath())))
+              vantrel::KeepPrices(vantrel::NativePath(folder_.filePath(QStringLiteral("vantrel"))),
+                                  vantrel::UserDataFolderPath())))
     {
         form_->show();
         if (!QTest::qWaitForWindowExposed(form_.get()))

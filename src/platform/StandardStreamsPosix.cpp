@@ -16,7 +16,7 @@ void OpenMissingStandardStreams()
     // whose reader has gone must not end the program with SIGPIPE. A handler
     // that does nothing rather than SIG_IGN: an ignored signal stays ignored
     // across exec, into the programs the address opener starts.
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = [](int) {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -61,7 +61,7 @@ namespace {
 // as in that folder.
 FileUse UseOf(const Place& place, const struct stat& file, bool movedFromUsersFolder = false)
 {
-    struct stat folder {};
+    struct stat folder{};
     const ExistingFileFacts facts{std::uint32_t(file.st_mode & 07777), std::uint32_t(file.st_uid),
                                   ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
                                   ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0,
@@ -106,7 +106,7 @@ ValuesLoss Examine(Place& place, struct stat& status, const std::string& path, F
 // Whether the held folder has been removed (its last name gone).
 bool FolderGone(int folder)
 {
-    struct stat status {};
+    struct stat status{};
     return ::fstat(folder, &status) != 0 || status.st_nlink == 0;
 }
 
@@ -134,7 +134,7 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
 {
     if (FolderGone(place.folder.get()))
         return {ValuesProblem::FolderGone, path, {}};
-    struct stat old {};
+    struct stat old{};
     FileUse use = FileUse::LeftAlone;
     if (ValuesLoss found = Examine(place, old, path, use); found.problem != ValuesProblem::None)
         return found;
@@ -164,7 +164,7 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
 // loaded (no link followed), and nothing of it is changed.
 std::optional<Prices> PricesMovedAside(const Place& place)
 {
-    struct stat status {};
+    struct stat status{};
     if (!place.folder.valid() || ::fstatat(place.folder.get(), place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0
         || !S_ISREG(status.st_mode))
         return std::nullopt;
@@ -199,8 +199,7 @@ ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::fil
 {
     ValuesFileFacts facts;
     std::optional<Place> place = PlaceOf(held);
-    struct stat file {
-    }, program{}, folder{};
+    struct stat file{}, program{}, folder{};
     if (place) {
         facts.folderWritable = FolderTakesNewFiles(*place);
         switch (Resolve(*place, file)) {
@@ -229,7 +228,7 @@ ValuesLoss ExamineValuesFile(const HeldValuesFile& held)
     std::optional<Place> place = PlaceOf(held);
     if (!place)
         return {ValuesProblem::DoesNotExist, held.file.parent_path().native(), {}};
-    struct stat status {};
+    struct stat status{};
     FileUse use = FileUse::LeftAlone;
     return Examine(*place, status, held.file.native(), use);
 }
@@ -259,7 +258,7 @@ bool ValuesFileExists(const HeldValuesFile& held)
     // Reading a pipe or a device of that name could wait for ever or read
     // anything.
     std::optional<Place> place = PlaceOf(held);
-    struct stat status {};
+    struct stat status{};
     const Found found = place ? Resolve(*place, status) : Found::Other;
     return found == Found::File || (found == Found::Missing && held.carried);
 }
@@ -268,7 +267,7 @@ bool ReadValuesFile(const HeldValuesFile& held, Prices& prices)
 {
     // Only a file the save may take the prices back to is loaded.
     std::optional<Place> place = PlaceOf(held);
-    struct stat status {};
+    struct stat status{};
     const Found found = place ? Resolve(*place, status) : Found::Other;
     if (found == Found::Missing && held.carried) {
         prices = *held.carried;

@@ -17,7 +17,7 @@ TEST(StandardStreams, ABrokenPipeEndsNeitherTheProgramNorSparesWhatItStarts)
 #ifdef VANTREL_PORTABLE_PLATFORM
     GTEST_SKIP() << "the portable platform leaves the standard streams alone";
 #endif
-    struct sigaction previous {};
+    struct sigaction previous{};
     ::sigaction(SIGPIPE, nullptr, &previous);
     vantrel::OpenMissingStandardStreams();
 

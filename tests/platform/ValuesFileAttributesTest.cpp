@@ -49,10 +49,10 @@ TEST_F(ValuesFileAttributesTest, TheNewFileTakesTheOldOnesUserAttributes)
     const std::string tag = "trading desk";
     if (setxattr(path.constData(), "user.xdg.tags", tag.data(), tag.size(), 0) != 0)
         GTEST_SKIP() << "the file system here takes no user attributes";
-    struct stat before {};
+    struct stat before{};
     ASSERT_EQ(stat(path.constData(), &before), 0);
     ASSERT_EQ(KeeperBesideOnly(executable()).save(AfterAddingSeven(kOld)).problem, vantrel::ValuesProblem::None);
-    struct stat after {};
+    struct stat after{};
     ASSERT_EQ(stat(path.constData(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino) << "the save should have put a new file in place";
     std::string found(64, '\0');
@@ -77,7 +77,7 @@ TEST_F(ValuesFileAttributesTest, AFirstFileUnderADefaultAccessListTakesItsRights
         OrdinaryUser user;
         ASSERT_EQ(KeeperBesideOnly(executable()).save(kOld).problem, vantrel::ValuesProblem::None);
     }
-    struct stat status {};
+    struct stat status{};
     ASSERT_EQ(stat(QFile::encodeName(valuesFile()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0664u) << std::oct << (status.st_mode & 07777);
     EXPECT_EQ(ReadAll(valuesFile()), Bytes(kOld));

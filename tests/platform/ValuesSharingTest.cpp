@@ -94,7 +94,7 @@ private:
 
 struct stat StatusOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status{};
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
     return status;
 }

@@ -278,7 +278,7 @@ TEST_F(ValuesStoreTest, ASaveByTheSuperUserKeepsTheFilesOwnerAndMode)
     ASSERT_EQ(chown(native.constData(), testing_support::kNobody, testing_support::kNobody), 0);
     ASSERT_EQ(Keeper().save(kNew).problem, vantrel::ValuesProblem::None);
     EXPECT_EQ(ReadAll(path()), Bytes(kNew));
-    struct stat saved {};
+    struct stat saved{};
     ASSERT_EQ(stat(native.constData(), &saved), 0);
     EXPECT_EQ(saved.st_uid, testing_support::kNobody);
     EXPECT_EQ(saved.st_gid, testing_support::kNobody);
@@ -303,7 +303,7 @@ TEST_P(SpecialFileTest, IsNeitherReadNorReplaced)
 
     EXPECT_FALSE(Keeper().hasFile());
     EXPECT_EQ(Keeper().save(kNew).problem, vantrel::ValuesProblem::NotAFile);
-    struct stat after {};
+    struct stat after{};
     ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &after), 0);
     EXPECT_TRUE(S_ISFIFO(after.st_mode));
     EXPECT_EQ(QFileInfo(path()).isSymLink(), GetParam().throughLink);

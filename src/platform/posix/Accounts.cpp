@@ -121,8 +121,8 @@ GroupFacts GroupFactsOf(uid_t owner, gid_t id)
     facts.id = std::uint32_t(id);
     std::vector<char> groupBuffer = EntryBuffer(_SC_GETGR_R_SIZE_MAX);
     std::vector<char> accountBuffer = EntryBuffer(_SC_GETPW_R_SIZE_MAX);
-    struct group groupEntry {};
-    struct passwd account {};
+    struct group groupEntry{};
+    struct passwd account{};
     const struct group* group = LookUp(::getgrgid_r, id, groupEntry, groupBuffer);
     const struct passwd* owners = LookUp(::getpwuid_r, owner, account, accountBuffer);
     if (!group || !owners)

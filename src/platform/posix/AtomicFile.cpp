@@ -40,7 +40,7 @@ Descriptor OpenUsableFile(const Place& place)
 {
     Descriptor file(
         ::openat(place.folder.get(), place.name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
+    struct stat status{};
     if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || !PermissionsLetAnyoneUse(std::uint32_t(status.st_mode)))
         return Descriptor();
@@ -166,7 +166,7 @@ bool FolderTakesNewFiles(const Place& place)
 bool OverwriteInPlace(const Place& place, const ValuesRecord& record)
 {
     Descriptor file = OpenUsableFile(place);
-    struct stat status {};
+    struct stat status{};
     if (!file.valid() || ::fstat(file.get(), &status) != 0)
         return false;
     ValuesRecord old{};
@@ -198,7 +198,7 @@ bool CreateInPlace(const Place& place, const ValuesRecord& record)
 
 void ClearLeftovers(const Place& place)
 {
-    struct stat saved {};
+    struct stat saved{};
     if (::fstatat(place.folder.get(), place.name.c_str(), &saved, AT_SYMLINK_NOFOLLOW) != 0)
         return;
     const int listing = ::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -210,7 +210,7 @@ void ClearLeftovers(const Place& place)
     }
     while (const dirent* entry = ::readdir(entries)) {
         const std::string_view name = entry->d_name;
-        struct stat status {};
+        struct stat status{};
         if (!IsTemporaryName(name, place.name)
             || ::fstatat(place.folder.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;

@@ -91,9 +91,9 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
 {
     const std::string path = Child(folderPath, name);
     Descriptor next(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
-    struct stat status {};
+    struct stat status{};
     if (!next.valid() && errno == ENOENT) {
-        struct stat parent {};
+        struct stat parent{};
         if (!walk.create || ::fstat(folder, &parent) != 0)
             return Fail(walk, ValuesProblem::DoesNotExist, path);
         // Say whose the folder is where none may be made.
@@ -144,7 +144,7 @@ Descriptor OpenFolder(int start, const std::string& path, const Walk& walk, int&
     const bool absolute = path.starts_with('/');
     Descriptor folder(::openat(start, absolute ? "/" : ".", kFolderOpen));
     std::string done = absolute ? "/" : "";
-    struct stat status {};
+    struct stat status{};
     if (!folder.valid() || ::fstat(folder.get(), &status) != 0)
         return Fail(walk, ValuesProblem::DoesNotExist, absolute ? "/" : ".");
     if (walk.safeFolders) {
@@ -176,7 +176,7 @@ Descriptor TakeBack(int parent, const std::string& parentPath, const std::string
 {
     const std::uint32_t owner = std::uint32_t(foreign.st_uid);
     std::string aside = AsideName(name, owner);
-    struct stat taken {};
+    struct stat taken{};
     for (int attempt = 2;
          ::fstatat(parent, aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 && attempt < kAsideAttempts; ++attempt)
         aside = AsideName(name, owner, attempt);
@@ -216,19 +216,19 @@ std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDat
         return std::nullopt;
     ValuesLoss problem;
     Descriptor folder = OpenSubfolder(parent.get(), above, name, Walk{true, walk.create, &problem}, links);
-    struct stat status {};
+    struct stat status{};
     const auto isPrivate = [&] {
         return folder.valid() && ::fstat(folder.get(), &status) == 0
                && IsPrivateFolder(FolderOwnership(folder.get(), status), RunningUser());
     };
     if (!isPrivate()) {
-        struct stat standing {};
+        struct stat standing{};
         const bool found = ::fstatat(parent.get(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0;
         const bool anothersFolder = found && S_ISDIR(standing.st_mode) && standing.st_uid != RunningUser();
         if (problem.problem == ValuesProblem::None)
             problem = anothersFolder ? FolderLoss(FolderOwnership(-1, standing), dataFolder.native())
                                      : FolderLoss(FolderOwnership(folder.get(), status), dataFolder.native());
-        struct stat parentStatus {};
+        struct stat parentStatus{};
         const StandingFolderFacts facts{found && S_ISDIR(standing.st_mode), std::uint32_t(standing.st_uid),
                                         ::fstat(parent.get(), &parentStatus) == 0 ? std::uint32_t(parentStatus.st_uid)
                                                                                   : kUnknownAccount};
@@ -286,7 +286,7 @@ Descriptor OpenForReading(const Place& place, const struct stat& found)
 {
     Descriptor file(
         ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
+    struct stat status{};
     if (!file.valid() || ::fstat(file.get(), &status) != 0 || status.st_dev != found.st_dev
         || status.st_ino != found.st_ino)
         return Descriptor();
