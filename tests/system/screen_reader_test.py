@@ -11,7 +11,8 @@ program starts on a German desktop. The accessible tree of the main window
 (role, name, description, whether it shows, in reading order) must be the
 table below at the start and again after ten prices are typed and Calculate
 is pressed through its accessible action, found by its name, as a screen
-reader user presses it. Orca must say each price as it goes in, "Not a
+reader user presses it. Orca must say each price as it goes in, and
+nothing between the Enter and the price, "Not a
 price: the field is empty" for an Enter on the empty field, which must
 change no cell, after Calculate the signal and the shares, and "Prices
 cleared" for Clear. Help, pressed the same way, must
@@ -30,11 +31,12 @@ import sys
 import tempfile
 import termios
 import threading
+import time
 
 from Xlib import X, Xatom
 
 from xwindow import (HELP_TITLE, TYPED, MainWindow, ProgramFolder, Screen, check, child_named, children,
-                     exit_code, poll, press, role_name, showing, top_level, type_prices, xdotool)
+                     exit_code, poll, press, role_name, showing, top_level, xdotool)
 
 HELP_TEXT = ("Input the data (for example 1.1231) for last 10 time periods (hours, days or weeks) and press "
              "\"Calculate\" to make predictions for next signal. If you get \"No trade\" do not open new orders "
@@ -158,6 +160,14 @@ class Speech:
                     lambda: len(said.findall(" ".join(self.since_mark()))) >= times, timeout=30)
 
 
+def type_like_a_person(text):
+    """Types the text into the control that has the keyboard, a key every 150 ms (a fast
+    typist's pace), and presses Enter after a pause."""
+    xdotool("type", "--delay", 150, text)
+    time.sleep(0.3)
+    xdotool("key", "Return")
+
+
 def run(executable, artefacts):
     os.makedirs(artefacts, exist_ok=True)
     home = tempfile.mkdtemp(prefix="vantrel-screen-reader-")
@@ -188,13 +198,21 @@ def run(executable, artefacts):
             # One price at a time, each once Orca has said the price before it, as a user
             # who listens types: when events come faster than Orca reads them, it prunes
             # its queue, and after a prune it was seen to read nothing more for 30 s.
-            # Each Add is heard as the price that went in.
+            # The keys come at a typist's pace. Orca handles keys before the program's
+            # text events, so an Enter a few milliseconds after the last digit would
+            # reach it before that digit's insertion, which it would then read out as
+            # text that appeared by itself.
+            # Each Add is heard as the price that went in, and as nothing else.
             xdotool("windowfocus", "--sync", main.window.id)
             typed = [price.replace(",", ".") for price in TYPED]
             for entered, price in enumerate(typed, start=1):
                 speech.set_mark()
-                type_prices([TYPED[entered - 1]])
+                type_like_a_person(TYPED[entered - 1])
                 speech.wait_for("price %d as it went in" % entered, "notification %s" % price)
+                said = speech.since_mark()
+                after_enter = said[[line.strip() for line in said].index("return") + 1:]
+                check(after_enter[0].startswith("notification"),
+                      "after the Enter of price %d Orca said %r" % (entered, after_enter))
             # A stray Enter on the empty field is heard as what it is, and changes nothing.
             speech.set_mark()
             xdotool("key", "Return")
