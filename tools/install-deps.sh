@@ -74,6 +74,7 @@ tier_check=(
   g++-mingw-w64-x86-64-posix wine64
   googletest
   weston qt6-wayland              # the real window on a Wayland compositor
+  wl-clipboard                    # a column copied there by another program
   "${tier_repository[@]}"         # the upgrade test publishes versions in a repository, in a fresh Debian 12
   e2fsprogs                       # the crash test's ext4 image: made, its journal replayed, its file read
 )

@@ -21,7 +21,7 @@ inline constexpr int kEntryMaxLength = 1024;
 // Backspace pass unchanged (the entry is added once Enter has reached the
 // field); "," becomes "."; a digit or "." passes only if the field's text with
 // it appended at the end still parses as a number; everything else is
-// dropped.
+// dropped. `fieldText` leaves out a selection, which the key replaces.
 char FilterEntryKey(std::string_view fieldText, char key);
 
 }  // namespace vantrel

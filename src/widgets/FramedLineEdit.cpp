@@ -121,6 +121,14 @@ void FramedLineEdit::typeCharacters(const QString& text)
     }
 }
 
+QString FramedLineEdit::textAroundSelection() const
+{
+    QString kept = text();
+    if (hasSelectedText())
+        kept.remove(selectionStart(), selectionLength());
+    return kept;
+}
+
 void FramedLineEdit::tellScreenReaders(const QString& message)
 {
     notice_->say(message);

@@ -35,6 +35,10 @@ public:
     void setCharacterFilter(CharacterFilter filter) { filter_ = std::move(filter); }
     void setPasteFilter(PasteFilter filter) { pasteFilter_ = std::move(filter); }
 
+    // The text a typed character joins: the field's text without the
+    // selected part, which the character replaces.
+    QString textAroundSelection() const;
+
     // Has screen readers say what became of the field's text.
     void tellScreenReaders(const QString& message);
     // Shows a short text under the field for a few seconds, or until the

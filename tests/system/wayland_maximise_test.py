@@ -74,8 +74,13 @@ class Weston:
     def __init__(self, runtime, log):
         self.socket = "vantrel-test-%d" % os.getpid()
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+        # Without its on-screen keyboard, which would slide over the window whenever the entry field has the keys.
+        configuration = os.path.join(runtime, "weston.ini")
+        with open(configuration, "w") as ini:
+            ini.write("[input-method]\npath=\n")
         self.process = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--socket=" + self.socket, "--idle-time=0",
+            ["weston", "--config=" + configuration, "--backend=x11-backend.so", "--socket=" + self.socket,
+             "--idle-time=0",
              "--width=%d" % OUTPUT_SIZE[0], "--height=%d" % OUTPUT_SIZE[1]],
             env=env, stdout=log, stderr=log, preexec_fn=die_with_parent)
         # Listening once a client can list its globals.

@@ -150,6 +150,9 @@ TEST_P(RefusedAddTest, ChangesNothingSelectsTheTextAndSaysWhy)
     const QString said = QStringLiteral("Not a price: ") + row.reason;
     EXPECT_EQ(HeardOfTheField(field), said);
     EXPECT_EQ(ShownTip(), said);
+    // The next key replaces the refused text whatever it held, and goes in.
+    Type(QStringLiteral("4"));
+    EXPECT_EQ(field->text(), QStringLiteral("4"));
     Stop();
     EXPECT_EQ(ReadAll(valuesFile()), Bytes(stored));
 }
