@@ -55,6 +55,8 @@ NO_ANTIALIASING_ALL_SERIF = """
 INCLUDE_SYSTEM = '<include ignore_missing="yes">/etc/fonts/fonts.conf</include>'
 
 # name: (fontconfig settings, where the desktop keeps them, X resources)
+# Xft.antialias: 0 stays out of the X resources: Debian 13's Qt gives it
+# precedence over every program's own font settings (docs/desktops.md).
 DESKTOPS = {
     "sub-pixel rgb and full hinting in FONTCONFIG_FILE, the same in the X resources of a GNOME session": (
         SUB_PIXEL_FULL_HINTING, "FONTCONFIG_FILE",
