@@ -143,6 +143,16 @@ class System:
             if result.returncode != 0:
                 raise Failure(f"the {phase} run of {user or 'root'} failed:\n{result.stdout}{result.stderr}")
 
+    def users_type_prices(self):
+        """Makes the users; each of them and root types prices in a first run. Returns their values files."""
+        for user in USERS:
+            self.run(f"useradd --create-home --shell /bin/sh {user}")
+        self.runs("first")
+        kept = self.values_files()
+        if len(kept) != len(USERS) + 1:
+            raise Failure(f"not every user's prices were kept: {sorted(kept)}")
+        return kept
+
     def values_files(self):
         found = {}
         for home in [f"home/{u}" for u in USERS] + ["root"]:
@@ -151,6 +161,24 @@ class System:
                 with open(path, "rb") as f:
                     found[home] = f.read()
         return found
+
+
+def put_test_scripts(root):
+    """The scripts that run the program inside, where every user may run them."""
+    scripts = os.path.join(root, "var/tmp/vantrel-test")
+    os.makedirs(scripts)
+    os.chmod(scripts, 0o1777)
+    for script in (os.path.join(HERE, "two_runs.py"), os.path.join(SUPPORT, "xwindow.py")):
+        shutil.copy(script, scripts)
+
+
+def remove_work(work, root):
+    """Removes the work folder, never while anything is mounted inside its system (/dev, /sys)."""
+    with open("/proc/mounts") as mounts:
+        if any(line.split()[1].startswith(root + "/") for line in mounts):
+            print(f"note: {root} still has mounts; {work} is left in place")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def build_next_revision(packages, version, work, log):
@@ -407,11 +435,7 @@ def main():
         run("make", "-s", "-C", source, "repository", f"BUILD={first}", f"REPOSITORY={repository.master}",
             f"SIGNING_KEY={keys.of('A')}", env=keys.env)
         repository.publish()
-        scripts = os.path.join(root, "var/tmp/vantrel-test")
-        os.makedirs(scripts)
-        os.chmod(scripts, 0o1777)
-        for script in (os.path.join(HERE, "two_runs.py"), os.path.join(SUPPORT, "xwindow.py")):
-            shutil.copy(script, scripts)
+        put_test_scripts(root)
 
         with System(root) as system:
             # As a user who downloaded the package and the keyring: apt
@@ -424,12 +448,7 @@ def main():
             if system.installed_version() != version:
                 raise Failure(f"apt installed vantrel {system.installed_version()}, not {version}")
             print(f"installed {version} and the keyring from their downloaded files")
-            for user in USERS:
-                system.run(f"useradd --create-home --shell /bin/sh {user}")
-            system.runs("first")
-            kept = system.values_files()
-            if len(kept) != len(USERS) + 1:
-                raise Failure(f"not every user's prices were kept: {sorted(kept)}")
+            kept = system.users_type_prices()
 
             # The rotation: the keyring that carries A and B, signed by both.
             repository.add("AB", keyrings[1])
@@ -476,12 +495,7 @@ def main():
         if "keys" in locals():
             keys.close()
         build_log.close()
-        # Never removed while anything is mounted inside (/dev, /sys).
-        with open("/proc/mounts") as mounts:
-            if any(line.split()[1].startswith(root + "/") for line in mounts):
-                print(f"note: {root} still has mounts; {work} is left in place")
-            else:
-                shutil.rmtree(work, ignore_errors=True)
+        remove_work(work, root)
 
 
 if __name__ == "__main__":

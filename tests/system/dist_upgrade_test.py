@@ -27,8 +27,8 @@ import subprocess
 import sys
 import time
 
-from apt_upgrade_test import (CODENAME, HERE, REPOSITORY_IN_CHROOT, SUPPORT, USERS, Failure, Keys, Repository,
-                              System, base_system, run)
+from apt_upgrade_test import (CODENAME, REPOSITORY_IN_CHROOT, USERS, Failure, Keys, Repository, System, base_system,
+                              put_test_scripts, remove_work, run)
 
 RELEASES = {"bookworm": 12, "trixie": 13}
 
@@ -65,23 +65,14 @@ def main():
             debs += glob.glob(os.path.join(work, codename, "*.deb")) + packages[codename]
         repository.add("A", *debs)
         repository.publish()
-        scripts = os.path.join(root, "var/tmp/vantrel-test")
-        os.makedirs(scripts)
-        os.chmod(scripts, 0o1777)
-        for script in (os.path.join(HERE, "two_runs.py"), os.path.join(SUPPORT, "xwindow.py")):
-            shutil.copy(script, scripts)
+        put_test_scripts(root)
 
         with System(root) as system:
             system.run(f"apt-get install -y -qq {REPOSITORY_IN_CHROOT}/vantrel-archive-keyring_bookworm.deb"
                        " && apt-get update -qq && apt-get install -y -qq vantrel")
             before = system.installed_version()
             print(f"Debian 12: vantrel {before}")
-            for user in USERS:
-                system.run(f"useradd --create-home --shell /bin/sh {user}")
-            system.runs("first")
-            kept = system.values_files()
-            if len(kept) != len(USERS) + 1:
-                raise Failure(f"not every user's prices were kept: {sorted(kept)}")
+            kept = system.users_type_prices()
 
             system.run("sed -i 's/\\bbookworm\\b/trixie/g' /etc/apt/sources.list "
                        "$(ls /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null)")
@@ -108,11 +99,7 @@ def main():
     finally:
         if "keys" in locals():
             keys.close()
-        with open("/proc/mounts") as mounts:
-            if any(line.split()[1].startswith(root + "/") for line in mounts):
-                print(f"note: {root} still has mounts; {work} is left in place")
-            else:
-                shutil.rmtree(work, ignore_errors=True)
+        remove_work(work, root)
 
 
 if __name__ == "__main__":
