@@ -209,10 +209,10 @@ def run(executable, artefacts):
                 speech.set_mark()
                 type_like_a_person(TYPED[entered - 1])
                 speech.wait_for("price %d as it went in" % entered, "notification %s" % price)
-                said = speech.since_mark()
-                after_enter = said[[line.strip() for line in said].index("return") + 1:]
-                check(after_enter[0].startswith("notification"),
-                      "after the Enter of price %d Orca said %r" % (entered, after_enter))
+                said = [line.strip() for line in speech.since_mark()]
+                enter = next((i for i, line in enumerate(said) if line.lower() in ("return", "enter")), None)
+                check(enter is not None and said[enter + 1].startswith("notification"),
+                      "for price %d Orca said %r" % (entered, said))
             # A stray Enter on the empty field is heard as what it is, and changes nothing.
             speech.set_mark()
             xdotool("key", "Return")
