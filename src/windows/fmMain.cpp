@@ -412,8 +412,8 @@ void TForm1::JvDotNetEdit1KeyPress(QObject*, char& key)
 {
     // Only decides, and fails closed: a key that could not be judged is
     // dropped, never let through unfiltered. A key replaces the selection, so
-    // it is judged without it: after a refused Add the whole text is selected,
-    // and the next key must be able to replace whatever it held.
+    // it is judged without it: after a refused Add the whole text is
+    // selected, and the next key must replace whatever it held.
     const char typed = key;
     key = vantrel::RunGuarded(this, vantrel::kDroppedKey, [this, typed] {
         return vantrel::FilterEntryKey(JvDotNetEdit1->textAroundSelection().toStdString(), typed);

@@ -150,7 +150,7 @@ TEST_P(RefusedAddTest, ChangesNothingSelectsTheTextAndSaysWhy)
     const QString said = QStringLiteral("Not a price: ") + row.reason;
     EXPECT_EQ(HeardOfTheField(field), said);
     EXPECT_EQ(ShownTip(), said);
-    // The next key replaces the refused text whatever it held, and goes in.
+    // The next key replaces the refused text, whatever it held.
     Type(QStringLiteral("4"));
     EXPECT_EQ(field->text(), QStringLiteral("4"));
     Stop();
