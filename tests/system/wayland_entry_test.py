@@ -10,10 +10,10 @@ tip under the field on weston's output, and the tip must go by itself. A
 price with thousands grouping, copied by another program onto Wayland's
 clipboard (wl-copy) and pasted with Ctrl+V, must be refused and selected
 whole, so that the next key replaces it and goes in. A column of two prices
-copied the same way must go in at once, first line first. What the program says and shows is read over AT-SPI,
-which does not depend on the display; the prices it saves as SIGTERM ends
-it must be the three new ones, newest first, before the seven newest stored
-ones. Exits 77 (skipped) without weston, Qt's Wayland plug-in or wl-copy.
+copied the same way must go in at once, first line first. What the program
+says and shows is read over AT-SPI, which does not depend on the display;
+the prices it saves as SIGTERM ends it must be the three new ones, newest
+first, before the seven newest stored ones. Exits 77 (skipped) without weston, Qt's Wayland plug-in or wl-copy.
 """
 
 import os
@@ -26,13 +26,11 @@ import tempfile
 from Xlib import X
 from real_window_test import shown_tip
 from wayland_maximise_test import OUTPUT_SIZE, Weston, point_at, wall, weston_available
-from xwindow import (MAIN_TITLE, atspi, PRICES_NEWEST_FIRST, Notices, ProgramFolder, Screen, check, child_named,
+from xwindow import (MAIN_TITLE, PRICES_NEWEST_FIRST, Notices, ProgramFolder, Screen, atspi, check, child_named,
                      exit_code, poll, screenshot, text_of, top_level, values_file_bytes, xdotool)
 
 # More pixels than the entry field's blinking caret, fewer than the tip's text.
 TIP_PIXELS = 200
-
-
 # Weston's panel, whose clock changes by the minute, stands above this row.
 BELOW_THE_PANEL = 40
 
@@ -86,7 +84,7 @@ def run(program_path, artefacts):
             # Weston takes keys while the X pointer is over its output: in a corner, far from the window.
             point_at(weston, (20, 60))
 
-            # The window starts with the keyboard in the entry field.
+            poll("the window to start with the keys in the entry field", lambda: has_keys(field))
             before = output_rows(screen)
             xdotool("key", "Return")
             said = notices.wait("the Enter on the empty field to be heard", 1)
