@@ -534,7 +534,7 @@ class Screen:
         message = xevent.ClientMessage(window=window, client_type=protocols,
                                        data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(message, event_mask=X.NoEventMask)
-        self.display.flush()
+        self.display.sync()
 
 
 def xdotool(*arguments):

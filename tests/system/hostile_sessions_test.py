@@ -453,6 +453,9 @@ def close_box(display, window):
     target.send_event(Xlib.protocol.event.ClientMessage(window=target, client_type=protocols,
                                                         data=(32, [delete, X.CurrentTime, 0, 0, 0])),
                       event_mask=X.NoEventMask)
+    # A round trip before hanging up: the X server drops the requests it has
+    # not yet read from a client that has gone, and a busy one may not have.
+    screen.sync()
     screen.close()
 
 
