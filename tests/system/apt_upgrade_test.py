@@ -347,7 +347,7 @@ def survives_interrupted_publish(system, repository, keyring, version):
     system.run(f"rm -f /var/lib/apt/lists/*{REPOSITORY_IN_CHROOT.replace('/', '_')}_*")
     result = system.run("apt-get update", check=False)
     said = result.stdout + result.stderr
-    if result.returncode != 0 or re.search(r"^(W|E|Err):", said, re.M):
+    if result.returncode != 0 or re.search(r"^(W|E|Err|Warning|Error):", said, re.M):
         raise Failure(f"apt-get update in the middle of a publish ({result.returncode}):\n{said}")
     print("  a publish cut off before its signed files: apt updates without a fault")
     repository.publish()
@@ -426,7 +426,7 @@ def quiet_update(system, doing):
     apt on that desk, Debian's updates included, is in trouble."""
     result = system.run("apt-get update", check=False)
     said = result.stdout + result.stderr
-    if result.returncode != 0 or re.search(r"^(W|E|Err):", said, re.M):
+    if result.returncode != 0 or re.search(r"^(W|E|Err|Warning|Error):", said, re.M):
         raise Failure(f"apt-get update {doing} ({result.returncode}):\n{said}")
     return said
 
