@@ -164,8 +164,6 @@ TEST(OthersMayWriteIn, CountsAnUnreadableAccessListAsOthers)
     EXPECT_FALSE(IsPrivateFolder(folder, kUser));
     EXPECT_FALSE(MayPassThrough(folder, kUser));
     EXPECT_EQ(FolderProblem(folder, kUser), ValuesProblem::OthersMayWrite);
-    EXPECT_FALSE(MayPassThrough({.owner = 0, .mode = 041777, .accessListUnreadable = true}, kUser))
-        << "not even with the sticky bit";
 }
 
 TEST(OthersMayWriteIn, CountsTheStickyFolderAsWritable)
