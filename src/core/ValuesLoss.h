@@ -28,8 +28,8 @@ enum class ValuesProblem {
 // `group` the group's name for GroupNotPrivate.
 struct ValuesLoss {
     ValuesProblem problem = ValuesProblem::None;
-    std::string path;
-    std::string detail;
+    std::string path{};
+    std::string detail{};
     std::string group{};
 };
 

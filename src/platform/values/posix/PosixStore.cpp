@@ -1,11 +1,10 @@
 // The POSIX store (StoreContract.h): its folder held by a descriptor from
-// start to end, reached by the trusted walk (posix/FolderWalk.h), saved
-// through a new file that takes the old one's place (posix/AtomicFile.h)
-// with what the old one had carried across (posix/CarryAcross.h), as the
+// start to end, reached by the trusted walk (FolderWalk.h), saved by the
+// atomic replace (AtomicReplace.h) with what the old file had carried
+// across (CarryAcross.h), or by the in-place write (InPlaceWrite.h), as the
 // engine's rules decide (core/ValuesTrust.h, core/ValuesSaving.h).
 
 #include <cerrno>
-#include <climits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,10 +23,15 @@
 #include "core/ValuesTrust.h"
 #include "platform/values/StoreContract.h"
 #include "platform/values/posix/Accounts.h"
-#include "platform/values/posix/AtomicFile.h"
+#include "platform/values/posix/AtomicReplace.h"
 #include "platform/values/posix/CarryAcross.h"
 #include "platform/values/posix/Descriptor.h"
+#include "platform/values/posix/FileBytes.h"
+#include "platform/values/posix/FolderSync.h"
 #include "platform/values/posix/FolderWalk.h"
+#include "platform/values/posix/InPlaceWrite.h"
+#include "platform/values/posix/KernelFeatures.h"
+#include "platform/values/posix/Leftovers.h"
 
 namespace vantrel {
 
@@ -93,15 +97,15 @@ ValuesLoss Examine(Place& place, struct stat& status, const std::string& path, F
 {
     use = FileUse::LeftAlone;
     switch (Resolve(place, status)) {
-    case Found::ForeignLink: return {ValuesProblem::ForeignLink, path, {}};
-    case Found::Other: return {ValuesProblem::NotAFile, path, {}};
+    case Found::ForeignLink: return {.problem = ValuesProblem::ForeignLink, .path = path};
+    case Found::Other: return {.problem = ValuesProblem::NotAFile, .path = path};
     case Found::Missing: use = FileUse::LoadAndSave; return {};
     case Found::File: break;
     }
     use = UseOf(place, status);
     if (use != FileUse::LeftAlone)
         return {};
-    return {LeftAloneProblem(std::uint32_t(status.st_mode)), path, {}};
+    return {.problem = LeftAloneProblem(std::uint32_t(status.st_mode)), .path = path};
 }
 
 // Renames another account's file at the place aside, whole, under a name
@@ -137,7 +141,7 @@ bool FolderGone(int folder)
 
 ValuesLoss WriteFailed(const std::string& path, int error)
 {
-    return {ValuesProblem::CannotWrite, path, error ? SystemWords(error) : std::string()};
+    return {.problem = ValuesProblem::CannotWrite, .path = path, .detail = error ? SystemWords(error) : std::string()};
 }
 
 // Writes the record as the plan says; the fallback where a new file cannot
@@ -158,7 +162,7 @@ bool WriteInPlace(SaveMethod method, const Place& place, const ValuesRecord& rec
 ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
 {
     if (FolderGone(place.folder.get()))
-        return {ValuesProblem::FolderGone, path, {}};
+        return {.problem = ValuesProblem::FolderGone, .path = path};
     struct stat old{};
     FileUse use = FileUse::LeftAlone;
     if (ValuesLoss found = Examine(place, old, path, use); found.problem != ValuesProblem::None)
@@ -175,12 +179,16 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
     const ValuesRecord record = EncodeValues(prices);
     errno = 0;
     const bool present = S_ISREG(old.st_mode);
-    const SavePlan plan = PlanSave({present, use, FolderIsAppendOnly(place.folder.get()), RunningUser() == kSuperUser,
-                                    present ? std::uint64_t(old.st_size) : 0,
-                                    !present && HasDefaultAccessList(place.folder.get())});
+    const SavePlan plan = PlanSave(
+        {.filePresent = present,
+         .use = use,
+         .folderAppendOnly = FolderIsAppendOnly(place.folder.get()),
+         .superUser = RunningUser() == kSuperUser,
+         .existingSize = present ? std::uint64_t(old.st_size) : 0,
+         .folderHasDefaultAccessList = !present && HasDefaultAccessList(place.folder.get())});
     if (plan.method != SaveMethod::NewFile)
         return WriteInPlace(plan.method, place, record) ? ValuesLoss{} : WriteFailed(path, errno);
-    NewFile file(place.folder.get(), place.name, plan.carry == CarryOver::DefaultAccessList ? 0666 : 0600);
+    AtomicReplace file(place.folder.get(), place.name, plan.carry == CarryOver::DefaultAccessList ? 0666 : 0600);
     if (!file.valid() || !CarryAcross(file.fd(), place, old, plan))
         return WriteInPlace(plan.fallback, place, record) ? ValuesLoss{} : WriteFailed(path, errno);
     if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit()) {
@@ -212,7 +220,7 @@ std::optional<Place> PlaceOf(const HeldValuesFile& held)
     Descriptor folder(::fcntl(held.folder->get(), F_DUPFD_CLOEXEC, 0));
     if (!folder.valid())
         return std::nullopt;
-    return Place{std::move(folder), held.file.filename().native()};
+    return Place{.folder = std::move(folder), .name = held.file.filename().native()};
 }
 
 }  // namespace
@@ -223,7 +231,8 @@ void HoldFolder(HeldValuesFile& held, bool create)
     std::optional<Place> place = OpenPlace(held.file, held.inUserDataFolder, create, &held.loss, &moved);
     held.folder = std::make_shared<HeldFolder>(place ? place->folder.release() : -1);
     if (moved) {
-        held.carried = PricesMovedAside(Place{std::move(moved->folder), held.file.filename().native()});
+        held.carried = PricesMovedAside(
+            Place{.folder = std::move(moved->folder), .name = held.file.filename().native()});
         held.notice = TakeBackNotice(moved->path, moved->owner, AccountName(moved->owner), moved->asidePath,
                                      held.carried.has_value());
         return;
@@ -272,7 +281,7 @@ ValuesLoss ExamineValuesFile(const HeldValuesFile& held)
 {
     std::optional<Place> place = PlaceOf(held);
     if (!place)
-        return {ValuesProblem::DoesNotExist, held.file.parent_path().native(), {}};
+        return {.problem = ValuesProblem::DoesNotExist, .path = held.file.parent_path().native()};
     struct stat status{};
     FileUse use = FileUse::LeftAlone;
     return Examine(*place, status, held.file.native(), use);
@@ -285,16 +294,8 @@ std::filesystem::path NativePath(const QString& path)
 
 std::filesystem::path RunningExecutablePath()
 {
-#ifdef __linux__
-    // The link's bytes as they are: decoding them as text would lose a
-    // folder name that is no valid text.
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
-    if (length > 0 && std::size_t(length) < target.size()) {
-        target.resize(std::size_t(length));
-        return std::filesystem::path(target);
-    }
-#endif
+    if (std::optional<std::filesystem::path> executable = ExecutableFromKernel())
+        return *executable;
     return NativePath(QCoreApplication::applicationFilePath());
 }
 
@@ -328,8 +329,9 @@ ValuesLoss SaveValuesFile(const HeldValuesFile& held, const Prices& prices)
 {
     std::optional<Place> place = PlaceOf(held);
     if (!place)
-        return IsLoss(held.loss) ? held.loss
-                                 : ValuesLoss{ValuesProblem::DoesNotExist, held.file.parent_path().native(), {}};
+        return IsLoss(held.loss)
+                   ? held.loss
+                   : ValuesLoss{.problem = ValuesProblem::DoesNotExist, .path = held.file.parent_path().native()};
     return Save(std::move(*place), prices, held.file.native());
 }
 
