@@ -222,7 +222,9 @@ TEST_F(ValuesStoreTest, ASaveClearsOnlyItsOwnOldLeftovers)
         OrdinaryUser user;
         for (const auto& row : cases) {
             QFile file(QDir(folder()).filePath(QString::fromLatin1(row.name)));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(row.bytes) == row.bytes.size()) << row.name;
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+                        && file.write(row.bytes) == row.bytes.size())
+                << row.name;
             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-row.ageSeconds),
                                          QFileDevice::FileModificationTime))
                 << row.name;
