@@ -94,7 +94,13 @@ git archive --format=tar "$tree" -- debian | tar -x -C "$work"
   cat debian/changelog
 } > "$work/debian/changelog"
 
-if [ -d /usr/lib/ccache ]; then PATH=/usr/lib/ccache:$PATH; fi
+# debhelper gives the build a HOME of its own: the cache is named, so that
+# it is the caller's and outlives the build.
+if [ -d /usr/lib/ccache ]; then
+  PATH=/usr/lib/ccache:$PATH
+  CCACHE_DIR=${CCACHE_DIR:-$(ccache -k cache_dir)}
+  export CCACHE_DIR
+fi
 log=$out/${name}_${version}_$(dpkg --print-architecture).build
 (cd "$work" && dpkg-buildpackage -us -uc -j"$jobs") 2>&1 | tee "$log"
 rm -rf "$work"
