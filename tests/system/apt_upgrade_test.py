@@ -198,6 +198,8 @@ def build_next_revision(packages, version, work, log):
     env = dict(os.environ, DEB_BUILD_OPTIONS="nocheck", DEB_BUILD_PROFILES="nocheck")
     if os.path.isdir("/usr/lib/ccache"):
         env["PATH"] = "/usr/lib/ccache:" + env["PATH"]
+        # debhelper gives the build a HOME of its own, where ccache's own folder would not outlive it.
+        env.setdefault("CCACHE_DIR", run("ccache", "-k", "cache_dir").strip())
     return next_version, subprocess.Popen(["dpkg-buildpackage", "-us", "-uc", "-b", f"-j{os.cpu_count()}"],
                                           cwd=tree, env=env, stdout=log, stderr=subprocess.STDOUT)
 
