@@ -120,6 +120,40 @@ TEST_F(DurableWriteTest, InPlaceWritesCutTheFileToTheRecord)
     EXPECT_EQ(ReadBytes(first), "first");
 }
 
+TEST_F(DurableWriteTest, OnlyOldLeftoversOfCutShortSavesAreCleared)
+{
+    const std::filesystem::path file = root() / L"Vantrel.dat";
+    const struct {
+        const wchar_t* name;
+        std::int64_t ageSeconds;
+        std::size_t size;
+        bool cleared;
+    } kFiles[] = {
+        {L"Vantrel.dat.saving-a1B2c3", 3600, 80, true},
+        {L"Vantrel.dat.saving-d4E5f6", 60, 80, false},      // a save still running may own it
+        {L"Vantrel.dat.saving-g7H8i9", 3600, 4096, false},  // longer than any record: someone's file
+        {L"Vantrel.dat.saving-notours", 3600, 80, false},   // not the pattern
+        {L"Other.dat.saving-j1K2l3", 3600, 80, false},      // another file's
+    };
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    for (const auto& row : kFiles) {
+        WriteBytes(root() / row.name, std::string(row.size, 'x'));
+        const HANDLE handle = ::CreateFileW(SystemPath(root() / row.name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                            OPEN_EXISTING, 0, nullptr);
+        ULARGE_INTEGER time{.LowPart = now.dwLowDateTime, .HighPart = now.dwHighDateTime};
+        time.QuadPart -= std::uint64_t(row.ageSeconds) * 10'000'000;
+        const FILETIME then{time.LowPart, time.HighPart};
+        ASSERT_TRUE(::SetFileTime(handle, nullptr, nullptr, &then));
+        ::CloseHandle(handle);
+    }
+    ASSERT_EQ(WriteThroughNewFile(file, bytes("new prices"), NewFileRights::FromFolder).outcome, WriteOutcome::Written);
+    ClearLeftovers(file);
+    for (const auto& row : kFiles)
+        EXPECT_NE(std::filesystem::exists(SystemPath(root() / row.name)), row.cleared)
+            << std::filesystem::path(row.name).string();
+}
+
 TEST_F(DurableWriteTest, ANewFileTakesTheOldOnesListWhereAsked)
 {
     const std::filesystem::path file = root() / L"Vantrel.dat";

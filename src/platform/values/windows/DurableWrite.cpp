@@ -9,6 +9,7 @@
 
 #include "core/ValuesSaving.h"
 #include "platform/values/windows/LongPaths.h"
+#include "platform/values/windows/Rights.h"
 
 namespace vantrel {
 
@@ -190,6 +191,56 @@ WriteResult OverwriteInPlace(const std::filesystem::path& target, std::span<cons
     if (!::SetEndOfFile(file.get()) || !::FlushFileBuffers(file.get()))
         return Failure(WriteOutcome::Failed);
     return {WriteOutcome::Written, 0};
+}
+
+namespace {
+
+std::int64_t Seconds(const FILETIME& time)
+{
+    return std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime) / 10'000'000;
+}
+
+std::string Utf8Name(const std::wstring& name)
+{
+    const std::u8string text = std::filesystem::path(name).u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
+void ClearLeftovers(const std::filesystem::path& target)
+{
+    WIN32_FILE_ATTRIBUTE_DATA saved{};
+    if (!::GetFileAttributesExW(SystemPath(target).c_str(), GetFileExInfoStandard, &saved))
+        return;
+    const std::wstring targetName = target.filename().native();
+    const std::wstring pattern = SystemPath(target) + std::wstring(kTemporaryInfix.begin(), kTemporaryInfix.end())
+                                 + L"*";
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::filesystem::path leftover = target.parent_path() / found.cFileName;
+        Handle file(::CreateFileW(SystemPath(leftover).c_str(), READ_CONTROL | DELETE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!file.valid() || !::GetFileInformationByHandle(file.get(), &information))
+            continue;
+        const LeftoverFacts facts{.regularFile = !(information.dwFileAttributes
+                                                   & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT
+                                                      | FILE_ATTRIBUTE_DEVICE)),
+                                  .usersOwn = RightsOf(file.get()).owner == Owner::TheUser,
+                                  .links = information.nNumberOfLinks,
+                                  .size = (std::uint64_t(information.nFileSizeHigh) << 32) | information.nFileSizeLow,
+                                  .ageSeconds = Seconds(saved.ftLastWriteTime) - Seconds(information.ftLastWriteTime)};
+        if (!IsLeftover(Utf8Name(found.cFileName), Utf8Name(targetName), facts))
+            continue;
+        // Marked for deletion through the handle judged, not by name again.
+        FILE_DISPOSITION_INFO disposition{.DeleteFile = TRUE};
+        ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
 }
 
 WriteResult CreateInPlace(const std::filesystem::path& target, std::span<const unsigned char> bytes)

@@ -48,6 +48,10 @@ WriteResult WriteThroughNewFile(const std::filesystem::path& target, std::span<c
 // stops short; the file cut to the record's length.
 WriteResult OverwriteInPlace(const std::filesystem::path& target, std::span<const unsigned char> bytes);
 
+// Removes what earlier saves cut short left beside the target (IsLeftover
+// decides), measured against the target's own last write.
+void ClearLeftovers(const std::filesystem::path& target);
+
 // A first file made under its own name.
 WriteResult CreateInPlace(const std::filesystem::path& target, std::span<const unsigned char> bytes);
 

@@ -323,7 +323,10 @@ ValuesLoss SaveValuesFile(const HeldValuesFile& held, const Prices& prices)
         result = WriteInPlace(plan.whenFull, held.file, record).outcome == WriteOutcome::Written
                      ? WriteResult{WriteOutcome::Written, 0}
                      : result;
-    return result.outcome == WriteOutcome::Written ? ValuesLoss{} : WriteFailed(held, result);
+    if (result.outcome != WriteOutcome::Written)
+        return WriteFailed(held, result);
+    ClearLeftovers(held.file);
+    return {};
 }
 
 }  // namespace vantrel
