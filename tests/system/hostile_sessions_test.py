@@ -235,8 +235,9 @@ class Row:
     name: str
     setup: object                 # puts what the row needs into the scene
     expect: object                # the scene -> {path: what it must then be, or None for gone}
-    exit_code: int = 0            # minus a signal's number for a run a signal ends
-    ending: object = "terminate"  # SIGTERM, "lose the display", or steps on the display before SIGTERM
+    exit_code: int = 0            # 1 where the prices are lost; minus a signal's number for a run a signal ends
+    ending: object = "terminate"  # the signal, "lose the display", or steps on the display before the signal
+    end_signal: int = signal.SIGTERM
     as_root: bool = False         # the super-user with a home of the row's own as /root
     umask: int = 0o022
     display: bool = False         # an Xvfb of the row's own instead of the offscreen platform
@@ -396,7 +397,7 @@ class Scene:
         if row.ending == "lose the display":
             display.kill()
         elif process.poll() is None:
-            process.send_signal(signal.SIGTERM)
+            process.send_signal(row.end_signal)
         try:
             code = process.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -506,7 +507,7 @@ def rows():
         os.lchown(link, s.other, s.other)
         s.environment["XDG_DATA_HOME"] = shared
     R.append(Row("planted_link_in_a_data_folder_others_may_write", planted_link, lambda s: {},
-                 needs_root=True, told="another user may write"))
+                 needs_root=True, told="another user may write", exit_code=1))
 
     def users_link_to_root_file(s):
         # The super-user runs with the user's HOME; the user has planted a
@@ -604,13 +605,13 @@ def rows():
                  group_data, umask=0o002, needs_root=True))
     R.append(Row("group_shared_with_another_account_refused", lambda s: group_writable_data_folder(s, s.users.shared),
                  lambda s: {}, umask=0o002, needs_root=True, display=True, box=True,
-                 told="is not yours alone"))
+                 told="is not yours alone", exit_code=1))
     # A directory's accounts share their primary group ("domain users"), and
     # its client does not list them (sssd's enumerate = false): the group
     # has no other member the program could find, yet it is not the user's.
     R.append(Row("primary_group_of_a_directory_refused", lambda s: group_writable_data_folder(s, None),
                  lambda s: {}, umask=0o002, needs_root=True, display=True, box=True,
-                 directory_group="vantrel-d", told="is not yours alone"))
+                 directory_group="vantrel-d", told="is not yours alone", exit_code=1))
 
     # --- Access control lists: their entries are other people -----------------------
     def acl_data_folder(on, entry):
@@ -625,7 +626,7 @@ def rows():
     for on in ("Vantrel", "share"):
         for kind, entry in (("user", "u:nobody:rwx"), ("group", "g:SHARED:rwx")):
             R.append(Row("acl_%s_entry_on_%s_refused" % (kind, on), acl_data_folder(on, entry), lambda s: {},
-                         needs_root=True, display=True, box=True, told="another user may write"))
+                         needs_root=True, display=True, box=True, told="another user may write", exit_code=1))
     for name, entry in (("no_acl", None), ("acl_read_only_entry", "u:nobody:rx")):
         R.append(Row(name + "_on_the_data_folder_used", acl_data_folder("Vantrel", entry),
                      lambda s: {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(s.uid, SAVED_SHORT_FILE, 0o600)},
@@ -665,7 +666,7 @@ def rows():
         os.rmdir(s.users.home_of_account)
         s.environment["HOME"] = os.path.join(s.top, "gone")
     R.append(Row("home_that_does_not_exist", no_home, lambda s: {}, needs_root=True, display=True, box=True,
-                 told="does not exist"))
+                 told="does not exist", exit_code=1))
 
     # --- Leftovers of a run as the super-user with the user's environment ---------
     def roots_file_in_own_folder(s):
@@ -729,10 +730,10 @@ def rows():
         shutil.rmtree(s.app)
     R.append(Row("programs_folder_removed_during_the_run", old_file_beside,
                  lambda s: {s.rel(p): None for p in (s.app, s.program, s.beside)},
-                 during=remove_the_folder, told="was removed"))
+                 during=remove_the_folder, told="was removed", exit_code=1))
     R.append(Row("programs_folder_removed_with_no_reader_of_standard_error", old_file_beside,
                  lambda s: {s.rel(p): None for p in (s.app, s.program, s.beside)},
-                 during=remove_the_folder, stderr_reader_gone=True))
+                 during=remove_the_folder, stderr_reader_gone=True, exit_code=1))
 
     # --- A full disk ------------------------------------------------------------------
     def full_data_folder(old):
@@ -758,9 +759,10 @@ def rows():
         os.unlink(os.path.join(s.data, "filler"))
 
         def put_away():
-            # The box put away by its own close box: the save is tried again
-            # and, now that there is room, goes through; the window stays. A
-            # box still being set up may miss the request: it is asked again.
+            # The box put away by its own close box: not now, the window
+            # stays, and the request to end that follows saves, now that
+            # there is room. A box still being set up may miss the request:
+            # it is asked again.
             box = other_window_of(display, process.pid, window, timeout=0)
             if box:
                 close_box(display, box)
@@ -772,6 +774,58 @@ def rows():
                      s.uid, values_file_bytes([PRICE, 1.25, 1.25] + [0.0] * 7), 0o644),
                      s.rel(os.path.join(s.data, "filler")): None},
                  needs_root=True, display=True, ending=free_room_after_the_close_box))
+
+    # A request to end with the box of a failed save up ends the run: the
+    # save is tried once more, and its failure told on standard error and in
+    # the exit status; the old file stays as it was.
+    def box_of_a_failed_save(s, process, display, window):
+        add_price(s, process, display, window)
+        close_box(display, window)
+        other_window_of(display, process.pid, window)
+        poll("the box to be shown and idle", lambda: idle(process.pid), TIMEOUT)
+
+    def immutable_file(s):
+        s.put(s.beside, SHORT_FILE)
+        if subprocess.run(["chattr", "+i", s.app], capture_output=True).returncode != 0:
+            raise Skip("the file system here has no immutable files")
+        subprocess.run(["chattr", "-i", s.app], check=True)
+
+    def made_immutable_then_box(s, process, display, window):
+        # Loaded as usual, then made immutable by root before the close.
+        subprocess.run(["chattr", "+i", s.beside], check=True)
+        s.cleanups.append(lambda: subprocess.run(["chattr", "-i", s.beside], capture_output=True))
+        box_of_a_failed_save(s, process, display, window)
+    for name, end_signal in (("term", signal.SIGTERM), ("hup", signal.SIGHUP)):
+        R.append(Row("full_disk_%s_with_the_try_again_box_up" % name, full_data_folder(EIGHTIES[:20]),
+                     lambda s: {}, exit_code=1, needs_root=True, display=True, ending=box_of_a_failed_save,
+                     end_signal=end_signal, told="could not be written"))
+        R.append(Row("immutable_file_%s_with_the_try_again_box_up" % name, immutable_file, lambda s: {},
+                     exit_code=1, needs_root=True, display=True, ending=made_immutable_then_box,
+                     end_signal=end_signal, told="were not saved"))
+
+    def escape_then_close_again(s, process, display, window):
+        # Escape on the box means not now: the window is back, with no box,
+        # until the next close asks again. Then, with room on the disk, a
+        # request to end saves.
+        env = dict(os.environ, DISPLAY=display.name)
+        add_price(s, process, display, window)
+        close_box(display, window)
+        box = other_window_of(display, process.pid, window)
+        poll("the box to take the keyboard", lambda: idle(process.pid), TIMEOUT)
+        subprocess.run(["xdotool", "windowfocus", "--sync", box], env=env, check=True)
+        subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
+        poll("the box to go", lambda: process.poll() is not None
+             or (idle(process.pid) and other_window_of(display, process.pid, window, timeout=0) is None), TIMEOUT)
+        check(window_of(display, process.pid) == window, "the window is not back after Escape")
+        close_box(display, window)
+        other_window_of(display, process.pid, window)
+        os.unlink(os.path.join(s.data, "filler"))
+        poll("the box to be shown and idle", lambda: idle(process.pid), TIMEOUT)
+    R.append(Row("escape_on_the_try_again_box_then_term_once_there_is_room", full_data_folder(EIGHTIES[:20]),
+                 lambda s: {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(
+                     s.uid, values_file_bytes([PRICE, 1.25, 1.25] + [0.0] * 7), 0o644),
+                     s.rel(os.path.join(s.data, "filler")): None},
+                 needs_root=True, display=True, ending=escape_then_close_again))
 
     # --- A save keeps the file's sharing ------------------------------------------
     def shared_file(s):
