@@ -169,6 +169,16 @@ def kill_at_first_fsync():
         raise OSError(ctypes.get_errno(), "PR_SET_SECCOMP")
 
 
+def without_proc():
+    """Moves the calling process into a mount namespace of its own, private,
+    and takes /proc away there."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    clone_newns, ms_rec, ms_private, mnt_detach = 0x00020000, 0x4000, 0x40000, 2
+    if (libc.unshare(clone_newns) != 0 or libc.mount(b"none", b"/", None, ms_rec | ms_private, None) != 0
+            or libc.umount2(b"/proc", mnt_detach) != 0):
+        raise OSError(ctypes.get_errno(), "no mount namespace without /proc")
+
+
 class Display:
     """An Xvfb of the row's own, ended by its process id."""
 
@@ -247,6 +257,7 @@ class Row:
     needs_root: bool = False
     limits: dict = None           # resource limits
     before_exec: object = None    # run in the child just before the program starts
+    no_proc: bool = False         # run in a mount namespace of its own without /proc, as in a sandbox
     close_stderr: bool = False
     stderr_reader_gone: bool = False  # standard error a pipe whose reader has gone
     during: object = None         # done to the scene while the program runs, before it is ended
@@ -345,6 +356,8 @@ class Scene:
             for limit, value in (row.limits or {}).items():
                 resource.setrlimit(limit, (value, value))
             os.umask(row.umask)
+            if row.no_proc:
+                without_proc()
             if not row.as_root and os.geteuid() == 0:
                 os.setgroups([grp.getgrnam(name).gr_gid for name in row.groups or []])
                 os.setgid(self.gid)
@@ -639,6 +652,80 @@ def rows():
     R.append(Row("acl_user_entry_on_the_programs_folder", acl_on_the_programs_folder,
                  lambda s: home_data(s), needs_root=True))
 
+    # --- Another account's hand in the user's own folder -------------------------
+    planted_prices = values_file_bytes([99.5, 98.0] + [97.0] * 8)
+
+    def planted_file(hard_link):
+        def setup(s):
+            # Swapped in by a colleague while the folder was open to a team;
+            # the folder is the user's alone again since. With a hard link
+            # kept in his own folder he would read every save.
+            os.chmod(s.app, 0o555)
+            s.folders(s.data)
+            planted = os.path.join(s.data, "vantrel.dat")
+            s.put(planted, planted_prices, owner=s.other, mode=0o666)
+            if hard_link:
+                theirs = os.path.join(s.top, "theirs")
+                s.folders(theirs, owner=s.other, mode=0o755)
+                os.link(planted, os.path.join(theirs, "kept"))
+        return setup
+    file_set_aside = lambda s: home_data(s) | {  # noqa: E731
+        s.rel(os.path.join(s.data, "vantrel.dat.made-by-uid-%d" % s.other)): file_of(s.other, planted_prices, 0o666)}
+    for name, hard_link in (("", False), ("_with_a_hard_link_kept", True)):
+        R.append(Row("another_accounts_file_in_the_data_folder_set_aside" + name, planted_file(hard_link),
+                     file_set_aside, needs_root=True, told="its prices were not loaded"))
+
+    def duplicated_group_number(s):
+        # groupadd -o: a second group with the number of the user's private
+        # group, the colleague its member.
+        name = "vantrel-o%d" % os.getpid()
+        subprocess.run(["groupadd", "-o", "-g", str(s.gid), name], check=True)
+        s.cleanups.append(lambda: subprocess.run(["groupdel", "-f", name], capture_output=True))
+        subprocess.run(["gpasswd", "-a", "nobody", name], check=True, capture_output=True)
+        group_writable_data_folder(s, None)
+    R.append(Row("group_number_shared_with_a_second_group_refused", duplicated_group_number, lambda s: {},
+                 umask=0o002, needs_root=True, display=True, box=True, told="is not yours alone", exit_code=1))
+
+    def long_access_list(s):
+        # On a tmpfs, which keeps a list longer than a page: 599 entries
+        # that only read, and one that lets a stranger write.
+        os.chmod(s.app, 0o555)
+        s.folders(s.data)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m,mode=0700,uid=%d,gid=%d" % (s.uid, s.gid),
+                        "tmpfs", s.data], check=True)
+        s.cleanups.append(lambda: subprocess.run(["umount", "-l", s.data], capture_output=True))
+        s.put(os.path.join(s.data, "vantrel.dat"), SHORT_FILE, mode=0o600)
+        entries = ["u:%d:r" % uid for uid in range(60000, 60599)] + ["u:nobody:rwx"]
+        if subprocess.run(["setfacl", "-M", "-", s.data], input="\n".join(entries) + "\n", text=True,
+                          capture_output=True).returncode != 0:
+            raise Skip("a tmpfs here takes no access list of 600 entries")
+    R.append(Row("acl_user_entry_among_600_refused", long_access_list, lambda s: {}, needs_root=True,
+                 told="another user may write", exit_code=1))
+    R.append(Row("acl_user_entry_on_the_data_folder_without_proc_refused", acl_data_folder("Vantrel", "u:nobody:rwx"),
+                 lambda s: {}, needs_root=True, no_proc=True, told="another user may write", exit_code=1))
+
+    def sticky_data_home(s):
+        # XDG_DATA_HOME the user's own, open to all (1777): a colleague made
+        # "Vantrel" there before the first run, and the first aside names.
+        os.chmod(s.app, 0o555)
+        sticky = os.path.join(s.top, "sticky")
+        s.folders(sticky, mode=0o1777)
+        for name in ("Vantrel", "Vantrel.made-by-uid-%d" % s.other, "Vantrel.made-by-uid-%d.2" % s.other,
+                     "Vantrel.made-by-uid-%d.3" % s.other):
+            s.folders(os.path.join(sticky, name), owner=s.other, mode=0o777)
+            s.put(os.path.join(sticky, name, "vantrel.dat"), planted_prices, owner=s.other, mode=0o666)
+        s.environment["XDG_DATA_HOME"] = sticky
+
+    def sticky_data_home_expected(s):
+        sticky = os.path.join(s.top, "sticky")
+        moved = os.path.join(sticky, "Vantrel.made-by-uid-%d.4" % s.other)
+        return {s.rel(os.path.join(sticky, "Vantrel")): folder_of(s.uid),
+                s.rel(os.path.join(sticky, "Vantrel", "vantrel.dat")): file_of(s.uid, ZEROS, 0o644),
+                s.rel(moved): folder_of(s.other, 0o777),
+                s.rel(os.path.join(moved, "vantrel.dat")): file_of(s.other, planted_prices, 0o666)}
+    R.append(Row("another_accounts_folder_in_a_sticky_data_home_set_aside", sticky_data_home,
+                 sticky_data_home_expected, needs_root=True, told="its prices were not loaded"))
+
     def others_data_home(s):
         # su without "-": the user's own HOME, another user's XDG_DATA_HOME.
         os.chmod(s.app, 0o555)
@@ -867,7 +954,7 @@ def run_row(row, top, users, programs, sanitized):
         raise Skip("a sanitizer's runtime reserves more memory than the limit")
     if row.needs_root and not users.root:
         raise Skip("needs root: it runs the program as another user or as the super-user")
-    if row.as_root and not users.private_mounts:
+    if (row.as_root or row.no_proc) and not users.private_mounts:
         raise Skip("needs a mount namespace of its own for the super-user's home (not in a chroot)")
     scene = Scene(top, users, row, programs)
     try:
