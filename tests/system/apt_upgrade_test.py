@@ -409,16 +409,20 @@ RELEASES = {"bookworm": "12", "trixie": "13"}
 KEYRING_SOURCE = "/etc/apt/sources.list.d/vantrel.sources"
 # The sources an administrator writes by hand for the repository, as Debian
 # advises for a third party's (its key in /etc/apt/keyrings): a file of its
-# own in either format, the same beside a source of Debian's, and a line
-# added to sources.list. {url} and {codename} are filled in.
+# own in either format, the same beside another repository's source, and a
+# line added to sources.list beside another's. {url} and {codename} are
+# filled in; OTHER is that other repository, a copy on the desk (Debian's
+# own sources are set aside, so that the rows need no network).
+OTHER = "file:/srv/other-apt"
 HAND_MADE = [
     ("vantrel-repo.list", "deb [signed-by=/etc/apt/keyrings/vantrel.asc] {url} {codename} main\n"),
     ("vantrel-repo.sources", "Types: deb\nURIs: {url}/\nSuites: {codename}\nComponents: main\n"
                              "Signed-By: /etc/apt/keyrings/vantrel.asc\n"),
-    ("mixed.sources", "Types: deb\nURIs: http://deb.debian.org/debian\nSuites: {codename}-updates\n"
-                      "Components: main\n\n# Vantrel\nTypes: deb\nURIs: {url}\nSuites: {codename}\nComponents: main\n"
+    ("mixed.sources", "Types: deb\nURIs: " + OTHER + "\nSuites: {codename}\nComponents: main\n"
+                      "Signed-By: /etc/apt/keyrings/vantrel.asc\n\n# Vantrel\nTypes: deb\nURIs: {url}\nSuites: {codename}\nComponents: main\n"
                       "Signed-By: /etc/apt/keyrings/vantrel.asc\n"),
-    ("../sources.list", "deb [signed-by=/etc/apt/keyrings/vantrel.asc] {url} {codename} main\n"),
+    ("../sources.list", "deb [signed-by=/etc/apt/keyrings/vantrel.asc] " + OTHER + " {codename} main\n"
+                        "deb [signed-by=/etc/apt/keyrings/vantrel.asc] {url} {codename} main\n"),
 ]
 
 
@@ -461,8 +465,8 @@ def hand_made_sources(system, url, codename):
         policy = system.run("apt-cache policy").stdout
         if url not in policy:
             raise Failure(f"after taking over {name} apt does not read the repository:\n{policy}")
-        if name == "mixed.sources" and f"{codename}-updates" not in policy:
-            raise Failure(f"taking over {name} disabled Debian's entry beside it too:\n{policy}")
+        if OTHER in text and OTHER not in policy:
+            raise Failure(f"taking over {name} disabled the other repository's entry too:\n{policy}")
         if before:
             with open(path, encoding="utf-8") as f:
                 kept = f.read()
@@ -516,8 +520,13 @@ def desks_of_each_release(source, work, keys, url):
         key = f.read()
     for codename in RELEASES:
         root = plain_system(source, codename, os.path.join(work, f"desk-{codename}"))
-        repository.served = root + REPOSITORY_IN_CHROOT
-        repository.publish()
+        for served in (REPOSITORY_IN_CHROOT, OTHER.split(":", 1)[1]):
+            repository.served = root + served
+            repository.publish()
+        for debian in glob.glob(os.path.join(root, "etc/apt/sources.list*")) + \
+                glob.glob(os.path.join(root, "etc/apt/sources.list.d/*")):
+            if os.path.isfile(debian):
+                os.rename(debian, debian + ".disabled")
         os.makedirs(os.path.join(root, "etc/apt/keyrings"), exist_ok=True)
         with open(os.path.join(root, "etc/apt/keyrings/vantrel.asc"), "w", encoding="utf-8") as f:
             f.write(key)
