@@ -139,15 +139,17 @@ TEST_F(MainWindowTest, TheCloseBoxTellsAFailedSaveWhileTheWindowStands)
             ASSERT_TRUE(QDir().mkdir(valuesFile()));
         QStringList told;
         std::size_t asked = 0;
-        const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker([&](const QString& text) {
-            EXPECT_TRUE(form().isVisible()) << "told while the window stands";
-            told << text;
-            const Choice choice = asked < row.choices.size() ? row.choices[asked] : Choice::CloseWithoutSaving;
-            // The way is cleared with the last answer that tries again.
-            if (++asked == row.choices.size() && choice != Choice::CloseWithoutSaving)
-                EXPECT_TRUE(QDir().rmdir(valuesFile()));
-            return choice;
-        });
+        const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker(
+            [&](const QString& text, bool mayTryAgain) {
+                EXPECT_TRUE(form().isVisible()) << "told while the window stands";
+                EXPECT_TRUE(mayTryAgain) << "a thing moved out of the way lets the save go through";
+                told << text;
+                const Choice choice = asked < row.choices.size() ? row.choices[asked] : Choice::CloseWithoutSaving;
+                // The way is cleared with the last answer that tries again.
+                if (++asked == row.choices.size() && choice != Choice::CloseWithoutSaving)
+                    EXPECT_TRUE(QDir().rmdir(valuesFile()));
+                return choice;
+            });
         // As the window system delivers the close box's request (sending it
         // would mark it as the program's own).
         QCloseEvent closeBox;
