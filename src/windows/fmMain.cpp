@@ -580,8 +580,13 @@ bool TForm1::saveAtCloseBox()
             return true;
         case vantrel::SaveFailureChoice::TryAgain: break;
         // The window stays whatever the next save does: the box was put
-        // away, not answered.
-        case vantrel::SaveFailureChoice::Dismissed: closeAfter = false; break;
+        // away, not answered. Where trying again cannot help, nothing more
+        // is tried now: the box would only come back.
+        case vantrel::SaveFailureChoice::Dismissed:
+            if (!vantrel::MayTryAgain(loss))
+                return false;
+            closeAfter = false;
+            break;
         }
     }
 }

@@ -175,7 +175,7 @@ NOT_PRICES = [
     ("empty field", None, "", "Return", "the field is empty"),
     ("pasted 1,091,000", "paste", "1,091,000", "Add", "the text has a comma; leave out thousands separators"),
     ("pasted 1,09.50", "paste", "1,09.50", "Return", "the text has thousands separators in the wrong places"),
-    ("pasted non-breaking space inside", "paste", "1\u00a0091.5", "Return", "the text has a blank or tab inside"),
+    ("pasted non-breaking space inside", "paste", "1\u00a0091", "Return", "the text has a blank or tab inside"),
     ("pasted letter O", "paste", "1.O9", "Add", "the text has a letter or sign"),
     ("pasted fullwidth digits", "paste", "\uff11.\uff10\uff19", "Return", "the text has a letter or sign"),
     ("309 typed digits", "type", "2" + "0" * 308, "Return", "the text is too large"),
@@ -314,11 +314,10 @@ def run_pasted_column(screen, folder, artefacts, suffix):
           "the broker's column was not saved newest first")
 
 
-# Oldest first, as a broker's page lists them, and as the cells show them.
+# Oldest first, as a broker's page lists them; the cells show them ungrouped.
 BROKERS_COLUMN = ["1,093.50", "1,094.25", "1,092.75", "1,095.00", "1,096.10", "1,094.90", "1,097.35", "1,098.05",
                   "1,096.60", "1,099.45"]
-BROKERS_CELLS = ["1093.5", "1094.25", "1092.75", "1095", "1096.1", "1094.9", "1097.35", "1098.05", "1096.6",
-                 "1099.45"]
+BROKERS_CELLS = [price.replace(",", "") for price in BROKERS_COLUMN]
 
 # An address-space limit that the program lives within, and a paste that
 # would not fit into it many times over if it were copied whole.

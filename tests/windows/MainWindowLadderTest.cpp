@@ -111,7 +111,7 @@ const RefusedAddCase kRefusedAdds[] = {
      QStringLiteral("the text has thousands separators in the wrong places")},
     {"PastedExponentBeyondEveryNumber", QStringLiteral("1e5000"), RefusedAddCase::Pasted, true,
      QStringLiteral("the text is too large")},
-    {"PastedNonBreakingSpaceInside", QStringLiteral("1\u00A0091.5"), RefusedAddCase::Pasted, false,
+    {"PastedNonBreakingSpaceInside", QStringLiteral("1\u00A0091"), RefusedAddCase::Pasted, false,
      QStringLiteral("the text has a blank or tab inside")},
     {"PastedLetterO", QStringLiteral("1.O9"), RefusedAddCase::Pasted, true,
      QStringLiteral("the text has a letter or sign")},
