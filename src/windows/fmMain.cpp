@@ -541,12 +541,23 @@ void TForm1::LoadValues()
 
 void TForm1::SaveValues()
 {
-    if (savedAtCloseBox_ && *savedAtCloseBox_ == vantrel::EncodeValues(Prices()))
+    const vantrel::ValuesRecord record = vantrel::EncodeValues(Prices());
+    if (settled_ && *settled_ == record)
         return;
     const vantrel::ValuesLoss loss = keeper_.save(Prices());
+    settled_ = record;
+    pricesLost_ = vantrel::IsLoss(loss);
     // No window is left to hold a box: a signal, a lost display.
-    if (vantrel::IsLoss(loss))
+    if (pricesLost_)
         TellLossInTheLog(loss, vantrel::LossMoment::AtEnd);
+}
+
+void TForm1::endRun()
+{
+    ending_ = true;
+    // Every event loop, the boxes' nested ones too, returns; one asked to
+    // run from now on returns at once.
+    QCoreApplication::exit(0);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -563,32 +574,28 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::saveAtCloseBox()
 {
-    bool closeAfter = true;
-    for (;;) {
+    // Once the run is ending, the save after the event loop is the last
+    // word: no box may hold the end up.
+    while (!ending_) {
         const vantrel::ValuesLoss loss = keeper_.save(Prices());
         // Saved, or let go by the user: the window's destruction leaves
         // these prices alone.
         if (!vantrel::IsLoss(loss)) {
-            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
-            return closeAfter;
+            settled_ = vantrel::EncodeValues(Prices());
+            return true;
         }
         TellLossInTheLog(loss, vantrel::LossMoment::AtEnd);
         switch (vantrel::AskAfterFailedSave(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd),
                                             vantrel::MayTryAgain(loss))) {
-        case vantrel::SaveFailureChoice::CloseWithoutSaving:
-            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
-            return true;
+        case vantrel::SaveFailureChoice::CloseWithoutSaving: settled_ = vantrel::EncodeValues(Prices()); return true;
         case vantrel::SaveFailureChoice::TryAgain: break;
-        // The window stays whatever the next save does: the box was put
-        // away, not answered. Where trying again cannot help, nothing more
-        // is tried now: the box would only come back.
-        case vantrel::SaveFailureChoice::Dismissed:
-            if (!vantrel::MayTryAgain(loss))
-                return false;
-            closeAfter = false;
-            break;
+        // Put away by Escape, its close box or Cancel: not now. The window
+        // stays and the next close asks again; saving again at once, on a
+        // disk still full, would only bring the box straight back.
+        case vantrel::SaveFailureChoice::Dismissed: return ending_;
         }
     }
+    return true;
 }
 
 // --- The signal ------------------------------------------------------------
