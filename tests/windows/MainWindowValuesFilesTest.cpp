@@ -198,7 +198,7 @@ TEST_P(EndWithTheBoxUpTest, EndsWithOneMoreSave)
     Enter({QStringLiteral("1.5")});
     ASSERT_TRUE(QDir().mkdir(valuesFile()));
     int asked = 0;
-    const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker([&](const QString&) {
+    const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker([&](const QString&, bool) {
         ++asked;
         if (roomAgain)
             EXPECT_TRUE(QDir().rmdir(valuesFile()));
