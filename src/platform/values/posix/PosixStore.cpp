@@ -105,7 +105,13 @@ ValuesLoss Examine(Place& place, struct stat& status, const std::string& path, F
     use = UseOf(place, status);
     if (use != FileUse::LeftAlone)
         return {};
-    return {.problem = LeftAloneProblem(std::uint32_t(status.st_mode)), .path = path};
+    const ValuesProblem problem = LeftAloneProblem(std::uint32_t(status.st_mode));
+    // A file that anyone may use, on a file system mounted read-only: the
+    // place, not the file's rights, is what the user must be told about.
+    if (problem == ValuesProblem::CannotUse && ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) != 0
+        && errno == EROFS)
+        return SystemLoss(ValuesProblem::CannotWrite, path, EROFS);
+    return {.problem = problem, .path = path};
 }
 
 // Renames another account's file at the place aside, whole, under a name
@@ -141,7 +147,7 @@ bool FolderGone(int folder)
 
 ValuesLoss WriteFailed(const std::string& path, int error)
 {
-    return {.problem = ValuesProblem::CannotWrite, .path = path, .detail = error ? SystemWords(error) : std::string()};
+    return SystemLoss(ValuesProblem::CannotWrite, path, error);
 }
 
 // Writes the record as the plan says; the fallback where a new file cannot
