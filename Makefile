@@ -222,7 +222,7 @@ package-check: deps-check package
 # run there; a package with a wrong checksum and a Release with a broken
 # signature refused. Needs root, as the install above.
 upgrade-check: deps-check package
-	/usr/bin/python3 tests/system/apt_upgrade_test.py $(CURDIR) $(BUILD) $(BUILD)/upgrade-test
+	PYTHONPATH=tests/support /usr/bin/python3 tests/system/apt_upgrade_test.py $(CURDIR) $(BUILD) $(BUILD)/upgrade-test
 
 # A Debian 12 desk with Vantrel moving to Debian 13 (its sources switched to
 # trixie, `apt-get full-upgrade`), every user's prices kept
@@ -230,7 +230,7 @@ upgrade-check: deps-check package
 # release-packages`. Before a release: it downloads a whole Debian 13, and
 # is not part of make check. Needs root.
 dist-upgrade-check: deps-check
-	/usr/bin/python3 tests/system/dist_upgrade_test.py $(CURDIR) $(BUILD)/releases $(BUILD)/dist-upgrade-test
+	PYTHONPATH=tests/support /usr/bin/python3 tests/system/dist_upgrade_test.py $(CURDIR) $(BUILD)/releases $(BUILD)/dist-upgrade-test
 
 # make fast-test once more on the other Debian release (13 on a Debian 12
 # machine, 12 on 13), in a chroot made with debootstrap and kept with its

@@ -19,6 +19,7 @@ Debian's python3-xlib, xdotool, python3-gi and gir1.2-atspi-2.0, xclip for a
 paste, and a display (xvfb-run).
 """
 
+import argparse
 import atexit
 import collections
 import os
@@ -74,6 +75,20 @@ def exit_code(run, *arguments):
         keep_evidence(report)
         return 1
     return 0
+
+
+def exit_code_beside_empty_window(run):
+    """The main() of a script that weighs the program against the empty Qt
+    window on other desktops: VANTREL EMPTY_WINDOW ARTEFACT_DIR on the
+    command line, handed to run(vantrel, empty_window, artefacts) as they
+    are given to exit_code."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("vantrel")
+    parser.add_argument("empty_window")
+    parser.add_argument("artefacts")
+    arguments = parser.parse_args()
+    return exit_code(run, os.path.abspath(arguments.vantrel), os.path.abspath(arguments.empty_window),
+                     arguments.artefacts)
 
 
 def die_with_parent():

@@ -40,6 +40,8 @@ import subprocess
 import sys
 import time
 
+from machine import Failure, root_arguments, run
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.join(os.path.dirname(HERE), "support")
 CACHE = os.environ.get("VANTREL_CHROOT_CACHE", "/var/tmp/vantrel-chroot")
@@ -51,17 +53,6 @@ CHROOT_PACKAGES = ["xvfb", "xauth", "xdotool", "dbus", "at-spi2-core", "gir1.2-a
 USERS = ["alice", "bob"]
 REPOSITORY_IN_CHROOT = "/srv/vantrel-apt"
 PATH = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
-
-
-class Failure(Exception):
-    pass
-
-
-def run(*command, **options):
-    result = subprocess.run(command, capture_output=True, text=True, **options)
-    if result.returncode != 0:
-        raise Failure(f"{' '.join(command)} ended with {result.returncode}:\n{result.stdout[-6000:]}{result.stderr[-6000:]}")
-    return result.stdout
 
 
 def os_release():
@@ -400,13 +391,8 @@ def refuses_tampering(system, repository, next_version, arch):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    source, packages, work = (os.path.abspath(a) for a in sys.argv[1:])
-    if os.geteuid() != 0:
-        print("SKIPPED: the upgrade test makes a Debian system with debootstrap and needs root")
-        return 0
+    source, packages, work = root_arguments(__doc__, 3,
+                                            "the upgrade test makes a Debian system with debootstrap and needs root")
     source_version = run("dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"), "-S", "Version").strip()
     version = f"{source_version}~deb{RELEASE}"
     arch = run("dpkg", "--print-architecture").strip()

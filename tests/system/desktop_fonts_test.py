@@ -23,7 +23,6 @@ the environment the program was started with. Screenshots of both windows
 of every run are kept in ARTEFACT_DIR.
 """
 
-import argparse
 import json
 import os
 import shutil
@@ -34,7 +33,7 @@ import tempfile
 from Xlib import X
 
 from xwindow import (HELP_TITLE, PRICES_NEWEST_FIRST, MainWindow, Program, ProgramFolder, Screen, check,
-                     exit_code, poll, xdotool)
+                     exit_code_beside_empty_window, poll, xdotool)
 
 PRODUCT_SITE = "https://vantrel.com/"
 
@@ -243,15 +242,5 @@ def run(vantrel, empty_window, artefacts):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("vantrel")
-    parser.add_argument("empty_window")
-    parser.add_argument("artefacts")
-    arguments = parser.parse_args()
-    return exit_code(run, os.path.abspath(arguments.vantrel), os.path.abspath(arguments.empty_window),
-                     arguments.artefacts)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(exit_code_beside_empty_window(run))

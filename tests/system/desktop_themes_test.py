@@ -17,14 +17,13 @@ each such desktop: the theme does reach an ordinary program. Screenshots of
 both windows of every run are kept in ARTEFACT_DIR.
 """
 
-import argparse
 import os
 import shutil
 import sys
 import tempfile
 
 from desktop_fonts_test import empty_window_picture, set_x_resources, vantrel_pictures
-from xwindow import Screen, check, exit_code
+from xwindow import Screen, check, exit_code_beside_empty_window
 
 
 # White and yellow on black; every bevel white. One colour per role, in
@@ -94,15 +93,5 @@ def run(vantrel, empty_window, artefacts):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("vantrel")
-    parser.add_argument("empty_window")
-    parser.add_argument("artefacts")
-    arguments = parser.parse_args()
-    return exit_code(run, os.path.abspath(arguments.vantrel), os.path.abspath(arguments.empty_window),
-                     arguments.artefacts)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(exit_code_beside_empty_window(run))

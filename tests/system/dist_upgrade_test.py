@@ -27,23 +27,18 @@ import subprocess
 import sys
 import time
 
-from apt_upgrade_test import (CODENAME, REPOSITORY_IN_CHROOT, USERS, Failure, Keys, Repository, System, base_system,
-                              put_test_scripts, remove_work, run)
+from apt_upgrade_test import (CODENAME, REPOSITORY_IN_CHROOT, USERS, Keys, Repository, System, base_system,
+                              put_test_scripts, remove_work)
+from machine import Failure, root_arguments, run, skip
 
 RELEASES = {"bookworm": 12, "trixie": 13}
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    source, releases, work = (os.path.abspath(a) for a in sys.argv[1:])
-    if os.geteuid() != 0:
-        print("SKIPPED: the upgrade makes a Debian system with debootstrap and needs root")
-        return 0
+    source, releases, work = root_arguments(__doc__, 3,
+                                            "the upgrade makes a Debian system with debootstrap and needs root")
     if CODENAME != "bookworm":
-        print("SKIPPED: the move from Debian 12 runs on a Debian 12 machine (its cached system)")
-        return 0
+        return skip("the move from Debian 12 runs on a Debian 12 machine (its cached system)", status=0)
     packages = {codename: sorted(glob.glob(os.path.join(releases, codename, "vantrel_*.deb")))
                 for codename in RELEASES}
     if not all(packages.values()):

@@ -23,20 +23,10 @@ import sys
 import tempfile
 
 import xwindow
+from machine import Failure, root_arguments, run, skip
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 APT_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-
-
-class Failure(Exception):
-    pass
-
-
-def run(*command, **options):
-    result = subprocess.run(command, capture_output=True, text=True, **options)
-    if result.returncode != 0:
-        raise Failure(f"{' '.join(command)} ended with {result.returncode}:\n{result.stdout}{result.stderr}")
-    return result.stdout
 
 
 def installed(package):
@@ -107,16 +97,9 @@ def root_runs_with_users_home(home, work):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    deb = os.path.abspath(sys.argv[1])
-    if os.geteuid() != 0:
-        print("SKIPPED: installing the package needs root; CI runs this on a throwaway machine")
-        return 0
+    deb, = root_arguments(__doc__, 1, "installing the package needs root; CI runs this on a throwaway machine")
     if installed("vantrel"):
-        print("SKIPPED: vantrel is installed on this machine already; the test would replace and remove it")
-        return 0
+        return skip("vantrel is installed on this machine already; the test would replace and remove it", status=0)
     if not os.path.isfile(deb):
         print(f"FAILED: no package at {deb}")
         return 1
