@@ -121,8 +121,7 @@ if [ ! -f "$build/build.ninja" ]; then
     exit 1
   fi
 fi
-steps=$(ninja -C "$build" -n 2>/dev/null | grep -c '^\[' || true)
-say "$(stamp) building: $steps steps, $jobs at once (log: $dir/build.log)"
+say "$(stamp) building, $jobs steps at once (log: $dir/build.log)"
 # Ninja's status line carries [done/total]; print a line every 5 per cent.
 NINJA_STATUS='[%f/%t] ' ninja -C "$build" -j "$jobs" > "$dir/build.log" 2>&1 &
 pid=$!
