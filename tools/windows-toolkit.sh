@@ -93,6 +93,13 @@ if [ ! -f "$src/.complete" ]; then
   touch "$src/.complete"
 fi
 
+# 6.4's Windows plug-in offers the DirectWrite font database wherever
+# DirectWrite 3 is there, but Qt Gui builds it only with Direct2D too, which
+# the program does not need (it draws with GDI's fonts, the default): the
+# plug-in's offer is guarded by Direct2D as well.
+sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+  "$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
+
 toolchain=$dir/toolchain.cmake
 cat > "$toolchain" <<EOF
 set(CMAKE_SYSTEM_NAME Windows)

@@ -274,17 +274,16 @@ def run_portable(screen, wine, layout, reference, build, root, artefacts):
     check(close(main) == 0, "the restarted program did not end cleanly")
     check(open(values, "rb").read() == values_file_bytes(PRICES_NEWEST_FIRST), "the restart changed the values file")
 
-    # A session's end saves what was typed since the start.
-    os.remove(values)
-    main = start(screen, wine, layout, ["wine", program], elsewhere)
-    type_ladder(main, TYPED)
-    poll("the cells to show the typed prices", lambda: main.region("cells") == cells_typed, WINE_TIMEOUT)
-    wine.end_session()
-    main.program.wait()
-    check(os.path.exists(values) and open(values, "rb").read() == values_file_bytes(PRICES_NEWEST_FIRST),
-          "the session's end left %s" % (open(values, "rb").read() if os.path.exists(values) else "no values file"))
+    return signal, shares_differ, shares, cells_typed
 
-    # So does taskkill without /F, which asks the window to close.
+
+def run_endings(screen, wine, layout, build, root, cells_typed):
+    """A session's end, and taskkill without /F, save what was typed since
+    the start, in the portable copy."""
+    program = os.path.join(root, "portable", "Vantrel", "Vantrel.exe")
+    values = os.path.join(root, "portable", "Vantrel", "Vantrel.dat")
+    elsewhere = os.path.join(root, "elsewhere")
+    # taskkill without /F asks the window to close.
     os.remove(values)
     main = start(screen, wine, layout, ["wine", program], elsewhere)
     type_ladder(main, TYPED)
@@ -293,8 +292,16 @@ def run_portable(screen, wine, layout, reference, build, root, artefacts):
     main.program.wait()
     check(os.path.exists(values) and open(values, "rb").read() == values_file_bytes(PRICES_NEWEST_FIRST),
           "taskkill left %s" % (open(values, "rb").read() if os.path.exists(values) else "no values file"))
-    return signal, shares_differ, shares, cells_typed
 
+    # A session's end as Wine sends it.
+    os.remove(values)
+    main = start(screen, wine, layout, ["wine", program], elsewhere)
+    type_ladder(main, TYPED)
+    poll("the cells to show the typed prices", lambda: main.region("cells") == cells_typed, WINE_TIMEOUT)
+    wine.end_session()
+    main.program.wait()
+    check(os.path.exists(values) and open(values, "rb").read() == values_file_bytes(PRICES_NEWEST_FIRST),
+          "the session's end left %s" % (open(values, "rb").read() if os.path.exists(values) else "no values file"))
 
 def installed_values(wine, folder):
     """Where an installed copy keeps its prices: in the user's roaming
@@ -336,10 +343,11 @@ def run_installer(screen, wine, layout, build, root, cells_typed):
 
     # An upgrade: a newer version of the same installer, silently, in place.
     newer = os.path.join(root, "Vantrel-upgrade-setup.exe")
-    subprocess.run(["makensis", "-V1", "-DVERSION=%s" % bump(version), "-DSTAGE=%s" % os.path.join(build, "Vantrel"),
+    # Compressed quickly: this copy is never shipped.
+    subprocess.run(["makensis", "-V1", "-XSetCompressor /FINAL zlib", "-DVERSION=%s" % bump(version), "-DSTAGE=%s" % os.path.join(build, "Vantrel"),
                     "-DOUTFILE=%s" % newer, "-DSIGN=true",
                     os.path.join(os.path.dirname(__file__), "..", "..", "resources", "windows", "Vantrel.nsi")],
-                   check=True, timeout=10 * TIMEOUT, stdout=subprocess.DEVNULL)
+                   check=True, timeout=30 * TIMEOUT, stdout=subprocess.DEVNULL)
     wine.run(["wine", newer, "/S"])
     entry = wine.registry(key)
     check(entry and entry.get("DisplayVersion") == bump(version), "after the upgrade the entry holds %s" % entry)
@@ -381,6 +389,7 @@ def run(build, executable, artefacts):
         wine = Wine(root)
         signal, shares_differ, shares, cells = run_portable(screen, wine, layout, reference, build, root, artefacts)
         folder, values = run_installer(screen, wine, layout, build, root, cells)
+        run_endings(screen, wine, layout, build, root, cells)
         print("wine: %d signatures verified; window %s, signal %s as on Debian; share line: %s of %d pixels differ "
               "from Debian's; installed in %s, prices in %s"
               % (signatures, reference["size"], signal, shares_differ, len(shares) * len(shares[0]),
