@@ -270,7 +270,9 @@ def run_portable(screen, wine, layout, reference, build, root, artefacts):
     poll("the restarted window's cells to show the typed prices", lambda: main.region("cells") == cells_typed,
          WINE_TIMEOUT)
     check(calculate(main) == signal, "after a restart Calculate shows another signal")
-    check(shares_region(main) == shares, "after a restart Calculate shows other shares")
+    # The entry field's caret blinks within that row: the same picture comes round.
+    poll("the restarted window's share line to show the same shares", lambda: shares_region(main) == shares,
+         WINE_TIMEOUT)
     check(close(main) == 0, "the restarted program did not end cleanly")
     check(open(values, "rb").read() == values_file_bytes(PRICES_NEWEST_FIRST), "the restart changed the values file")
 
