@@ -4,6 +4,7 @@ repository, installed, used, upgraded to the next version, in a fresh
 Debian of the machine's release, while the repository's key is rotated.
 
 Usage: apt_upgrade_test.py SOURCE_DIR PACKAGES_DIR WORK_DIR
+       apt_upgrade_test.py --prepare   (makes the cached system alone)
 
 PACKAGES_DIR holds what `make package` built (version N, from
 debian/changelog, with this release's ~debN). Needs root and debootstrap: a
@@ -32,6 +33,7 @@ does not match the signed index, and a Release whose signature does not
 verify.
 """
 
+import fcntl
 import glob
 import os
 import re
@@ -40,7 +42,7 @@ import subprocess
 import sys
 import time
 
-from machine import Failure, root_arguments, run
+from machine import Failure, root_arguments, run, skip
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.join(os.path.dirname(HERE), "support")
@@ -66,8 +68,15 @@ RELEASE = os_release().get("VERSION_ID", "12")
 
 def base_system():
     """The cached minimal Debian of this machine's release with the tools of
-    the runs, made once."""
+    the runs, made once; a run that finds it being made waits for it."""
     base = os.path.join(CACHE, CODENAME)
+    os.makedirs(CACHE, exist_ok=True)
+    with open(base + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return make_base_system(base)
+
+
+def make_base_system(base):
     marker = os.path.join(base, ".complete")
     if os.path.isfile(marker) and open(marker).read() == " ".join(CHROOT_PACKAGES):
         return base
@@ -75,7 +84,6 @@ def base_system():
                              "/etc/apt/sources.list.d/ | head -n1", shell=True, capture_output=True, text=True)
     mirror = sources.stdout.split()[1] if sources.stdout.split() else "http://deb.debian.org/debian"
     shutil.rmtree(base, ignore_errors=True)
-    os.makedirs(CACHE, exist_ok=True)
     run("debootstrap", "--variant=minbase", CODENAME, base, mirror)
     shutil.copy("/etc/resolv.conf", os.path.join(base, "etc/resolv.conf"))
     run("chroot", base, "env", "-i", "PATH=" + PATH, "DEBIAN_FRONTEND=noninteractive", "sh", "-c",
@@ -195,6 +203,8 @@ def build_next_revision(packages, version, work, log):
     env = dict(os.environ, DEB_BUILD_OPTIONS="nocheck", DEB_BUILD_PROFILES="nocheck")
     if os.path.isdir("/usr/lib/ccache"):
         env["PATH"] = "/usr/lib/ccache:" + env["PATH"]
+        # debhelper gives the build a HOME of its own, where ccache's own folder would not outlive it.
+        env.setdefault("CCACHE_DIR", run("ccache", "-k", "cache_dir").strip())
     return next_version, subprocess.Popen(["dpkg-buildpackage", "-us", "-uc", "-b", f"-j{os.cpu_count()}"],
                                           cwd=tree, env=env, stdout=log, stderr=subprocess.STDOUT)
 
@@ -399,16 +409,20 @@ RELEASES = {"bookworm": "12", "trixie": "13"}
 KEYRING_SOURCE = "/etc/apt/sources.list.d/vantrel.sources"
 # The sources an administrator writes by hand for the repository, as Debian
 # advises for a third party's (its key in /etc/apt/keyrings): a file of its
-# own in either format, the same beside a source of Debian's, and a line
-# added to sources.list. {url} and {codename} are filled in.
+# own in either format, the same beside another repository's source, and a
+# line added to sources.list beside another's. {url} and {codename} are
+# filled in; OTHER is that other repository, a copy on the desk (Debian's
+# own sources are set aside, so that the rows need no network).
+OTHER = "file:/srv/other-apt"
 HAND_MADE = [
     ("vantrel-repo.list", "deb [signed-by=/etc/apt/keyrings/vantrel.asc] {url} {codename} main\n"),
     ("vantrel-repo.sources", "Types: deb\nURIs: {url}/\nSuites: {codename}\nComponents: main\n"
                              "Signed-By: /etc/apt/keyrings/vantrel.asc\n"),
-    ("mixed.sources", "Types: deb\nURIs: http://deb.debian.org/debian\nSuites: {codename}-updates\n"
-                      "Components: main\n\n# Vantrel\nTypes: deb\nURIs: {url}\nSuites: {codename}\nComponents: main\n"
+    ("mixed.sources", "Types: deb\nURIs: " + OTHER + "\nSuites: {codename}\nComponents: main\n"
+                      "Signed-By: /etc/apt/keyrings/vantrel.asc\n\n# Vantrel\nTypes: deb\nURIs: {url}\nSuites: {codename}\nComponents: main\n"
                       "Signed-By: /etc/apt/keyrings/vantrel.asc\n"),
-    ("../sources.list", "deb [signed-by=/etc/apt/keyrings/vantrel.asc] {url} {codename} main\n"),
+    ("../sources.list", "deb [signed-by=/etc/apt/keyrings/vantrel.asc] " + OTHER + " {codename} main\n"
+                        "deb [signed-by=/etc/apt/keyrings/vantrel.asc] {url} {codename} main\n"),
 ]
 
 
@@ -451,8 +465,8 @@ def hand_made_sources(system, url, codename):
         policy = system.run("apt-cache policy").stdout
         if url not in policy:
             raise Failure(f"after taking over {name} apt does not read the repository:\n{policy}")
-        if name == "mixed.sources" and f"{codename}-updates" not in policy:
-            raise Failure(f"taking over {name} disabled Debian's entry beside it too:\n{policy}")
+        if OTHER in text and OTHER not in policy:
+            raise Failure(f"taking over {name} disabled the other repository's entry too:\n{policy}")
         if before:
             with open(path, encoding="utf-8") as f:
                 kept = f.read()
@@ -506,8 +520,13 @@ def desks_of_each_release(source, work, keys, url):
         key = f.read()
     for codename in RELEASES:
         root = plain_system(source, codename, os.path.join(work, f"desk-{codename}"))
-        repository.served = root + REPOSITORY_IN_CHROOT
-        repository.publish()
+        for served in (REPOSITORY_IN_CHROOT, OTHER.split(":", 1)[1]):
+            repository.served = root + served
+            repository.publish()
+        for debian in glob.glob(os.path.join(root, "etc/apt/sources.list*")) + \
+                glob.glob(os.path.join(root, "etc/apt/sources.list.d/*")):
+            if os.path.isfile(debian):
+                os.rename(debian, debian + ".disabled")
         os.makedirs(os.path.join(root, "etc/apt/keyrings"), exist_ok=True)
         with open(os.path.join(root, "etc/apt/keyrings/vantrel.asc"), "w", encoding="utf-8") as f:
             f.write(key)
@@ -566,6 +585,11 @@ def skipped_overlap(desk, repository):
 
 
 def main():
+    if sys.argv[1:] == ["--prepare"]:
+        if os.geteuid() != 0:
+            return skip("making a Debian system with debootstrap needs root", status=0)
+        print(f"the upgrade test's Debian {RELEASE}: {base_system()}")
+        return 0
     source, packages, work = root_arguments(__doc__, 3,
                                             "the upgrade test makes a Debian system with debootstrap and needs root")
     source_version = run("dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"), "-S", "Version").strip()
