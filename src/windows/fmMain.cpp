@@ -584,10 +584,14 @@ bool TForm1::saveAtCloseBox()
             settled_ = vantrel::EncodeValues(Prices());
             return true;
         }
-        TellLossInTheLog(loss, vantrel::LossMoment::AtEnd);
         switch (vantrel::AskAfterFailedSave(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd),
                                             vantrel::MayTryAgain(loss))) {
-        case vantrel::SaveFailureChoice::CloseWithoutSaving: settled_ = vantrel::EncodeValues(Prices()); return true;
+        // The log tells a loss once it is final: a save that works on the
+        // next try, or after "not now", lost nothing.
+        case vantrel::SaveFailureChoice::CloseWithoutSaving:
+            TellLossInTheLog(loss, vantrel::LossMoment::AtEnd);
+            settled_ = vantrel::EncodeValues(Prices());
+            return true;
         case vantrel::SaveFailureChoice::TryAgain: break;
         // Put away by Escape, its close box or Cancel: not now. The window
         // stays and the next close asks again; saving again at once, on a

@@ -427,9 +427,9 @@ class Scene:
 
 def paste_megabytes(scene, process, display, window):
     """Puts five megabytes on the clipboard, pastes them into the entry field
-    and adds them (Enter); the run then ends as the others do. The text is a
-    price, blanks and a letter at the end: only the field's first characters
-    read as the price."""
+    and presses Enter; the run then ends as the others do. The text is a
+    price, blanks and a letter at the end: far more than prices need, so the
+    paste is refused whole."""
     env = dict(os.environ, DISPLAY=display.name)
     screen = Xlib.display.Display(display.name)
     clipboard = screen.intern_atom("CLIPBOARD")
@@ -948,7 +948,9 @@ def rows():
                  program="per-user", as_root=True, environment={"HOME": "/root"}, needs_root=True))
 
     # --- Memory -----------------------------------------------------------------------
-    pasted = values_file_bytes([2.5] + [0.0] * 9)
+    # More than any ten prices need is refused before it is copied: nothing
+    # goes in, and the run still ends with its prices saved.
+    pasted = values_file_bytes([0.0] * 10)
     R.append(Row("paste_of_five_megabytes_under_a_memory_limit", lambda s: None,
                  lambda s: {s.rel(s.beside): file_of(s.uid, pasted, 0o644)},
                  display=True, ending=paste_megabytes, limits={resource.RLIMIT_DATA: 256 << 20}))
