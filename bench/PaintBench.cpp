@@ -17,7 +17,7 @@
 #include <QTest>
 
 #include "core/ArrowList.h"
-#include "platform/ValuesStore.h"
+#include "platform/values/ValuesStore.h"
 #include "widgets/ChartView.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include "platform/BundledFaces.h"
-#include "platform/ValuesStore.h"
+#include "platform/values/ValuesStore.h"
 #include "windows/ApplicationIcon.h"
 #include "windows/InfoWindow.h"
 #include "windows/fmMain.h"

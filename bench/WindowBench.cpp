@@ -14,7 +14,7 @@
 
 #include "platform/BundledFaces.h"
 #include "platform/FontConfiguration.h"
-#include "platform/ValuesStore.h"
+#include "platform/values/ValuesStore.h"
 #include "widgets/Fonts.h"
 #include "widgets/FramedLineEdit.h"
 #include "widgets/GradientButton.h"

@@ -8,7 +8,7 @@
 #include "platform/ProcessSignals.h"
 #include "platform/SessionEnd.h"
 #include "platform/StandardStreams.h"
-#include "platform/ValuesStore.h"
+#include "platform/values/ValuesStore.h"
 #include "widgets/Fonts.h"
 #include "windows/ProgramIdentity.h"
 #include "windows/ToolkitTranslations.h"

@@ -9,7 +9,7 @@
 
 #include "core/Ladder.h"
 #include "core/ValuesFile.h"
-#include "platform/PricesKeeper.h"
+#include "platform/values/PricesKeeper.h"
 
 class ChartView;
 class FramedLineEdit;

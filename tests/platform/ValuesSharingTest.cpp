@@ -31,7 +31,7 @@
 #include "ValuesFolderTest.h"
 #include "core/FolderTakeBack.h"
 #include "core/ValuesTrust.h"
-#include "platform/posix/Accounts.h"
+#include "platform/values/posix/Accounts.h"
 
 using namespace testing_support;
 

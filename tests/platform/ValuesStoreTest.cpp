@@ -20,7 +20,7 @@
 #include "Keepers.h"
 #include "ValuesFolderTest.h"
 #include "core/ValuesFile.h"
-#include "platform/ValuesStore.h"
+#include "platform/values/ValuesStore.h"
 
 using namespace testing_support;
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/ValuesStore.h"
+#include "platform/values/ValuesStore.h"
 
 namespace testing_support {
 

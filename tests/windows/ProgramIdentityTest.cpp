@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QIcon>
 
-#include "platform/ValuesStore.h"
+#include "platform/values/ValuesStore.h"
 #include "windows/ProgramIdentity.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/posix/Accounts.h"
+#include "platform/values/posix/Accounts.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-// The values file on POSIX systems: its folder held by a descriptor from
+// The POSIX store (StoreContract.h): its folder held by a descriptor from
 // start to end, reached by the trusted walk (posix/FolderWalk.h), saved
 // through a new file that takes the old one's place (posix/AtomicFile.h)
 // with what the old one had carried across (posix/CarryAcross.h), as the
@@ -22,13 +22,12 @@
 #include "core/ValuesPlace.h"
 #include "core/ValuesSaving.h"
 #include "core/ValuesTrust.h"
-#include "platform/HeldValuesFile.h"
-#include "platform/ValuesStore.h"
-#include "platform/posix/Accounts.h"
-#include "platform/posix/AtomicFile.h"
-#include "platform/posix/CarryAcross.h"
-#include "platform/posix/Descriptor.h"
-#include "platform/posix/FolderWalk.h"
+#include "platform/values/StoreContract.h"
+#include "platform/values/posix/Accounts.h"
+#include "platform/values/posix/AtomicFile.h"
+#include "platform/values/posix/CarryAcross.h"
+#include "platform/values/posix/Descriptor.h"
+#include "platform/values/posix/FolderWalk.h"
 
 namespace vantrel {
 

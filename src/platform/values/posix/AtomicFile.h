@@ -10,8 +10,8 @@
 #include <sys/types.h>
 
 #include "core/ValuesFile.h"
-#include "platform/posix/Descriptor.h"
-#include "platform/posix/FolderWalk.h"
+#include "platform/values/posix/Descriptor.h"
+#include "platform/values/posix/FolderWalk.h"
 
 namespace vantrel {
 

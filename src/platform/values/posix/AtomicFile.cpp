@@ -1,4 +1,4 @@
-#include "platform/posix/AtomicFile.h"
+#include "platform/values/posix/AtomicFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +17,7 @@
 
 #include "core/ValuesSaving.h"
 #include "core/ValuesTrust.h"
-#include "platform/posix/Accounts.h"
+#include "platform/values/posix/Accounts.h"
 
 namespace vantrel {
 

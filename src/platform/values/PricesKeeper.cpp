@@ -1,8 +1,8 @@
-#include "platform/PricesKeeper.h"
+#include "platform/values/PricesKeeper.h"
 
 #include <utility>
 
-#include "platform/HeldValuesFile.h"
+#include "platform/values/StoreContract.h"
 
 namespace vantrel {
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "core/ValuesSaving.h"
-#include "platform/posix/FolderWalk.h"
+#include "platform/values/posix/FolderWalk.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 // The user's data folder by the XDG rules, from the environment's bytes and
 // the password database (Linux and the BSDs).
 
-#include "platform/ValuesStore.h"
+#include "platform/values/StoreContract.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // The user's data folder where the desktop names it through Qt (macOS,
 // Windows).
 
-#include "platform/ValuesStore.h"
+#include "platform/values/StoreContract.h"
 
 #include <QDir>
 #include <QFileInfo>

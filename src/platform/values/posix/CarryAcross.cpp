@@ -1,4 +1,4 @@
-#include "platform/posix/CarryAcross.h"
+#include "platform/values/posix/CarryAcross.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include <sys/xattr.h>
 #endif
 
-#include "platform/posix/AtomicFile.h"
-#include "platform/posix/Descriptor.h"
+#include "platform/values/posix/AtomicFile.h"
+#include "platform/values/posix/Descriptor.h"
 
 namespace vantrel {
 

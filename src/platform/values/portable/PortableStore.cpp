@@ -1,6 +1,6 @@
-// The values file through Qt's files alone, whose text paths are the
-// system's own: on systems without POSIX, and on Linux too when the build asks
-// for it, so that this store is tested there.
+// The portable store (StoreContract.h): the values file through Qt's files
+// alone, whose text paths are the system's own: on systems without POSIX,
+// and on Linux too when the build asks for it, so that it is tested there.
 
 #include <cstdint>
 #include <memory>
@@ -16,8 +16,7 @@
 #include "core/ValuesPlace.h"
 #include "core/ValuesSaving.h"
 #include "core/ValuesTrust.h"
-#include "platform/HeldValuesFile.h"
-#include "platform/ValuesStore.h"
+#include "platform/values/StoreContract.h"
 
 namespace vantrel {
 

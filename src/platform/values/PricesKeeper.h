@@ -1,7 +1,7 @@
 #pragma once
 
 // What the main window keeps its prices with: the values file that the main
-// routine chose at start (platform/ValuesStore.h), held for the whole run.
+// routine chose at start (platform/values/ValuesStore.h), held for the whole run.
 // The window sees no path: it loads, saves and is told what was lost. A
 // failure of the file system never stops the program: the window goes on as
 // if the file had held or taken nothing, and is told why the prices could

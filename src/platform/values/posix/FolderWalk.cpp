@@ -1,4 +1,4 @@
-#include "platform/posix/FolderWalk.h"
+#include "platform/values/posix/FolderWalk.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include "core/FolderTakeBack.h"
 #include "core/ValuesSaving.h"
 #include "core/ValuesTrust.h"
-#include "platform/posix/Accounts.h"
+#include "platform/values/posix/Accounts.h"
 
 namespace vantrel {
 

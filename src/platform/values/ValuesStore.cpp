@@ -1,11 +1,11 @@
-// Where a run keeps its prices, the same for every store: each store
-// (ValuesStorePosix.cpp, ValuesStorePortable.cpp) gives the rest.
+// Where a run keeps its prices, the same for every store: the store gives
+// the facts and holds the folder (StoreContract.h), the engine chooses.
 
-#include "platform/ValuesStore.h"
+#include "platform/values/ValuesStore.h"
 
 #include <memory>
 
-#include "platform/HeldValuesFile.h"
+#include "platform/values/StoreContract.h"
 
 namespace vantrel {
 
@@ -18,7 +18,7 @@ HeldValuesFile Locate(const std::filesystem::path& executable, const std::filesy
     if (rule == ValuesRule::BesideExecutableFirst) {
         // The facts come from the folder held from here on, so that they hold
         // for the folder the save writes into.
-        HeldValuesFile held{beside, false, {}, {}};
+        HeldValuesFile held{.file = beside, .inUserDataFolder = false};
         HoldFolder(held, false);
         if (ChooseValuesPlace(GatherValuesFileFacts(held, executable), rule) == ValuesPlace::BesideExecutable) {
             if (!IsLoss(held.loss))
@@ -27,8 +27,8 @@ HeldValuesFile Locate(const std::filesystem::path& executable, const std::filesy
         }
     }
     if (userDataFolder.empty())
-        return {{}, true, nullptr, {ValuesProblem::NoHome, {}, {}}};
-    HeldValuesFile held{userDataFolder / beside.filename(), true, {}, {}};
+        return {.file = {}, .inUserDataFolder = true, .loss = {.problem = ValuesProblem::NoHome}};
+    HeldValuesFile held{.file = userDataFolder / beside.filename(), .inUserDataFolder = true};
     HoldFolder(held, true);
     if (!IsLoss(held.loss))
         held.loss = ExamineValuesFile(held);

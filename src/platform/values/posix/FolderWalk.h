@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 
 #include "core/ValuesLoss.h"
-#include "platform/posix/Descriptor.h"
+#include "platform/values/posix/Descriptor.h"
 
 namespace vantrel {
 
