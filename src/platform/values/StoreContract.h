@@ -20,11 +20,13 @@
 #include <optional>
 #include <string>
 
-#include <QString>
-
 #include "core/Ladder.h"
 #include "core/ValuesLoss.h"
 #include "core/ValuesPlace.h"
+
+// Only named here: a store that takes no text from Qt (the Windows store,
+// tested without a toolkit) includes this without Qt's headers.
+class QString;
 
 namespace vantrel {
 

@@ -10,7 +10,7 @@
 
 #include "WindowsFolder.h"
 #include "core/ValuesPlace.h"
-#include "platform/HeldValuesFile.h"
+#include "platform/values/StoreContract.h"
 #include "platform/values/windows/LongPaths.h"
 
 using namespace vantrel;
@@ -33,9 +33,9 @@ HeldValuesFile Hold(const std::filesystem::path& file, bool inUserDataFolder, bo
     return held;
 }
 
-class ValuesStoreWindowsTest : public testing_support::WindowsFolder {};
+class WindowsStoreTest : public testing_support::WindowsFolder {};
 
-TEST_F(ValuesStoreWindowsTest, PricesSurviveInAUnicodeFolderPastTheOldPathLimit)
+TEST_F(WindowsStoreTest, PricesSurviveInAUnicodeFolderPastTheOldPathLimit)
 {
     std::filesystem::path folder = root() / L"Пользователь" / L"用户";
     while (folder.native().size() < 300)
@@ -182,7 +182,7 @@ const PlaceCase kPlaces[] = {
 INSTANTIATE_TEST_SUITE_P(Places, BesideTest, testing::ValuesIn(kPlaces),
                          [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ValuesStoreWindowsTest, TheProgramIsNeverItsOwnValuesFile)
+TEST_F(WindowsStoreTest, TheProgramIsNeverItsOwnValuesFile)
 {
     const std::filesystem::path program = root() / L"Vantrel";
     WriteBytes(program, "MZ");
@@ -193,7 +193,7 @@ TEST_F(ValuesStoreWindowsTest, TheProgramIsNeverItsOwnValuesFile)
     EXPECT_EQ(ChooseValuesPlace(GatherValuesFileFacts(held, program)), ValuesPlace::UserDataFolder);
 }
 
-TEST_F(ValuesStoreWindowsTest, TheHeldFolderCannotBeMovedAway)
+TEST_F(WindowsStoreTest, TheHeldFolderCannotBeMovedAway)
 {
     const std::filesystem::path folder = root() / L"Vantrel";
     const HeldValuesFile held = Hold(folder / L"Vantrel.dat", true, true);

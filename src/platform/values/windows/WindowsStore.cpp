@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@
 #include "core/ValuesPlace.h"
 #include "core/ValuesSaving.h"
 #include "core/ValuesTrust.h"
-#include "platform/HeldValuesFile.h"
+#include "platform/values/StoreContract.h"
 #include "platform/values/windows/DurableWrite.h"
 #include "platform/values/windows/LongPaths.h"
 #include "platform/values/windows/Rights.h"
@@ -221,8 +222,13 @@ ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::fil
     }
     // A file really made, and gone again when closed: the access list, not
     // the attributes, says whether the user may.
+    // Named for this process, so that two copies starting at once do not
+    // take each other's probe for a refusal.
+    std::wstring suffix = std::to_wstring(::GetCurrentProcessId());
+    suffix = std::wstring(kTemporarySuffixLength, L'p').substr(std::min(suffix.size(), kTemporarySuffixLength))
+             + suffix.substr(suffix.size() - std::min(suffix.size(), kTemporarySuffixLength));
     const std::wstring probe = SystemPath(held.file) + std::wstring(kTemporaryInfix.begin(), kTemporaryInfix.end())
-                               + std::wstring(kTemporarySuffixLength, L'p');
+                               + suffix;
     const HANDLE made = ::CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     facts.folderWritable = made != INVALID_HANDLE_VALUE;
