@@ -44,6 +44,10 @@ ProcessSignals::ProcessSignals(QObject* parent) : QObject(parent)
     if (!ended)
         ended = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     listener.store(this);
+    // A windowed program has no console of its own: it joins the one it
+    // was started from, where there is one, to hear its Ctrl+C. It then
+    // ends with that console too, saving first.
+    ::AttachConsole(ATTACH_PARENT_PROCESS);
     ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
