@@ -55,10 +55,10 @@ fast-test: deps-test
 # the source package (.dsc, .orig.tar.xz, .debian.tar.xz), the .changes and
 # the build's log (.build); and vantrel-archive-keyring_<keys>~deb<N>_all.deb,
 # the repository's keys (keys/*.asc) and apt source for REPOSITORY_URL
-# (tools/archive-keyring-package.sh), versioned by the date of the newest
-# commit to keys/.
+# (tools/archive-keyring-package.sh), versioned by the date and time (UTC)
+# of the newest commit to keys/: two key changes on one day differ.
 REPOSITORY_URL ?= https://vantrel.com/apt
-KEYRING_VERSION = $(shell git log -1 --format=%cd --date=format:%Y%m%d -- keys)
+KEYRING_VERSION = $(shell TZ=UTC git log -1 --format=%cd --date=format-local:%Y%m%d.%H%M%S -- keys)
 CODENAME = $(shell . /etc/os-release && echo $$VERSION_CODENAME)
 VERSION_OF_SOURCE = $(shell dpkg-parsechangelog -S Version)
 # The version `make package` gives this machine's build.
@@ -220,7 +220,11 @@ package-check: deps-check package
 # /var/tmp/vantrel-chroot), used by two users and root, upgraded to a new
 # Debian revision with every user's prices kept; the package's autopkgtest
 # run there; a package with a wrong checksum and a Release with a broken
-# signature refused. Needs root, as the install above.
+# signature refused; a key no desk trusts and a failed signing run refused
+# before publishing; a desk that skipped a whole key rotation catching up;
+# on a fresh Debian 12 and 13, sources written by hand taken over by the
+# keyring package, and the keyring removed, installed again, purged.
+# Needs root, as the install above.
 upgrade-check: deps-check package
 	PYTHONPATH=tests/support /usr/bin/python3 tests/system/apt_upgrade_test.py $(CURDIR) $(BUILD) $(BUILD)/upgrade-test
 

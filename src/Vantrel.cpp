@@ -30,10 +30,9 @@ int main(int argc, char* argv[])
     vantrel::OpenMissingStandardStreams();
     vantrel::UseOwnFontConfiguration();
     QApplication application(argc, argv);
-    // A request to end from the system (logout, shutdown, kill) closes the
-    // windows as their close boxes do, so the prices are saved.
+    // Made first, so that a request to end from the system (logout,
+    // shutdown, kill, the terminal) is kept until the window can take it.
     vantrel::ProcessSignals processSignals;
-    QObject::connect(&processSignals, &vantrel::ProcessSignals::endRequested, &QApplication::closeAllWindows);
     vantrel::ApplyProgramNames();
     vantrel::RegisterBundledFaces();
     vantrel::SetDefaultWindowFont();
@@ -48,6 +47,9 @@ int main(int argc, char* argv[])
     // hidden until then, and shown over it; declared after it, they go
     // before it, and the main window goes last, saving the prices as it goes.
     TForm1 Form1(std::move(prices));
+    // A request to end ends the run whatever box is up: the prices are saved
+    // once more below, and a loss is told and shows in the exit status.
+    QObject::connect(&processSignals, &vantrel::ProcessSignals::endRequested, &Form1, &TForm1::endRun);
     // Its native window exists by now (it was placed on the screen), and
     // takes the icon once, before it is shown.
     vantrel::ApplyWindowIcon();
@@ -75,5 +77,9 @@ int main(int argc, char* argv[])
 
     Form1.show();
     Form1.activateWindow();
-    return application.exec();
+    application.exec();
+    // Saved here rather than as the window goes, so that a loss is known
+    // before the exit status is.
+    Form1.SaveValues();
+    return Form1.pricesLost() ? 1 : 0;
 }

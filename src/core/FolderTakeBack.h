@@ -29,9 +29,20 @@ inline constexpr int kAsideAttempts = 100;
 // "Vantrel.made-by-uid-1001"; from the second attempt on with ".2", ".3"...
 std::string AsideName(std::string_view name, std::uint32_t owner, int attempt = 1);
 
-// What the user is told at start when a folder went aside: where it went,
-// and whether its prices came along (a file of it the user may load, by the
-// rule for root's file in the user's own folder, UseOfExistingFile).
-std::string TakeBackNotice(std::string_view path, std::uint32_t owner, std::string_view asidePath, bool pricesLoaded);
+// Whose an entry is, as the user is told: "root", the account "ann", or the
+// account's number where it has no name.
+std::string AccountWords(std::uint32_t owner, std::string_view name);
+
+// What the user is told at start when a folder went aside: whose it was,
+// where it went, and whether its prices came along (root's leftover alone,
+// UseOfExistingFile); `ownerName` as the account databases give it.
+std::string TakeBackNotice(std::string_view path, std::uint32_t owner, std::string_view ownerName,
+                           std::string_view asidePath, bool pricesLoaded);
+
+// What the user is told at start when another account's values file went
+// aside (FileUse::SetAside): whose it was, where it went, that its prices
+// were not loaded, and what to do.
+std::string SetAsideNotice(std::string_view path, std::uint32_t owner, std::string_view ownerName,
+                           std::string_view asidePath);
 
 }  // namespace vantrel

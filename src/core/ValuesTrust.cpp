@@ -15,7 +15,7 @@ constexpr std::uint32_t kRightWrite = 02;  // in an access list entry's three bi
 
 bool OthersBitLetsWrite(const EntryOwnership& folder)
 {
-    return (folder.mode & kOtherWrite) != 0;
+    return (folder.mode & kOtherWrite) != 0 || folder.accessListUnreadable;
 }
 
 // Named users and other groups whose write right the mask leaves.
@@ -48,8 +48,14 @@ bool IsOwnersPrivateGroup(const GroupFacts& group, std::uint32_t owner)
         return std::all_of(accounts.begin(), accounts.end(),
                            [owner](std::uint32_t account) { return account == owner; });
     };
+    const auto onlyItself = [&group](const std::vector<std::string>& names) {
+        return !names.empty() && std::all_of(names.begin(), names.end(), [&group](const std::string& name) {
+            return name == group.name;
+        });
+    };
     return group.known && group.id == group.ownerPrimaryGroup && !group.name.empty() && group.name == group.ownerName
-           && onlyOwner(group.listed) && onlyOwner(group.primaryOf);
+           && onlyOwner(group.listed) && onlyOwner(group.primaryOf) && group.everySourceListed
+           && onlyItself(group.entriesWithItsNumber);
 }
 
 bool GroupMattersFor(std::uint32_t mode)
@@ -109,11 +115,19 @@ FileUse UseOfExistingFile(const ExistingFileFacts& file, std::uint32_t user)
 {
     if (!PermissionsLetAnyoneUse(file.mode))
         return FileUse::LeftAlone;
-    if (file.userMayRead && file.userMayWrite)
-        return FileUse::LoadAndSave;
-    if (file.folderIsUsersAlone && file.userMayRead && file.owner == kSuperUser && user != kSuperUser)
-        return FileUse::LoadAndReplace;
-    return FileUse::LeftAlone;
+    const bool rootsLeftover = file.owner == kSuperUser && user != kSuperUser;
+    if (file.inFolderMovedAside)
+        return rootsLeftover && file.userMayRead ? FileUse::LoadAndReplace : FileUse::LeftAlone;
+    if (file.owner == user)
+        return file.userMayRead && file.userMayWrite ? FileUse::LoadAndSave : FileUse::LeftAlone;
+    if (rootsLeftover) {
+        if (file.folderIsUsersAlone && file.userMayRead)
+            return FileUse::LoadAndReplace;
+        return file.userMayRead && file.userMayWrite ? FileUse::LoadAndSave : FileUse::LeftAlone;
+    }
+    // Another account's: whatever the rights, its bytes are that account's
+    // to choose, and a link it keeps would read every save.
+    return file.folderIsUsersAlone ? FileUse::SetAside : FileUse::LeftAlone;
 }
 
 ValuesProblem LeftAloneProblem(std::uint32_t mode)

@@ -42,6 +42,9 @@ struct EntryOwnership {
     bool groupIsOwnersAlone = false;
     std::optional<AccessList> accessList{};
     std::string groupName{};  // for telling the user, where it is known
+    // The entry may have an access list that could not be read: who it lets
+    // in cannot be known, so it counts as letting others write.
+    bool accessListUnreadable = false;
 };
 
 // Stands for a name in a group's member list that names no account.
@@ -56,15 +59,23 @@ struct GroupFacts {
     std::string ownerName;
     std::vector<std::uint32_t> listed;     // its member list (kUnknownAccount for a name that names none)
     std::vector<std::uint32_t> primaryOf;  // the accounts enumeration found with it as their primary group
+    // The names of the group entries enumeration found with its number, its
+    // own among them; another name (groupadd -o) is another group whose
+    // members share its rights.
+    std::vector<std::string> entriesWithItsNumber{};
+    // Every source of groups could be enumerated: a directory's client may
+    // list none of its groups, so that a second entry there stays unseen.
+    bool everySourceListed = false;
 };
 
 // A group is the owner's private group only when all that can be known says
 // so: it is the owner's primary group, it has the owner's name (the user
-// private groups' convention), its member list names no one else, and no
-// account found by enumeration has it as its primary group. A directory's
-// client may list no accounts at all (sssd's enumerate = false), so the name
-// is what tells a private group from a shared one ("domain users"). A group
-// or account that cannot be read counts as shared.
+// private groups' convention), its member list names no one else, no
+// account found by enumeration has it as its primary group, and no other
+// group entry, in any source, has its number. A directory's client may list
+// no accounts at all (sssd's enumerate = false), so the name is what tells a
+// private group from a shared one ("domain users"). A group or account that
+// cannot be read, or a source that cannot be enumerated, counts as shared.
 bool IsOwnersPrivateGroup(const GroupFacts& group, std::uint32_t owner);
 
 // Whether the group's members are worth asking for: only a group that may
@@ -118,19 +129,27 @@ struct ExistingFileFacts {
     bool userMayRead = false;  // as the system's access check says
     bool userMayWrite = false;
     bool folderIsUsersAlone = false;  // the folder is the user's own data folder (IsPrivateFolder)
+    // The folder was moved aside from the user's data folder's place: it
+    // was another account's, and anything in it may be that account's doing.
+    bool inFolderMovedAside = false;
 };
 
 enum class FileUse {
     LeftAlone,       // neither loaded nor replaced
     LoadAndSave,     // loaded; replaced, or written in place where the folder takes no new file
     LoadAndReplace,  // loaded; replaced only by a new file of the user's own
+    SetAside,        // not loaded: renamed aside, whole, and a new file of the user's own made
 };
 
-// A file without any read or any write permission is left alone, by the
-// super-user too; so is one this user may not read and write. In the user's
-// own data folder, a file of the super-user's that the user may read (left by
-// a run as the super-user with the user's environment) is loaded and then
-// replaced by a new file: the folder is the user's, so the rename is safe.
+// The prices come only from a file that the user owns, or from root's
+// leftover of a run as root; the folders on the way are judged before
+// (MayPassThrough, IsPrivateFolder). A file without any read or any write
+// permission is left alone, by the super-user too; so is one of the user's
+// that the user may not read and write. Root's file that the user may read
+// is loaded and, in the user's own folder, replaced by a new file of the
+// user's. Another account's file is never loaded nor written: in the user's
+// own folder it is set aside, elsewhere left alone. In a folder moved aside,
+// only root's file is loaded, and nothing is changed there.
 FileUse UseOfExistingFile(const ExistingFileFacts& file, std::uint32_t user);
 
 // Why a file left alone is not saved: nobody may use it (left read-only on

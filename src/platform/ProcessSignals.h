@@ -3,7 +3,7 @@
 // The signals the system sends the program. A request to end (SIGTERM from
 // a logout, a shutdown or `kill`, SIGINT from the terminal's interrupt key,
 // SIGHUP when the terminal goes away) reaches the event loop as
-// endRequested(), so that the program can end as its close box ends it and
+// endRequested(), so that the program can end whatever box is up and still
 // keep what was typed. A file-size limit makes a write fail, which the save
 // handles, instead of killing the program at the save.
 //

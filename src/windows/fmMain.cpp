@@ -527,12 +527,23 @@ void TForm1::LoadValues()
 
 void TForm1::SaveValues()
 {
-    if (savedAtCloseBox_ && *savedAtCloseBox_ == vantrel::EncodeValues(Prices()))
+    const vantrel::ValuesRecord record = vantrel::EncodeValues(Prices());
+    if (settled_ && *settled_ == record)
         return;
     const vantrel::ValuesLoss loss = keeper_.save(Prices());
+    settled_ = record;
+    pricesLost_ = vantrel::IsLoss(loss);
     // No window is left to hold a box: a signal, a lost display.
-    if (vantrel::IsLoss(loss))
+    if (pricesLost_)
         std::fprintf(stderr, "vantrel: %s\n", vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd).c_str());
+}
+
+void TForm1::endRun()
+{
+    ending_ = true;
+    // Every event loop, the boxes' nested ones too, returns; one asked to
+    // run from now on returns at once.
+    QCoreApplication::exit(0);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -549,25 +560,26 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::saveAtCloseBox()
 {
-    bool closeAfter = true;
-    for (;;) {
+    // Once the run is ending, the save after the event loop is the last
+    // word: no box may hold the end up.
+    while (!ending_) {
         const vantrel::ValuesLoss loss = keeper_.save(Prices());
         // Saved, or let go by the user: the window's destruction leaves
         // these prices alone.
         if (!vantrel::IsLoss(loss)) {
-            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
-            return closeAfter;
+            settled_ = vantrel::EncodeValues(Prices());
+            return true;
         }
         switch (vantrel::AskAfterFailedSave(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd))) {
-        case vantrel::SaveFailureChoice::CloseWithoutSaving:
-            savedAtCloseBox_ = vantrel::EncodeValues(Prices());
-            return true;
+        case vantrel::SaveFailureChoice::CloseWithoutSaving: settled_ = vantrel::EncodeValues(Prices()); return true;
         case vantrel::SaveFailureChoice::TryAgain: break;
-        // The window stays whatever the next save does: the box was put
-        // away, not answered.
-        case vantrel::SaveFailureChoice::Dismissed: closeAfter = false; break;
+        // Put away by Escape or its close box: not now. The window stays
+        // and the next close asks again; saving again at once, on a disk
+        // still full, would only bring the box straight back.
+        case vantrel::SaveFailureChoice::Dismissed: return ending_;
         }
     }
+    return true;
 }
 
 // --- The signal ------------------------------------------------------------

@@ -77,9 +77,18 @@ public:
 
     // The values file. Where the prices cannot be kept, the user is told:
     // in the error box at start and at the close box, on standard error when
-    // the run ends otherwise.
+    // the run ends otherwise. SaveValues saves a given set of prices once:
+    // called again with the same prices, it neither saves nor tells again.
     void LoadValues();
     void SaveValues();
+    // Whether the prices were lost at the end of the run: the last save
+    // failed, and standard error was told.
+    bool pricesLost() const { return pricesLost_; }
+
+    // A request from outside to end the run (a process signal): whatever box
+    // is up goes as if put away, no box asks again, and every event loop
+    // returns. The caller of the main loop then saves once more (SaveValues).
+    void endRun();
 
     // The signal on screen.
     void HideSignal();
@@ -131,8 +140,9 @@ private:
     void centreOnScreen();
     void showCellTexts();
     void showResult(const vantrel::CalculateResult& result);
-    // Saves at the close box until the save succeeds or the user lets the
-    // prices go; whether the window may then close.
+    // Saves at the close box until the save succeeds, the user lets the
+    // prices go, or puts the box away ("not now"); whether the window may
+    // then close.
     bool saveAtCloseBox();
     // What a paste into the entry field puts there, if anything: one line
     // goes in cleaned; a column of prices is added at once, or refused whole.
@@ -142,9 +152,11 @@ private:
     void refuse(const vantrel::Refusal& refusal);
 
     vantrel::PricesKeeper keeper_;
-    // The record saved at the close box, or let go there by the user, so that
-    // the window's destruction does not save it a second time.
-    std::optional<vantrel::ValuesRecord> savedAtCloseBox_;
+    // The record saved, let go at the close box, or told lost at the end, so
+    // that the window's destruction does not save it a second time.
+    std::optional<vantrel::ValuesRecord> settled_;
+    bool pricesLost_ = false;
+    bool ending_ = false;
     vantrel::Ladder ladder_;
     std::array<PriceCell*, vantrel::kLadderSize> cells_{};
     std::function<TfmAbout*()> fmAbout_;

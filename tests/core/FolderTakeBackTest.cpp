@@ -42,12 +42,28 @@ TEST(AsideName, SaysWhoseTheFolderIsAndCountsFromTheSecondAttempt)
 
 TEST(TakeBackNotice, NamesBothPlacesWhoseAndWhetherThePricesCame)
 {
-    EXPECT_EQ(TakeBackNotice("/home/ann/.local/share/Vantrel", 0, "/home/ann/.local/share/Vantrel.made-by-root", true),
+    EXPECT_EQ(TakeBackNotice("/home/ann/.local/share/Vantrel", 0, "root", "/home/ann/.local/share/Vantrel.made-by-root",
+                             true),
               "\"/home/ann/.local/share/Vantrel\" belonged to root and was moved aside to "
               "\"/home/ann/.local/share/Vantrel.made-by-root\"; its prices were loaded.");
-    EXPECT_EQ(TakeBackNotice("/d/Vantrel", kOtherUser, "/d/Vantrel.made-by-uid-1001.2", false),
-              "\"/d/Vantrel\" belonged to another user and was moved aside to \"/d/Vantrel.made-by-uid-1001.2\"; "
-              "it held no prices that could be loaded.");
+    EXPECT_EQ(TakeBackNotice("/d/Vantrel", 0, "root", "/d/Vantrel.made-by-root", false),
+              "\"/d/Vantrel\" belonged to root and was moved aside to \"/d/Vantrel.made-by-root\"; it held no "
+              "prices that could be loaded.");
+    // Another account's prices never come along, whatever it held.
+    EXPECT_EQ(TakeBackNotice("/d/Vantrel", kOtherUser, "bob", "/d/Vantrel.made-by-uid-1001.2", false),
+              "\"/d/Vantrel\" belonged to the account \"bob\" and was moved aside to "
+              "\"/d/Vantrel.made-by-uid-1001.2\"; its prices were not loaded, since that account may have chosen "
+              "them. Enter your prices again: they are kept in a new folder of your own.");
+}
+
+TEST(SetAsideNotice, NamesTheAccountAndSaysWhatToDo)
+{
+    EXPECT_EQ(SetAsideNotice("/d/Vantrel/vantrel.dat", kOtherUser, "bob", "/d/Vantrel/vantrel.dat.made-by-uid-1001"),
+              "\"/d/Vantrel/vantrel.dat\" was made by the account \"bob\" and was moved aside to "
+              "\"/d/Vantrel/vantrel.dat.made-by-uid-1001\"; its prices were not loaded, since that account may have "
+              "chosen them. Enter your prices again: they are kept in a new file of your own.");
+    EXPECT_EQ(AccountWords(kOtherUser, ""), "the account numbered 1001") << "an account without a name";
+    EXPECT_EQ(AccountWords(0, "toor"), "root");
 }
 
 }  // namespace

@@ -69,15 +69,28 @@ constexpr std::uint32_t kOtherGroup = 100;
 TEST(IsOwnersPrivateGroup, OnlyWhenEverythingKnownSaysSo)
 {
     // ann's user private group, as useradd --user-group makes it.
-    const GroupFacts own{true, kGroup, "ann", kGroup, "ann", {}, {kUser}};
+    const GroupFacts own{true, kGroup, "ann", kGroup, "ann", {}, {kUser}, {"ann"}, true};
+    const auto with = [&own](auto change) {
+        GroupFacts facts = own;
+        change(facts);
+        return facts;
+    };
     const struct {
         const char* name;
         GroupFacts group;
         bool isPrivate;
     } cases[] = {
         {"user_private_group", own, true},
-        {"also_listed_as_its_member", {true, kGroup, "ann", kGroup, "ann", {kUser}, {kUser}}, true},
-        {"enumeration_lists_no_account", {true, kGroup, "ann", kGroup, "ann", {}, {}}, true},
+        {"also_listed_as_its_member", {true, kGroup, "ann", kGroup, "ann", {kUser}, {kUser}, {"ann"}, true}, true},
+        {"enumeration_lists_no_account", {true, kGroup, "ann", kGroup, "ann", {}, {}, {"ann"}, true}, true},
+        {"its_entry_in_two_sources", with([](GroupFacts& g) { g.entriesWithItsNumber = {"ann", "ann"}; }), true},
+        // groupadd -o: another group of the same number, with its members.
+        {"a_second_entry_with_its_number", with([](GroupFacts& g) { g.entriesWithItsNumber = {"ann", "team"}; }),
+         false},
+        // A directory's client that lists none of its groups may hold one
+        // more of that number.
+        {"a_source_that_cannot_list", with([](GroupFacts& g) { g.everySourceListed = false; }), false},
+        {"its_entry_not_enumerated", with([](GroupFacts& g) { g.entriesWithItsNumber.clear(); }), false},
         {"unreadable_database", {false, kGroup, "ann", kGroup, "ann", {}, {kUser}}, false},
         {"not_the_owners_primary_group", {true, kGroup, "ann", kOtherGroup, "ann", {}, {}}, false},
         // A directory's "domain users": nobody else is seen, the name tells.
@@ -142,6 +155,17 @@ const AccessListCase kAccessListCases[] = {
 INSTANTIATE_TEST_SUITE_P(Entries, AccessListTest, testing::ValuesIn(kAccessListCases),
                          [](const auto& info) { return info.param.name; });
 
+// A list that exists but cannot be read (too long for a buffer, no way to
+// the attribute) may name anyone.
+TEST(OthersMayWriteIn, CountsAnUnreadableAccessListAsOthers)
+{
+    const EntryOwnership folder{.owner = kUser, .mode = 040700, .accessListUnreadable = true};
+    EXPECT_TRUE(OthersMayWriteIn(folder));
+    EXPECT_FALSE(IsPrivateFolder(folder, kUser));
+    EXPECT_FALSE(MayPassThrough(folder, kUser));
+    EXPECT_EQ(FolderProblem(folder, kUser), ValuesProblem::OthersMayWrite);
+}
+
 TEST(OthersMayWriteIn, CountsTheStickyFolderAsWritable)
 {
     EXPECT_TRUE(OthersMayWriteIn({0, 041777}));
@@ -166,12 +190,61 @@ TEST(UseOfExistingFile, TakesOverTheSuperUsersLeftoverOnlyInTheUsersOwnFolder)
         {"roots_leftover_in_the_data_folder", {0644, 0, true, false, true}, FileUse::LoadAndReplace},
         {"roots_leftover_beside_the_program", {0644, 0, true, false, false}, FileUse::LeftAlone},
         {"roots_unreadable_leftover", {0600, 0, false, false, true}, FileUse::LeftAlone},
-        {"another_users_file_in_the_data_folder", {0644, kOtherUser, true, false, true}, FileUse::LeftAlone},
+        {"another_users_file_in_the_data_folder", {0644, kOtherUser, true, false, true}, FileUse::SetAside},
         {"roots_read_only_file", {0444, 0, true, false, true}, FileUse::LeftAlone},
     };
     for (const auto& row : cases)
         EXPECT_EQ(UseOfExistingFile(row.file, kUser), row.use) << row.name;
     EXPECT_EQ(UseOfExistingFile({0644, 0, true, true, true}, 0), FileUse::LoadAndSave) << "the super-user's own";
+}
+
+// The prices come only from the user's own file or root's leftover: another
+// account's file is never loaded nor written, however open its rights.
+TEST(UseOfExistingFile, NeverLoadsAnotherAccountsFile)
+{
+    const struct {
+        const char* name;
+        ExistingFileFacts file;
+        FileUse use;
+    } cases[] = {
+        {"planted_0666_in_the_users_own_folder",
+         {.mode = 0666, .owner = kOtherUser, .userMayRead = true, .userMayWrite = true, .folderIsUsersAlone = true},
+         FileUse::SetAside},
+        {"planted_0666_where_the_user_cannot_rename",
+         {.mode = 0666, .owner = kOtherUser, .userMayRead = true, .userMayWrite = true},
+         FileUse::LeftAlone},
+        {"roots_0666_in_the_users_own_folder",
+         {.mode = 0666, .owner = 0, .userMayRead = true, .userMayWrite = true, .folderIsUsersAlone = true},
+         FileUse::LoadAndReplace},
+        {"roots_0666_in_a_folder_of_roots",
+         {.mode = 0666, .owner = 0, .userMayRead = true, .userMayWrite = true},
+         FileUse::LoadAndSave},
+        {"own_file_the_user_may_not_write", {.mode = 0644, .owner = kUser, .userMayRead = true}, FileUse::LeftAlone},
+        // A folder moved aside was another account's: root's leftover alone.
+        {"roots_in_a_folder_moved_aside",
+         {.mode = 0644, .owner = 0, .userMayRead = true, .inFolderMovedAside = true},
+         FileUse::LoadAndReplace},
+        {"another_accounts_in_a_folder_moved_aside",
+         {.mode = 0666, .owner = kOtherUser, .userMayRead = true, .userMayWrite = true, .inFolderMovedAside = true},
+         FileUse::LeftAlone},
+        {"the_users_own_in_a_folder_moved_aside",
+         {.mode = 0644, .owner = kUser, .userMayRead = true, .userMayWrite = true, .inFolderMovedAside = true},
+         FileUse::LeftAlone},
+        {"roots_unreadable_in_a_folder_moved_aside",
+         {.mode = 0600, .owner = 0, .inFolderMovedAside = true},
+         FileUse::LeftAlone},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(UseOfExistingFile(row.file, kUser), row.use) << row.name;
+    EXPECT_EQ(UseOfExistingFile({.mode = 0644,
+                                 .owner = kUser,
+                                 .userMayRead = true,
+                                 .userMayWrite = true,
+                                 .folderIsUsersAlone = true,
+                                 .inFolderMovedAside = true},
+                                0),
+              FileUse::LeftAlone)
+        << "root loads no account's file from a folder moved aside";
 }
 
 TEST(MayMakeFolderIn, OnlyTheUsersOwn)

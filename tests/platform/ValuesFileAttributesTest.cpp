@@ -43,9 +43,10 @@ TEST_F(ValuesFileAttributesTest, TheNewFileTakesTheOldOnesUserAttributes)
 {
     if (kPortablePlatform)
         GTEST_SKIP() << "Qt alone writes no extended attributes";
+    // The running user's own file: another account's is never written.
     ASSERT_TRUE(WriteAll(valuesFile(), Bytes(kOld)));
-    ASSERT_TRUE(SetRights(valuesFile(), 0644));
     const QByteArray path = QFile::encodeName(valuesFile());
+    ASSERT_EQ(chmod(path.constData(), 0644), 0);
     const std::string tag = "trading desk";
     if (setxattr(path.constData(), "user.xdg.tags", tag.data(), tag.size(), 0) != 0)
         GTEST_SKIP() << "the file system here takes no user attributes";

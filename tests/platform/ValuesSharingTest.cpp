@@ -245,8 +245,9 @@ TEST_F(ValuesSharingTest, ADataFolderRootMadeIsMovedAsideWhole)
             const vantrel::PricesKeeper keeper = KeeperFor(executable(), dataFolder(),
                                                            vantrel::ValuesRule::UserDataFolderAlways);
             EXPECT_EQ(keeper.lossAtStart().problem, vantrel::ValuesProblem::None);
-            EXPECT_EQ(keeper.noticeAtStart(), vantrel::TakeBackNotice(QFile::encodeName(dataFolder()).toStdString(), 0,
-                                                                      QFile::encodeName(moved).toStdString(), false));
+            EXPECT_EQ(keeper.noticeAtStart(),
+                      vantrel::TakeBackNotice(QFile::encodeName(dataFolder()).toStdString(), 0, "root",
+                                              QFile::encodeName(moved).toStdString(), false));
             EXPECT_EQ(keeper.save(kNew).problem, vantrel::ValuesProblem::None);
         }
         EXPECT_EQ(ReadAll(moved + QStringLiteral("/vantrel.dat")), Bytes(kOld)) << "root's files stay whole";

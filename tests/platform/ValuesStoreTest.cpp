@@ -65,6 +65,7 @@ TEST_F(ValuesStoreTest, SaveThenLoadGivesTheValuesBackBitForBit)
     EXPECT_EQ(ReadAll(path()), Bytes(prices));
 
     vantrel::Prices loaded{};
+    OrdinaryUser user;
     ASSERT_TRUE(Keeper().load(loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(prices));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("vantrel.dat")});
@@ -217,6 +218,7 @@ TEST_F(ValuesStoreTest, LoadTakesAShortFileAndLeavesTheMissingBytesZero)
         ASSERT_TRUE(WriteAll(path(), Bytes(kOld).left(20)));
     }
     vantrel::Prices loaded{};
+    OrdinaryUser user;
     ASSERT_TRUE(Keeper().load(loaded));
     QByteArray expected = Bytes(kOld).left(20);
     expected.append(60, '\0');
@@ -230,6 +232,7 @@ TEST_F(ValuesStoreTest, LoadReadsOnlyTheFirstEightyBytes)
         ASSERT_TRUE(WriteAll(path(), Bytes(kOld) + QByteArray(40, '\x7F')));
     }
     vantrel::Prices loaded{};
+    OrdinaryUser user;
     ASSERT_TRUE(Keeper().load(loaded));
     EXPECT_EQ(Bytes(loaded), Bytes(kOld));
 }
@@ -266,23 +269,39 @@ TEST_F(ValuesStoreTest, AReadOnlyFileIsLeftAloneWhoeverRunsTheProgram)
 }
 
 // A run with raised rights must not leave the user a file they can no
-// longer write.
-TEST_F(ValuesStoreTest, ASaveByTheSuperUserKeepsTheFilesOwnerAndMode)
+// longer write, nor take prices another account chose. In the user's folder
+// (sudo beside the user's copy) the user's file is left as it was; in a
+// folder of root's alone it goes aside, whole and still the user's, and the
+// save makes a new file of root's.
+TEST_F(ValuesStoreTest, ASaveByTheSuperUserLeavesAnotherAccountsFileWhole)
 {
     if (geteuid() != 0)
-        GTEST_SKIP() << "only the super-user can save another user's file";
+        GTEST_SKIP() << "only the super-user can give a file to another account";
     if (kPortablePlatform)
-        GTEST_SKIP() << "the portable store saves through Qt's files, which give a replaced file no owner";
-    PlaceOldFile(0640);
+        GTEST_SKIP() << "the portable store judges no file's owner";
     const QByteArray native = QFile::encodeName(path());
-    ASSERT_EQ(chown(native.constData(), testing_support::kNobody, testing_support::kNobody), 0);
-    ASSERT_EQ(Keeper().save(kNew).problem, vantrel::ValuesProblem::None);
+    const QString aside = path() + QStringLiteral(".made-by-uid-%1").arg(testing_support::kNobody);
+    for (const bool rootsFolder : {false, true}) {
+        SCOPED_TRACE(rootsFolder ? "in a folder of root's" : "in the user's folder");
+        PlaceOldFile(0640);
+        if (rootsFolder)
+            ASSERT_EQ(chown(QFile::encodeName(folder()).constData(), 0, 0), 0);
+        const vantrel::PricesKeeper keeper = Keeper();
+        vantrel::Prices loaded{};
+        EXPECT_FALSE(keeper.load(loaded)) << "its prices are not loaded";
+        EXPECT_EQ(keeper.save(kNew).problem,
+                  rootsFolder ? vantrel::ValuesProblem::None : vantrel::ValuesProblem::CannotUse);
+        const QString users = rootsFolder ? aside : path();
+        EXPECT_EQ(ReadAll(users), Bytes(kOld));
+        struct stat kept{};
+        ASSERT_EQ(stat(QFile::encodeName(users).constData(), &kept), 0);
+        EXPECT_EQ(kept.st_uid, testing_support::kNobody);
+        EXPECT_EQ(kept.st_mode & 07777, 0640u);
+    }
     EXPECT_EQ(ReadAll(path()), Bytes(kNew));
     struct stat saved{};
     ASSERT_EQ(stat(native.constData(), &saved), 0);
-    EXPECT_EQ(saved.st_uid, testing_support::kNobody);
-    EXPECT_EQ(saved.st_gid, testing_support::kNobody);
-    EXPECT_EQ(saved.st_mode & 07777, 0640u);
+    EXPECT_EQ(saved.st_uid, 0u);
 }
 
 // A pipe or a device where the values file should be: reading it could wait

@@ -2,8 +2,8 @@
 // file-size limit, a program named like its values file, a file it may write
 // but not read, a folder whose name is no valid text, a link loop, and the
 // system's requests to end. Each run is ended by a signal, as a logout or
-// `kill` would end it, and must end normally having saved; the test then
-// reads the exact bytes left on disk.
+// `kill` would end it, and must end normally, its status saying whether the
+// prices were saved; the test then reads the exact bytes left on disk.
 //
 // The program gets no typing here, so what it saves is what it loaded: a
 // short file (20 bytes) is what shows a save, since it comes back as the full
@@ -122,6 +122,7 @@ struct FaultCase {
     int signal;
     std::optional<rlim_t> fileSizeLimit;
     std::function<void(const Scene&)> check;
+    int exitCode = 0;  // 1 where the last save fails
 };
 
 void PrintTo(const FaultCase& row, std::ostream* out)
@@ -248,7 +249,7 @@ TEST_P(ProgramFaultsTest, EndsNormallyAndLeavesTheExpectedBytes)
 
     const int status = RunAndSignal(row);
 
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == row.exitCode)
         << "wait status " << status << (WIFSIGNALED(status) ? ", killed by signal " : ", exit code ")
         << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)) << "; see "
         << (top_ / "program.log").native();
@@ -281,7 +282,7 @@ const FaultCase kFaultCases[] = {
     // The folder takes no temporary file, so the save writes in place, and
     // the limit lets only 40 of the 80 bytes in: the old bytes go back.
     {"InPlaceSaveStoppedShortByAFileSizeLimit", "app", "vantrel", 0555, Beside(kShortFile), SIGTERM, 40,
-     ExpectBeside(kShortFile)},
+     ExpectBeside(kShortFile), 1},
     // The program's own path is its values file path: the prices go to the
     // user's data folder, and the program stays a program.
     {"ProgramNamedLikeItsValuesFile", "app", "vantrel.dat", 0755, [](const Scene&) {}, SIGTERM, std::nullopt,
@@ -306,13 +307,14 @@ const FaultCase kFaultCases[] = {
          EXPECT_EQ(fs::read_symlink(scene.valuesFile), fs::path("vantrel.dat"));
          EXPECT_EQ(Entries(scene.folder), (std::set<std::string>{"vantrel", "vantrel.dat"}));
          EXPECT_FALSE(fs::exists(scene.dataFile));
-     }},
+     },
+     1},
     // A request to end saves as the close box does.
     {"Terminated", "app", "vantrel", 0755, Beside(kShortFile), SIGTERM, std::nullopt, ExpectBeside(kSavedShortFile)},
     {"Interrupted", "app", "vantrel", 0755, Beside(kShortFile), SIGINT, std::nullopt, ExpectBeside(kSavedShortFile)},
     {"HungUp", "app", "vantrel", 0755, Beside(kShortFile), SIGHUP, std::nullopt, ExpectBeside(kSavedShortFile)},
     // No byte may be written: the save fails and the old file stays whole.
-    {"FileSizeLimitZero", "app", "vantrel", 0755, Beside(kShortFile), SIGTERM, 0, ExpectBeside(kShortFile)},
+    {"FileSizeLimitZero", "app", "vantrel", 0755, Beside(kShortFile), SIGTERM, 0, ExpectBeside(kShortFile), 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, ProgramFaultsTest, testing::ValuesIn(kFaultCases),

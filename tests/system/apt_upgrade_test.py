@@ -87,16 +87,19 @@ def base_system():
 
 
 class System:
-    """A copy of the base system with /proc, /sys and /dev mounted."""
+    """A copy of the base system with /proc, /sys and /dev mounted, and
+    `binds`, (folder of this machine, path inside) pairs."""
 
-    def __init__(self, root):
+    def __init__(self, root, binds=()):
         self.root = root
+        self.binds = binds
         self.mounted = []
 
     def __enter__(self):
         shutil.copy("/etc/resolv.conf", os.path.join(self.root, "etc/resolv.conf"))
         for kind, source, target in (("proc", "proc", "proc"), ("rbind", "/sys", "sys"), ("bind", "/dev", "dev"),
-                                     ("bind", "/dev/pts", "dev/pts")):
+                                     ("bind", "/dev/pts", "dev/pts"),
+                                     *(("bind", folder, inside.lstrip("/")) for folder, inside in self.binds)):
             path = os.path.join(self.root, target)
             os.makedirs(path, exist_ok=True)
             run("mount", *(["-t", "proc"] if kind == "proc" else ["--" + kind]), source, path)
@@ -108,13 +111,15 @@ class System:
             subprocess.run(["umount", "-l", path], capture_output=True)
 
     def run(self, command, check=True, user=None, env=(), timeout=900):
-        """A shell command inside, as root or as `user`, with a clean environment."""
+        """A shell command inside, as root or as `user`, with a clean
+        environment and no terminal: as cron or a configuration tool runs it,
+        a prompt ends in an error instead of waiting."""
         home = "/root" if user is None else f"/home/{user}"
         prefix = ["chroot", self.root] + (["runuser", "-u", user, "--"] if user else [])
         result = subprocess.run(prefix + ["env", "-i", "PATH=" + PATH, "HOME=" + home, "LANG=C.UTF-8",
                                           "USER=" + (user or "root"), "LOGNAME=" + (user or "root"),
                                           "DEBIAN_FRONTEND=noninteractive", *env, "sh", "-c", command],
-                                capture_output=True, text=True, timeout=timeout)
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=timeout)
         if check and result.returncode != 0:
             raise Failure(f"in the system: {command} ended with {result.returncode}:\n"
                           f"{result.stdout[-6000:]}{result.stderr[-6000:]}")
@@ -246,10 +251,10 @@ class Repository:
         return os.path.join(root or self.served, "dists", CODENAME)
 
 
-def keyring_package(source, work, version, url, keys, *names):
-    run(os.path.join(source, "tools/archive-keyring-package.sh"), os.path.join(work, "keyring"), CODENAME,
+def keyring_package(source, work, version, url, keys, *names, codename=CODENAME):
+    run(os.path.join(source, "tools/archive-keyring-package.sh"), os.path.join(work, "keyring"), codename,
         str(version), url, *(keys.public(name) for name in names), env=keys.env)
-    return os.path.join(work, "keyring", f"vantrel-archive-keyring_{version}~deb{RELEASE}_all.deb")
+    return os.path.join(work, "keyring", f"vantrel-archive-keyring_{version}~deb{RELEASES[codename]}_all.deb")
 
 
 def package_tests(system, source):
@@ -342,7 +347,7 @@ def survives_interrupted_publish(system, repository, keyring, version):
     system.run(f"rm -f /var/lib/apt/lists/*{REPOSITORY_IN_CHROOT.replace('/', '_')}_*")
     result = system.run("apt-get update", check=False)
     said = result.stdout + result.stderr
-    if result.returncode != 0 or re.search(r"^(W|E|Err):", said, re.M):
+    if result.returncode != 0 or re.search(r"^(W|E|Err|Warning|Error):", said, re.M):
         raise Failure(f"apt-get update in the middle of a publish ({result.returncode}):\n{said}")
     print("  a publish cut off before its signed files: apt updates without a fault")
     repository.publish()
@@ -390,6 +395,185 @@ def refuses_tampering(system, repository, next_version, arch):
     print("  a Release whose signature does not verify: refused, the previous indices kept")
 
 
+RELEASES = {"bookworm": "12", "trixie": "13"}
+KEYRING_SOURCE = "/etc/apt/sources.list.d/vantrel.sources"
+# The sources an administrator writes by hand for the repository, as Debian
+# advises for a third party's (its key in /etc/apt/keyrings): a file of its
+# own in either format, the same beside another repository's source, and a
+# line added to sources.list beside another's. {url} and {codename} are
+# filled in; OTHER is that other repository, a copy on the desk (Debian's
+# own sources are set aside, so that the rows need no network).
+OTHER = "file:/srv/other-apt"
+HAND_MADE = [
+    ("vantrel-repo.list", "deb [signed-by=/etc/apt/keyrings/vantrel.asc] {url} {codename} main\n"),
+    ("vantrel-repo.sources", "Types: deb\nURIs: {url}/\nSuites: {codename}\nComponents: main\n"
+                             "Signed-By: /etc/apt/keyrings/vantrel.asc\n"),
+    ("mixed.sources", "Types: deb\nURIs: " + OTHER + "\nSuites: {codename}\nComponents: main\n"
+                      "Signed-By: /etc/apt/keyrings/vantrel.asc\n\n# Vantrel\nTypes: deb\nURIs: {url}\nSuites: {codename}\nComponents: main\n"
+                      "Signed-By: /etc/apt/keyrings/vantrel.asc\n"),
+    ("../sources.list", "deb [signed-by=/etc/apt/keyrings/vantrel.asc] " + OTHER + " {codename} main\n"
+                        "deb [signed-by=/etc/apt/keyrings/vantrel.asc] {url} {codename} main\n"),
+]
+
+
+def plain_system(source, codename, root):
+    """A copy, at `root`, of the minimal Debian of `codename` that
+    tools/debian-chroot.sh makes once and keeps: a desk with nothing of
+    Vantrel's on it."""
+    run(os.path.join(source, "tools/debian-chroot.sh"), codename, "true")
+    run("cp", "-a", os.path.join(CACHE, f"{codename}-base") + "/.", root)
+    return root
+
+
+def quiet_update(system, doing):
+    """apt-get update must end with 0 and neither warn nor fail: otherwise
+    apt on that desk, Debian's updates included, is in trouble."""
+    result = system.run("apt-get update", check=False)
+    said = result.stdout + result.stderr
+    if result.returncode != 0 or re.search(r"^(W|E|Err|Warning|Error):", said, re.M):
+        raise Failure(f"apt-get update {doing} ({result.returncode}):\n{said}")
+    return said
+
+
+def hand_made_sources(system, url, codename):
+    """Each source of HAND_MADE, then the keyring package installed through
+    it: apt must keep working (a second entry for the repository with other
+    options stops it reading any source), and every other entry stays as it
+    was."""
+    root = system.root
+    for name, text in HAND_MADE:
+        path = os.path.normpath(os.path.join(root, "etc/apt/sources.list.d", name))
+        before = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(before + text.format(url=url, codename=codename))
+        quiet_update(system, f"with the hand-made {name}")
+        installed = system.run("apt-get install -y vantrel-archive-keyring")
+        said = installed.stdout + installed.stderr
+        quiet_update(system, f"after the keyring package took over the hand-made {name}")
+        if not os.path.isfile(root + KEYRING_SOURCE) or "named this repository too" not in said:
+            raise Failure(f"the keyring package did not take over the hand-made {name}:\n{said}")
+        policy = system.run("apt-cache policy").stdout
+        if url not in policy:
+            raise Failure(f"after taking over {name} apt does not read the repository:\n{policy}")
+        if OTHER in text and OTHER not in policy:
+            raise Failure(f"taking over {name} disabled the other repository's entry too:\n{policy}")
+        if before:
+            with open(path, encoding="utf-8") as f:
+                kept = f.read()
+            if not kept.startswith(before):
+                raise Failure(f"taking over {name} changed its other lines:\n{kept}")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(before)
+        elif os.path.exists(path):
+            os.remove(path)
+        elif os.path.exists(path + ".disabled"):
+            os.remove(path + ".disabled")
+        else:
+            raise Failure(f"the hand-made {name} is gone, not moved to {name}.disabled")
+        print(f"  Debian {RELEASES[codename]}: a hand-made {os.path.basename(name)}, then the keyring package: "
+              f"apt keeps working, the package's source alone names the repository")
+        system.run("apt-get purge -y vantrel-archive-keyring")
+
+
+def removed_not_purged(system, url, codename):
+    """The keyring package removed without purging: its source goes quiet
+    with its keyring, comes back when the package is installed again, and a
+    purge leaves nothing."""
+    root = system.root
+    system.run(f"apt-get install -y {REPOSITORY_IN_CHROOT}/vantrel-archive-keyring_{codename}.deb")
+    quiet_update(system, "with the keyring package installed")
+    system.run("apt-get remove -y vantrel-archive-keyring")
+    quiet_update(system, "after the keyring package was removed, not purged")
+    if os.path.exists(root + KEYRING_SOURCE):
+        raise Failure("the keyring package was removed, and its source still names the repository")
+    system.run(f"apt-get install -y {REPOSITORY_IN_CHROOT}/vantrel-archive-keyring_{codename}.deb")
+    quiet_update(system, "after the keyring package was installed again")
+    shown = system.run("apt-cache policy vantrel-archive-keyring").stdout
+    if not os.path.isfile(root + KEYRING_SOURCE) or url not in shown:
+        raise Failure(f"installed again, the keyring package's source does not name the repository:\n{shown}")
+    system.run("apt-get purge -y vantrel-archive-keyring")
+    left = glob.glob(root + KEYRING_SOURCE + "*")
+    if left:
+        raise Failure(f"the purge left {left}")
+    print(f"  Debian {RELEASES[codename]}: the keyring removed, its source is quiet; installed again, back; "
+          f"purged, gone")
+
+
+def desks_of_each_release(source, work, keys, url):
+    """The desk's own sources and the keyring package, on a fresh Debian 12
+    and 13 without Vantrel (the two apts differ)."""
+    repository = Repository(source, os.path.join(work, "desks-repository"), None, keys)
+    debs = [keyring_package(source, os.path.join(work, f"desks-{codename}"), 1, url, keys, "A", codename=codename)
+            for codename in RELEASES]
+    repository.add("A", *debs)
+    with open(keys.public("A"), encoding="utf-8") as f:
+        key = f.read()
+    for codename in RELEASES:
+        root = plain_system(source, codename, os.path.join(work, f"desk-{codename}"))
+        for served in (REPOSITORY_IN_CHROOT, OTHER.split(":", 1)[1]):
+            repository.served = root + served
+            repository.publish()
+        for debian in glob.glob(os.path.join(root, "etc/apt/sources.list*")) + \
+                glob.glob(os.path.join(root, "etc/apt/sources.list.d/*")):
+            if os.path.isfile(debian):
+                os.rename(debian, debian + ".disabled")
+        os.makedirs(os.path.join(root, "etc/apt/keyrings"), exist_ok=True)
+        with open(os.path.join(root, "etc/apt/keyrings/vantrel.asc"), "w", encoding="utf-8") as f:
+            f.write(key)
+        with System(root) as system:
+            hand_made_sources(system, url, codename)
+            removed_not_purged(system, url, codename)
+        remove_work(root, root)
+
+
+def refuses_untrusted_signing(source, repository, keys, first):
+    """`make repository` with a key that no keyring package carries (C), and
+    a signing run that fails (E, expired): each ends with an error and leaves
+    the suite's last signed files as they were, and published."""
+    suite = repository.suite(repository.master)
+    names = ("InRelease", "Release", "Release.gpg")
+    signed = {name: open(os.path.join(suite, name), "rb").read() for name in names}
+    result = subprocess.run(["make", "-s", "-C", source, "repository", f"BUILD={first}",
+                             f"REPOSITORY={repository.master}", f"SIGNING_KEY={keys.of('C')}"],
+                            env=keys.env, capture_output=True, text=True)
+    if result.returncode == 0 or "desks would refuse it" not in result.stderr:
+        raise Failure(f"make repository signed with a key no desk trusts ({result.returncode}):\n"
+                      f"{result.stdout}{result.stderr}")
+    print("  signed by a key outside every keyring package: refused by make repository")
+    run("gpg", "--batch", "--pinentry-mode", "loopback", "--passphrase", "", "--quick-set-expire", keys.of("E"),
+        "seconds=1", env=keys.env)
+    time.sleep(2)
+    failed = subprocess.run([os.path.join(source, "tools/apt-repository.sh"), repository.master, keys.of("E")],
+                            env=keys.env, capture_output=True, text=True)
+    if failed.returncode == 0 or "signing" not in failed.stderr:
+        raise Failure(f"a signing run with an expired key ended with {failed.returncode}:\n{failed.stderr}")
+    now = {name: open(os.path.join(suite, name), "rb").read() for name in names}
+    if now != signed or glob.glob(os.path.join(suite, "*.new")):
+        raise Failure("a refused or failed signing run changed the suite's signed files")
+    repository.publish()
+    print("  a signing run that fails: the last signature stays, and is still published")
+
+
+def skipped_overlap(desk, repository):
+    """A desk that installed keyring 1 (A alone) and then stayed off through
+    the whole overlap: the repository now lists keyring 3 (B alone), signed
+    by A and B until A expires. The desk must update without a warning and
+    get keyring 3 with an ordinary upgrade; its apt configuration lets
+    unattended-upgrades take the repository too."""
+    repository.add("AB")
+    repository.publish()
+    said = quiet_update(desk, "on a desk that skipped the whole overlap")
+    desk.run("apt-get upgrade -y")
+    installed = desk.run("dpkg-query -W -f='${Version}' vantrel-archive-keyring").stdout
+    if installed != f"3~deb{RELEASE}":
+        raise Failure(f"a desk that skipped the overlap has keyring {installed}, not 3:\n{said}")
+    quiet_update(desk, "with keyring 3")
+    patterns = desk.run("apt-config dump Unattended-Upgrade::Origins-Pattern").stdout
+    if '"origin=Vantrel,label=Vantrel"' not in patterns:
+        raise Failure(f"unattended-upgrades is not told to take the repository:\n{patterns}")
+    print("  a desk that skipped the whole overlap: updates without a warning, gets keyring 3")
+
+
 def main():
     source, packages, work = root_arguments(__doc__, 3,
                                             "the upgrade test makes a Debian system with debootstrap and needs root")
@@ -405,7 +589,7 @@ def main():
     root = os.path.join(work, "root")
     build_log = open(os.path.join(work, "next-build.log"), "w")
     try:
-        keys = Keys(os.path.join(work, "gnupg"), ["A", "B"])
+        keys = Keys(os.path.join(work, "gnupg"), ["A", "B", "C", "E"])
         next_version, next_build = build_next_revision(packages, version, work, build_log)
         base = base_system()
         run("cp", "-a", base + "/.", root)
@@ -422,8 +606,14 @@ def main():
             f"SIGNING_KEY={keys.of('A')}", env=keys.env)
         repository.publish()
         put_test_scripts(root)
+        refuses_untrusted_signing(source, repository, keys, first)
+        desks_of_each_release(source, work, keys, url)
+        # A second desk, which takes keyring 1 now and nothing more until the overlap is over.
+        skipping = plain_system(source, CODENAME, os.path.join(work, "skipping"))
 
-        with System(root) as system:
+        with System(root) as system, System(skipping, binds=[(repository.served, REPOSITORY_IN_CHROOT)]) as desk:
+            desk.run(f"apt-get install -y {REPOSITORY_IN_CHROOT}/vantrel-archive-keyring_{CODENAME}.deb")
+            quiet_update(desk, "on the desk that will skip the overlap")
             # As a user who downloaded the package and the keyring: apt
             # installs both from their files, and the keyring's source brings
             # the updates.
@@ -466,10 +656,12 @@ def main():
             survives_interrupted_publish(system, repository, keyrings[2], f"3~deb{RELEASE}")
             system.run("apt-get update -qq")
             print("  keyring 3 (the new key alone) installed; the repository still verifies")
+            skipped_overlap(desk, repository)
             package_tests(system, source)
             refuses_tampering(system, repository, next_version, arch)
         print(f"apt upgrade: {version} to {next_version} across a key rotation kept the prices of "
-              f"{', '.join(USERS)} and root; replay, expiry and tampering refused "
+              f"{', '.join(USERS)} and root; hand-made sources taken over; a desk that skipped the overlap "
+              f"caught up; untrusted and failed signing, replay, expiry and tampering refused "
               f"({time.monotonic() - started:.0f} s)")
         return 0
     except (Failure, subprocess.TimeoutExpired) as failure:
@@ -481,6 +673,8 @@ def main():
         if "keys" in locals():
             keys.close()
         build_log.close()
+        for desk in glob.glob(os.path.join(work, "desk-*")) + [os.path.join(work, "skipping")]:
+            remove_work(desk, desk)
         remove_work(work, root)
 
 

@@ -13,8 +13,8 @@ A throwaway key signs a repository with both suites. The desk installs the
 keyring and vantrel from the bookworm suite; two users and root type
 prices. Then, as an administrator upgrades a Debian 12 machine, every
 source is switched to trixie (Debian's and Vantrel's, whose conffile the
-administrator edits), and `apt-get full-upgrade` moves the whole system to
-Debian 13: vantrel and its keyring must be Debian 13's builds, and every
+administrator edits), and `apt-get full-upgrade`, without a terminal and
+without a conffile option, moves the whole system to Debian 13: vantrel and its keyring must be Debian 13's builds, and every
 user's second run must show the same prices, from unchanged files.
 Downloads a whole Debian 13 and takes a quarter of an hour or more: run
 before a release, not in CI.
@@ -71,9 +71,9 @@ def main():
 
             system.run("sed -i 's/\\bbookworm\\b/trixie/g' /etc/apt/sources.list "
                        "$(ls /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null)")
-            upgraded = system.run("apt-get update -qq && apt-get full-upgrade -y -qq "
-                                  "-o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold",
-                                  check=False, timeout=3600)
+            # No terminal and no conffile option: Vantrel's edited source must
+            # be exactly Debian 13's, or dpkg would stop at its prompt.
+            upgraded = system.run("apt-get update -qq && apt-get full-upgrade -y -qq", check=False, timeout=3600)
             if upgraded.returncode != 0:
                 raise Failure(f"apt-get full-upgrade to Debian 13 failed:\n{upgraded.stdout[-6000:]}{upgraded.stderr[-6000:]}")
             debian = system.run("cat /etc/debian_version").stdout.strip()
@@ -82,6 +82,9 @@ def main():
             if not after.endswith("~deb13") or not keyring.endswith("~deb13"):
                 raise Failure(f"on Debian {debian} vantrel is {after} and its keyring {keyring}, not Debian 13's")
             print(f"Debian {debian}: vantrel {after}, keyring {keyring}")
+            left = system.run("ls /etc/apt/sources.list.d/").stdout.split()
+            if any(".dpkg-" in name for name in left):
+                raise Failure(f"the move left the keyring's source in two: {left}")
             system.runs("second")
             if system.values_files() != kept:
                 raise Failure("the move to Debian 13 or the second runs changed the users' values files")

@@ -169,6 +169,16 @@ def kill_at_first_fsync():
         raise OSError(ctypes.get_errno(), "PR_SET_SECCOMP")
 
 
+def without_proc():
+    """Moves the calling process into a mount namespace of its own, private,
+    and takes /proc away there."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    clone_newns, ms_rec, ms_private, mnt_detach = 0x00020000, 0x4000, 0x40000, 2
+    if (libc.unshare(clone_newns) != 0 or libc.mount(b"none", b"/", None, ms_rec | ms_private, None) != 0
+            or libc.umount2(b"/proc", mnt_detach) != 0):
+        raise OSError(ctypes.get_errno(), "no mount namespace without /proc")
+
+
 class Display:
     """An Xvfb of the row's own, ended by its process id."""
 
@@ -235,8 +245,9 @@ class Row:
     name: str
     setup: object                 # puts what the row needs into the scene
     expect: object                # the scene -> {path: what it must then be, or None for gone}
-    exit_code: int = 0            # minus a signal's number for a run a signal ends
-    ending: object = "terminate"  # SIGTERM, "lose the display", or steps on the display before SIGTERM
+    exit_code: int = 0            # 1 where the prices are lost; minus a signal's number for a run a signal ends
+    ending: object = "terminate"  # the signal, "lose the display", or steps on the display before the signal
+    end_signal: int = signal.SIGTERM
     as_root: bool = False         # the super-user with a home of the row's own as /root
     umask: int = 0o022
     display: bool = False         # an Xvfb of the row's own instead of the offscreen platform
@@ -246,6 +257,7 @@ class Row:
     needs_root: bool = False
     limits: dict = None           # resource limits
     before_exec: object = None    # run in the child just before the program starts
+    no_proc: bool = False         # run in a mount namespace of its own without /proc, as in a sandbox
     close_stderr: bool = False
     stderr_reader_gone: bool = False  # standard error a pipe whose reader has gone
     during: object = None         # done to the scene while the program runs, before it is ended
@@ -344,6 +356,8 @@ class Scene:
             for limit, value in (row.limits or {}).items():
                 resource.setrlimit(limit, (value, value))
             os.umask(row.umask)
+            if row.no_proc:
+                without_proc()
             if not row.as_root and os.geteuid() == 0:
                 os.setgroups([grp.getgrnam(name).gr_gid for name in row.groups or []])
                 os.setgid(self.gid)
@@ -396,7 +410,7 @@ class Scene:
         if row.ending == "lose the display":
             display.kill()
         elif process.poll() is None:
-            process.send_signal(signal.SIGTERM)
+            process.send_signal(row.end_signal)
         try:
             code = process.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
@@ -506,7 +520,7 @@ def rows():
         os.lchown(link, s.other, s.other)
         s.environment["XDG_DATA_HOME"] = shared
     R.append(Row("planted_link_in_a_data_folder_others_may_write", planted_link, lambda s: {},
-                 needs_root=True, told="another user may write"))
+                 needs_root=True, told="another user may write", exit_code=1))
 
     def users_link_to_root_file(s):
         # The super-user runs with the user's HOME; the user has planted a
@@ -604,13 +618,13 @@ def rows():
                  group_data, umask=0o002, needs_root=True))
     R.append(Row("group_shared_with_another_account_refused", lambda s: group_writable_data_folder(s, s.users.shared),
                  lambda s: {}, umask=0o002, needs_root=True, display=True, box=True,
-                 told="is not yours alone"))
+                 told="is not yours alone", exit_code=1))
     # A directory's accounts share their primary group ("domain users"), and
     # its client does not list them (sssd's enumerate = false): the group
     # has no other member the program could find, yet it is not the user's.
     R.append(Row("primary_group_of_a_directory_refused", lambda s: group_writable_data_folder(s, None),
                  lambda s: {}, umask=0o002, needs_root=True, display=True, box=True,
-                 directory_group="vantrel-d", told="is not yours alone"))
+                 directory_group="vantrel-d", told="is not yours alone", exit_code=1))
 
     # --- Access control lists: their entries are other people -----------------------
     def acl_data_folder(on, entry):
@@ -625,7 +639,7 @@ def rows():
     for on in ("Vantrel", "share"):
         for kind, entry in (("user", "u:nobody:rwx"), ("group", "g:SHARED:rwx")):
             R.append(Row("acl_%s_entry_on_%s_refused" % (kind, on), acl_data_folder(on, entry), lambda s: {},
-                         needs_root=True, display=True, box=True, told="another user may write"))
+                         needs_root=True, display=True, box=True, told="another user may write", exit_code=1))
     for name, entry in (("no_acl", None), ("acl_read_only_entry", "u:nobody:rx")):
         R.append(Row(name + "_on_the_data_folder_used", acl_data_folder("Vantrel", entry),
                      lambda s: {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(s.uid, SAVED_SHORT_FILE, 0o600)},
@@ -637,6 +651,80 @@ def rows():
         s.put(s.beside, SHORT_FILE, owner=s.other, mode=0o666)
     R.append(Row("acl_user_entry_on_the_programs_folder", acl_on_the_programs_folder,
                  lambda s: home_data(s), needs_root=True))
+
+    # --- Another account's hand in the user's own folder -------------------------
+    planted_prices = values_file_bytes([99.5, 98.0] + [97.0] * 8)
+
+    def planted_file(hard_link):
+        def setup(s):
+            # Swapped in by a colleague while the folder was open to a team;
+            # the folder is the user's alone again since. With a hard link
+            # kept in his own folder he would read every save.
+            os.chmod(s.app, 0o555)
+            s.folders(s.data)
+            planted = os.path.join(s.data, "vantrel.dat")
+            s.put(planted, planted_prices, owner=s.other, mode=0o666)
+            if hard_link:
+                theirs = os.path.join(s.top, "theirs")
+                s.folders(theirs, owner=s.other, mode=0o755)
+                os.link(planted, os.path.join(theirs, "kept"))
+        return setup
+    file_set_aside = lambda s: home_data(s) | {  # noqa: E731
+        s.rel(os.path.join(s.data, "vantrel.dat.made-by-uid-%d" % s.other)): file_of(s.other, planted_prices, 0o666)}
+    for name, hard_link in (("", False), ("_with_a_hard_link_kept", True)):
+        R.append(Row("another_accounts_file_in_the_data_folder_set_aside" + name, planted_file(hard_link),
+                     file_set_aside, needs_root=True, told="its prices were not loaded"))
+
+    def duplicated_group_number(s):
+        # groupadd -o: a second group with the number of the user's private
+        # group, the colleague its member.
+        name = "vantrel-o%d" % os.getpid()
+        subprocess.run(["groupadd", "-o", "-g", str(s.gid), name], check=True)
+        s.cleanups.append(lambda: subprocess.run(["groupdel", "-f", name], capture_output=True))
+        subprocess.run(["gpasswd", "-a", "nobody", name], check=True, capture_output=True)
+        group_writable_data_folder(s, None)
+    R.append(Row("group_number_shared_with_a_second_group_refused", duplicated_group_number, lambda s: {},
+                 umask=0o002, needs_root=True, display=True, box=True, told="is not yours alone", exit_code=1))
+
+    def long_access_list(s):
+        # On a tmpfs, which keeps a list longer than a page: 599 entries
+        # that only read, and one that lets a stranger write.
+        os.chmod(s.app, 0o555)
+        s.folders(s.data)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m,mode=0700,uid=%d,gid=%d" % (s.uid, s.gid),
+                        "tmpfs", s.data], check=True)
+        s.cleanups.append(lambda: subprocess.run(["umount", "-l", s.data], capture_output=True))
+        s.put(os.path.join(s.data, "vantrel.dat"), SHORT_FILE, mode=0o600)
+        entries = ["u:%d:r" % uid for uid in range(60000, 60599)] + ["u:nobody:rwx"]
+        if subprocess.run(["setfacl", "-M", "-", s.data], input="\n".join(entries) + "\n", text=True,
+                          capture_output=True).returncode != 0:
+            raise Skip("a tmpfs here takes no access list of 600 entries")
+    R.append(Row("acl_user_entry_among_600_refused", long_access_list, lambda s: {}, needs_root=True,
+                 told="another user may write", exit_code=1))
+    R.append(Row("acl_user_entry_on_the_data_folder_without_proc_refused", acl_data_folder("Vantrel", "u:nobody:rwx"),
+                 lambda s: {}, needs_root=True, no_proc=True, told="another user may write", exit_code=1))
+
+    def sticky_data_home(s):
+        # XDG_DATA_HOME the user's own, open to all (1777): a colleague made
+        # "Vantrel" there before the first run, and the first aside names.
+        os.chmod(s.app, 0o555)
+        sticky = os.path.join(s.top, "sticky")
+        s.folders(sticky, mode=0o1777)
+        for name in ("Vantrel", "Vantrel.made-by-uid-%d" % s.other, "Vantrel.made-by-uid-%d.2" % s.other,
+                     "Vantrel.made-by-uid-%d.3" % s.other):
+            s.folders(os.path.join(sticky, name), owner=s.other, mode=0o777)
+            s.put(os.path.join(sticky, name, "vantrel.dat"), planted_prices, owner=s.other, mode=0o666)
+        s.environment["XDG_DATA_HOME"] = sticky
+
+    def sticky_data_home_expected(s):
+        sticky = os.path.join(s.top, "sticky")
+        moved = os.path.join(sticky, "Vantrel.made-by-uid-%d.4" % s.other)
+        return {s.rel(os.path.join(sticky, "Vantrel")): folder_of(s.uid),
+                s.rel(os.path.join(sticky, "Vantrel", "vantrel.dat")): file_of(s.uid, ZEROS, 0o644),
+                s.rel(moved): folder_of(s.other, 0o777),
+                s.rel(os.path.join(moved, "vantrel.dat")): file_of(s.other, planted_prices, 0o666)}
+    R.append(Row("another_accounts_folder_in_a_sticky_data_home_set_aside", sticky_data_home,
+                 sticky_data_home_expected, needs_root=True, told="its prices were not loaded"))
 
     def others_data_home(s):
         # su without "-": the user's own HOME, another user's XDG_DATA_HOME.
@@ -665,7 +753,7 @@ def rows():
         os.rmdir(s.users.home_of_account)
         s.environment["HOME"] = os.path.join(s.top, "gone")
     R.append(Row("home_that_does_not_exist", no_home, lambda s: {}, needs_root=True, display=True, box=True,
-                 told="does not exist"))
+                 told="does not exist", exit_code=1))
 
     # --- Leftovers of a run as the super-user with the user's environment ---------
     def roots_file_in_own_folder(s):
@@ -729,10 +817,10 @@ def rows():
         shutil.rmtree(s.app)
     R.append(Row("programs_folder_removed_during_the_run", old_file_beside,
                  lambda s: {s.rel(p): None for p in (s.app, s.program, s.beside)},
-                 during=remove_the_folder, told="was removed"))
+                 during=remove_the_folder, told="was removed", exit_code=1))
     R.append(Row("programs_folder_removed_with_no_reader_of_standard_error", old_file_beside,
                  lambda s: {s.rel(p): None for p in (s.app, s.program, s.beside)},
-                 during=remove_the_folder, stderr_reader_gone=True))
+                 during=remove_the_folder, stderr_reader_gone=True, exit_code=1))
 
     # --- A full disk ------------------------------------------------------------------
     def full_data_folder(old):
@@ -758,9 +846,10 @@ def rows():
         os.unlink(os.path.join(s.data, "filler"))
 
         def put_away():
-            # The box put away by its own close box: the save is tried again
-            # and, now that there is room, goes through; the window stays. A
-            # box still being set up may miss the request: it is asked again.
+            # The box put away by its own close box: not now, the window
+            # stays, and the request to end that follows saves, now that
+            # there is room. A box still being set up may miss the request:
+            # it is asked again.
             box = other_window_of(display, process.pid, window, timeout=0)
             if box:
                 close_box(display, box)
@@ -772,6 +861,58 @@ def rows():
                      s.uid, values_file_bytes([PRICE, 1.25, 1.25] + [0.0] * 7), 0o644),
                      s.rel(os.path.join(s.data, "filler")): None},
                  needs_root=True, display=True, ending=free_room_after_the_close_box))
+
+    # A request to end with the box of a failed save up ends the run: the
+    # save is tried once more, and its failure told on standard error and in
+    # the exit status; the old file stays as it was.
+    def box_of_a_failed_save(s, process, display, window):
+        add_price(s, process, display, window)
+        close_box(display, window)
+        other_window_of(display, process.pid, window)
+        poll("the box to be shown and idle", lambda: idle(process.pid), TIMEOUT)
+
+    def immutable_file(s):
+        s.put(s.beside, SHORT_FILE)
+        if subprocess.run(["chattr", "+i", s.app], capture_output=True).returncode != 0:
+            raise Skip("the file system here has no immutable files")
+        subprocess.run(["chattr", "-i", s.app], check=True)
+
+    def made_immutable_then_box(s, process, display, window):
+        # Loaded as usual, then made immutable by root before the close.
+        subprocess.run(["chattr", "+i", s.beside], check=True)
+        s.cleanups.append(lambda: subprocess.run(["chattr", "-i", s.beside], capture_output=True))
+        box_of_a_failed_save(s, process, display, window)
+    for name, end_signal in (("term", signal.SIGTERM), ("hup", signal.SIGHUP)):
+        R.append(Row("full_disk_%s_with_the_try_again_box_up" % name, full_data_folder(EIGHTIES[:20]),
+                     lambda s: {}, exit_code=1, needs_root=True, display=True, ending=box_of_a_failed_save,
+                     end_signal=end_signal, told="could not be written"))
+        R.append(Row("immutable_file_%s_with_the_try_again_box_up" % name, immutable_file, lambda s: {},
+                     exit_code=1, needs_root=True, display=True, ending=made_immutable_then_box,
+                     end_signal=end_signal, told="were not saved"))
+
+    def escape_then_close_again(s, process, display, window):
+        # Escape on the box means not now: the window is back, with no box,
+        # until the next close asks again. Then, with room on the disk, a
+        # request to end saves.
+        env = dict(os.environ, DISPLAY=display.name)
+        add_price(s, process, display, window)
+        close_box(display, window)
+        box = other_window_of(display, process.pid, window)
+        poll("the box to take the keyboard", lambda: idle(process.pid), TIMEOUT)
+        subprocess.run(["xdotool", "windowfocus", "--sync", box], env=env, check=True)
+        subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
+        poll("the box to go", lambda: process.poll() is not None
+             or (idle(process.pid) and other_window_of(display, process.pid, window, timeout=0) is None), TIMEOUT)
+        check(window_of(display, process.pid) == window, "the window is not back after Escape")
+        close_box(display, window)
+        other_window_of(display, process.pid, window)
+        os.unlink(os.path.join(s.data, "filler"))
+        poll("the box to be shown and idle", lambda: idle(process.pid), TIMEOUT)
+    R.append(Row("escape_on_the_try_again_box_then_term_once_there_is_room", full_data_folder(EIGHTIES[:20]),
+                 lambda s: {s.rel(os.path.join(s.data, "vantrel.dat")): file_of(
+                     s.uid, values_file_bytes([PRICE, 1.25, 1.25] + [0.0] * 7), 0o644),
+                     s.rel(os.path.join(s.data, "filler")): None},
+                 needs_root=True, display=True, ending=escape_then_close_again))
 
     # --- A save keeps the file's sharing ------------------------------------------
     def shared_file(s):
@@ -813,7 +954,7 @@ def run_row(row, top, users, programs, sanitized):
         raise Skip("a sanitizer's runtime reserves more memory than the limit")
     if row.needs_root and not users.root:
         raise Skip("needs root: it runs the program as another user or as the super-user")
-    if row.as_root and not users.private_mounts:
+    if (row.as_root or row.no_proc) and not users.private_mounts:
         raise Skip("needs a mount namespace of its own for the super-user's home (not in a chroot)")
     scene = Scene(top, users, row, programs)
     try:

@@ -112,7 +112,8 @@ TEST_F(MainWindowTest, AFolderOfThatNameIsLeftAloneAndTheUserIsTold)
 // The close box saves while the window stands: a save that fails is told in
 // a box over it, which offers to try again or to close without saving; a
 // save that succeeds says nothing and is not done a second time as the
-// window goes.
+// window goes. A box put away (Escape, its close box) means "not now": the
+// window stays, nothing is tried until the next close, which asks again.
 TEST_F(MainWindowTest, TheCloseBoxTellsAFailedSaveWhileTheWindowStands)
 {
     using Choice = vantrel::SaveFailureChoice;
@@ -120,15 +121,22 @@ TEST_F(MainWindowTest, TheCloseBoxTellsAFailedSaveWhileTheWindowStands)
         const char* name;
         bool inTheWay;                // a folder where the file belongs
         std::vector<Choice> choices;  // one per box, in turn
-        bool windowCloses;
+        int closes;                   // presses of the close box
+        bool windowCloses;            // at the last press
         bool saved;
     } cases[] = {
-        {"nothing in the way", false, {}, true, true},
-        {"close without saving", true, {Choice::CloseWithoutSaving}, true, false},
-        {"try again once the way is clear", true, {Choice::TryAgain}, true, true},
-        {"try again twice", true, {Choice::TryAgain, Choice::TryAgain}, true, true},
-        {"box put away, way clear", true, {Choice::Dismissed}, false, true},
-        {"box put away, then close without saving", true, {Choice::Dismissed, Choice::CloseWithoutSaving}, true, false},
+        {"nothing in the way", false, {}, 1, true, true},
+        {"close without saving", true, {Choice::CloseWithoutSaving}, 1, true, false},
+        {"try again once the way is clear", true, {Choice::TryAgain}, 1, true, true},
+        {"try again twice", true, {Choice::TryAgain, Choice::TryAgain}, 1, true, true},
+        {"box put away", true, {Choice::Dismissed}, 1, false, false},
+        {"box put away, the next close asks again",
+         true,
+         {Choice::Dismissed, Choice::CloseWithoutSaving},
+         2,
+         true,
+         false},
+        {"box put away, then try again", true, {Choice::Dismissed, Choice::TryAgain}, 2, true, true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -144,17 +152,21 @@ TEST_F(MainWindowTest, TheCloseBoxTellsAFailedSaveWhileTheWindowStands)
             told << text;
             const Choice choice = asked < row.choices.size() ? row.choices[asked] : Choice::CloseWithoutSaving;
             // The way is cleared with the last answer that tries again.
-            if (++asked == row.choices.size() && choice != Choice::CloseWithoutSaving)
+            if (++asked == row.choices.size() && choice == Choice::TryAgain)
                 EXPECT_TRUE(QDir().rmdir(valuesFile()));
             return choice;
         });
-        // As the window system delivers the close box's request (sending it
-        // would mark it as the program's own).
-        QCloseEvent closeBox;
-        QSpontaneKeyEvent::setSpontaneous(&closeBox);
-        static_cast<QObject&>(form()).event(&closeBox);
+        bool accepted = false;
+        for (int close = 0; close < row.closes; ++close) {
+            // As the window system delivers the close box's request (sending
+            // it would mark it as the program's own).
+            QCloseEvent closeBox;
+            QSpontaneKeyEvent::setSpontaneous(&closeBox);
+            static_cast<QObject&>(form()).event(&closeBox);
+            accepted = closeBox.isAccepted();
+        }
         vantrel::SetSaveFailureAsker(previous);
-        EXPECT_EQ(closeBox.isAccepted(), row.windowCloses);
+        EXPECT_EQ(accepted, row.windowCloses);
         EXPECT_EQ(asked, row.choices.size());
         EXPECT_EQ(told, QStringList(qsizetype(row.choices.size()),
                                     QStringLiteral("Your prices were not saved: \"%1\" is not a file. Move what stands "
@@ -170,5 +182,56 @@ TEST_F(MainWindowTest, TheCloseBoxTellsAFailedSaveWhileTheWindowStands)
         ASSERT_TRUE(QDir(folder()).removeRecursively());
     }
 }
+
+// A request to end while the box of a failed save is up ends the run: the
+// box goes as if put away, no other box comes, and the one save after the
+// event loop tells whether the prices were kept. Each case in a process of
+// its own: once the run ends, no event loop runs again.
+class EndWithTheBoxUpTest : public MainWindowTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(EndWithTheBoxUpTest, EndsWithOneMoreSave)
+{
+    const bool roomAgain = GetParam();
+    Start();
+    Enter({QStringLiteral("1.5")});
+    ASSERT_TRUE(QDir().mkdir(valuesFile()));
+    int asked = 0;
+    const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker([&](const QString&) {
+        ++asked;
+        if (roomAgain)
+            EXPECT_TRUE(QDir().rmdir(valuesFile()));
+        form().endRun();
+        // What the real box returns when its loop is made to return.
+        return vantrel::SaveFailureChoice::Dismissed;
+    });
+    QCloseEvent closeBox;
+    QSpontaneKeyEvent::setSpontaneous(&closeBox);
+    static_cast<QObject&>(form()).event(&closeBox);
+    vantrel::SetSaveFailureAsker(previous);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(closeBox.isAccepted());
+
+    testing::internal::CaptureStderr();
+    form().SaveValues();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(form().pricesLost(), !roomAgain);
+    if (roomAgain) {
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(ReadAll(valuesFile()), Bytes({1.5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    } else {
+        EXPECT_EQ(said, QStringLiteral("vantrel: Your prices were not saved: \"%1\" is not a file. Move what stands "
+                                       "there out of the way, then try again\n")
+                            .arg(valuesFile())
+                            .toStdString());
+    }
+    testing::internal::CaptureStderr();
+    Stop();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "saved and told once";
+    EXPECT_TRUE(TakeErrors().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, EndWithTheBoxUpTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "RoomAgain" : "DiskStillFull");
+});
 
 }  // namespace

@@ -52,8 +52,13 @@ protected:
         ASSERT_TRUE(SetRights(valuesFile(), 0644));
     }
 
-    // A running copy of the program: the window exists and has loaded.
-    std::unique_ptr<TForm1> Start() const { return std::make_unique<TForm1>(KeeperFor(executable())); }
+    // A running copy of the program: the window exists and has loaded, as
+    // the user who owns the file (another account's file is not loaded).
+    std::unique_ptr<TForm1> Start() const
+    {
+        OrdinaryUser user;
+        return std::make_unique<TForm1>(KeeperFor(executable()));
+    }
 
     static void Add(TForm1& form, const QString& text)
     {

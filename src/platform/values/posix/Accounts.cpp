@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -50,19 +53,91 @@ const std::pair<bool, std::string>& PrivateGroup(uid_t owner, gid_t id)
                          facts.known ? facts.name : std::to_string(id)};
 }
 
+// Whether every source of groups the name service asks can be enumerated:
+// the files and systemd's own do; a directory's client (sss, winbind, ldap)
+// may list none of its groups. Without the configuration the C library asks
+// the files alone.
+bool EverySourceOfGroupsLists()
+{
+    constexpr const char* kConfiguration = "/etc/nsswitch.conf";
+    std::ifstream configuration(kConfiguration);
+    if (!configuration)
+        return ::access(kConfiguration, F_OK) != 0 && errno == ENOENT;
+    std::string line;
+    while (std::getline(configuration, line)) {
+        line = line.substr(0, line.find('#'));
+        const std::size_t colon = line.find(':');
+        const std::string database = line.substr(0, colon);
+        if (colon == std::string::npos || database.find_first_not_of(" \t") == std::string::npos
+            || database.substr(database.find_first_not_of(" \t")) != "group")
+            continue;
+        std::istringstream sources(line.substr(colon + 1));
+        std::string source;
+        bool inAction = false;
+        while (sources >> source) {
+            // "[NOTFOUND=return]" and the like are actions, not sources.
+            if (source.front() == '[')
+                inAction = true;
+            if (!inAction && source != "files" && source != "systemd" && source != "compat" && source != "db")
+                return false;
+            if (source.back() == ']')
+                inAction = false;
+        }
+        return true;
+    }
+    return true;
+}
+
 #ifdef __linux__
 constexpr const char* kAccessList = "system.posix_acl_access";
 constexpr const char* kDefaultAccessList = "system.posix_acl_default";
 
-// The entry's access list beyond its mode, in the kernel's format: a
-// version, then entries of a tag, rights and an id, little-endian. A list
-// that cannot be read leaves the mode to judge by.
-std::optional<AccessList> AccessListOf(int fd, uid_t owner)
+// The largest value the kernel keeps in an extended attribute.
+constexpr std::size_t kLargestAttribute = 65536;
+
+// Reads an attribute of the entry open at `fd`: directly, through /proc for a
+// descriptor opened only to be passed through (O_PATH), and where /proc is
+// missing through a descriptor of the folder opened for reading.
+ssize_t AttributeAt(int fd, const char* name, std::vector<char>& value)
 {
-    std::vector<char> bytes(4096);
-    const ssize_t size = fd < 0 ? -1 : EntryAttribute(fd, kAccessList, bytes);
-    if (size < 4)
+    ssize_t size = ::fgetxattr(fd, name, value.data(), value.size());
+    if (size >= 0 || errno != EBADF)
+        return size;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    size = ::getxattr(self.c_str(), name, value.data(), value.size());
+    if (size >= 0 || errno == ERANGE || errno == ENODATA || errno == ENOTSUP)
+        return size;
+    const int readable = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    size = ::fgetxattr(readable, name, value.data(), value.size());
+    const int error = errno;
+    ::close(readable);
+    errno = error;
+    return size;
+}
+
+// The entry's access list beyond its mode, in the kernel's format: a
+// version, then entries of a tag, rights and an id, little-endian. Where
+// there is none, or the file system has none, the mode judges; a list that
+// cannot be read is `unreadable`, since it may let anyone in.
+std::optional<AccessList> AccessListOf(int fd, uid_t owner, bool& unreadable)
+{
+    unreadable = false;
+    if (fd < 0)
         return std::nullopt;
+    std::vector<char> bytes(4096);
+    const ssize_t size = EntryAttribute(fd, kAccessList, bytes);
+    if (size < 0) {
+        unreadable = errno != ENODATA && errno != ENOTSUP && errno != EOPNOTSUPP;
+        return std::nullopt;
+    }
+    if (size < 4) {
+        unreadable = size != 0;
+        return std::nullopt;
+    }
     const auto number = [&](std::size_t at, std::size_t width) {
         std::uint32_t value = 0;
         for (std::size_t i = 0; i < width; ++i)
@@ -88,8 +163,9 @@ std::optional<AccessList> AccessListOf(int fd, uid_t owner)
     return list;
 }
 #else
-std::optional<AccessList> AccessListOf(int, uid_t)
+std::optional<AccessList> AccessListOf(int, uid_t, bool& unreadable)
 {
+    unreadable = false;
     return std::nullopt;
 }
 #endif
@@ -109,10 +185,18 @@ EntryOwnership Ownership(const struct stat& status)
 EntryOwnership FolderOwnership(int fd, const struct stat& status)
 {
     EntryOwnership ownership = Ownership(status);
-    ownership.accessList = AccessListOf(fd, status.st_uid);
+    ownership.accessList = AccessListOf(fd, status.st_uid, ownership.accessListUnreadable);
     if (GroupMattersFor(std::uint32_t(status.st_mode)))
         std::tie(ownership.groupIsOwnersAlone, ownership.groupName) = PrivateGroup(status.st_uid, status.st_gid);
     return ownership;
+}
+
+std::string AccountName(uid_t account)
+{
+    std::vector<char> buffer = EntryBuffer(_SC_GETPW_R_SIZE_MAX);
+    struct passwd entry{};
+    const struct passwd* found = LookUp(::getpwuid_r, account, entry, buffer);
+    return found && found->pw_name && *found->pw_name ? std::string(found->pw_name) : std::string();
 }
 
 GroupFacts GroupFactsOf(uid_t owner, gid_t id)
@@ -141,18 +225,29 @@ GroupFacts GroupFactsOf(uid_t owner, gid_t id)
             facts.primaryOf.push_back(std::uint32_t(other->pw_uid));
     }
     ::endpwent();
+    // getgrgid gives the first entry of the number alone; a second (groupadd
+    // -o) shares the rights with its own members.
+    ::setgrent();
+    while (const struct group* other = ::getgrent()) {
+        if (other->gr_gid == id)
+            facts.entriesWithItsNumber.emplace_back(other->gr_name);
+    }
+    ::endgrent();
+    facts.everySourceListed = EverySourceOfGroupsLists();
     return facts;
 }
 
 #ifdef __linux__
 ssize_t EntryAttribute(int fd, const char* name, std::vector<char>& value)
 {
-    ssize_t size = ::fgetxattr(fd, name, value.data(), value.size());
-    if (size < 0 && errno == EBADF) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        size = ::getxattr(self.c_str(), name, value.data(), value.size());
+    if (value.empty())
+        value.resize(4096);
+    for (;;) {
+        const ssize_t size = AttributeAt(fd, name, value);
+        if (size >= 0 || errno != ERANGE || value.size() >= kLargestAttribute)
+            return size;
+        value.resize(std::min(value.size() * 2, kLargestAttribute));
     }
-    return size;
 }
 
 bool HasDefaultAccessList(int folder)

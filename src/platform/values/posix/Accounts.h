@@ -4,6 +4,7 @@
 // as the engine's rules of trust (core/ValuesTrust.h) take them.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
@@ -24,12 +25,17 @@ EntryOwnership Ownership(const struct stat& status);
 EntryOwnership FolderOwnership(int fd, const struct stat& status);
 
 // What the account databases say of the group `id` and of the account
-// `owner` (IsOwnersPrivateGroup).
+// `owner` (IsOwnersPrivateGroup); every group entry of that number is
+// enumerated.
 GroupFacts GroupFactsOf(uid_t owner, gid_t id);
 
-// An extended attribute of the entry open at `fd`, into `value`; its size,
-// or -1 with errno. A folder opened only to be passed through is read
-// through /proc, which names the same entry.
+// The account's name, empty where the databases know none.
+std::string AccountName(uid_t account);
+
+// An extended attribute of the entry open at `fd`, into `value`, which grows
+// to take it; its size, or -1 with errno. A folder opened only to be passed
+// through is read through /proc, which names the same entry, or where /proc
+// is missing through the folder opened for reading.
 ssize_t EntryAttribute(int fd, const char* name, std::vector<char>& value);
 
 // Whether files made in the folder take their rights from its default

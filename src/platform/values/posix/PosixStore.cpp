@@ -55,27 +55,29 @@ private:
 
 namespace {
 
-// How the file found at the place may be used (UseOfExistingFile); in a
-// folder moved aside from the user's own data folder's place it is judged
-// as in that folder.
-FileUse UseOf(const Place& place, const struct stat& file, bool movedFromUsersFolder = false)
+// How the file found at the place may be used (UseOfExistingFile), in its
+// folder or in a folder moved aside from the user's data folder's place.
+FileUse UseOf(const Place& place, const struct stat& file, bool inFolderMovedAside = false)
 {
     struct stat folder{};
-    const ExistingFileFacts facts{std::uint32_t(file.st_mode & 07777), std::uint32_t(file.st_uid),
-                                  ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
-                                  ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0,
-                                  movedFromUsersFolder
-                                      || (::fstat(place.folder.get(), &folder) == 0
-                                          && IsPrivateFolder(FolderOwnership(place.folder.get(), folder),
-                                                             RunningUser()))};
+    const ExistingFileFacts facts{
+        .mode = std::uint32_t(file.st_mode & 07777),
+        .owner = std::uint32_t(file.st_uid),
+        .userMayRead = ::faccessat(place.folder.get(), place.name.c_str(), R_OK, 0) == 0,
+        .userMayWrite = ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) == 0,
+        .folderIsUsersAlone = ::fstat(place.folder.get(), &folder) == 0
+                              && IsPrivateFolder(FolderOwnership(place.folder.get(), folder), RunningUser()),
+        .inFolderMovedAside = inFolderMovedAside,
+    };
     return UseOfExistingFile(facts, RunningUser());
 }
 
 // The prices of the file found at the place, where the load may take them
 // (UseOf): its first 80 bytes, zeros for those a short file lacks.
-std::optional<Prices> LoadablePrices(const Place& place, const struct stat& found, bool movedFromUsersFolder)
+std::optional<Prices> LoadablePrices(const Place& place, const struct stat& found, bool inFolderMovedAside)
 {
-    if (UseOf(place, found, movedFromUsersFolder) == FileUse::LeftAlone)
+    if (const FileUse use = UseOf(place, found, inFolderMovedAside);
+        use != FileUse::LoadAndSave && use != FileUse::LoadAndReplace)
         return std::nullopt;
     const Descriptor file = OpenForReading(place, found);
     ValuesRecord record{};
@@ -100,6 +102,30 @@ ValuesLoss Examine(Place& place, struct stat& status, const std::string& path, F
     if (use != FileUse::LeftAlone)
         return {};
     return {LeftAloneProblem(std::uint32_t(status.st_mode)), path, {}};
+}
+
+// Renames another account's file at the place aside, whole, under a name
+// that says whose it is; returns that name. Only the entry of that name
+// itself, never what a link leads to.
+std::optional<std::string> SetAside(const Place& place, const struct stat& found)
+{
+    struct stat entry{};
+    if (::fstatat(place.folder.get(), place.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0
+        || entry.st_dev != found.st_dev || entry.st_ino != found.st_ino) {
+        errno = EPERM;
+        return std::nullopt;
+    }
+    const std::uint32_t owner = std::uint32_t(found.st_uid);
+    std::string aside = AsideName(place.name, owner);
+    struct stat taken{};
+    for (int attempt = 2;
+         ::fstatat(place.folder.get(), aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 && attempt <= kAsideAttempts;
+         ++attempt)
+        aside = AsideName(place.name, owner, attempt);
+    if (::renameat(place.folder.get(), place.name.c_str(), place.folder.get(), aside.c_str()) != 0
+        || !SyncFolder(place.folder.get()))
+        return std::nullopt;
+    return aside;
 }
 
 // Whether the held folder has been removed (its last name gone).
@@ -137,6 +163,14 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
     FileUse use = FileUse::LeftAlone;
     if (ValuesLoss found = Examine(place, old, path, use); found.problem != ValuesProblem::None)
         return found;
+    // Put there during the run: set aside, and the name is free for a new
+    // file of the user's own.
+    if (use == FileUse::SetAside) {
+        if (!SetAside(place, old))
+            return WriteFailed(path, errno);
+        old = {};
+        use = FileUse::LoadAndSave;
+    }
 
     const ValuesRecord record = EncodeValues(prices);
     errno = 0;
@@ -159,8 +193,8 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
 }
 
 // The prices of the values file in a folder moved aside, where the user may
-// load them as in the user's own folder: the super-user's leftover is
-// loaded (no link followed), and nothing of it is changed.
+// load them: the super-user's leftover alone (no link followed), and
+// nothing of it is changed.
 std::optional<Prices> PricesMovedAside(const Place& place)
 {
     struct stat status{};
@@ -190,8 +224,20 @@ void HoldFolder(HeldValuesFile& held, bool create)
     held.folder = std::make_shared<HeldFolder>(place ? place->folder.release() : -1);
     if (moved) {
         held.carried = PricesMovedAside(Place{std::move(moved->folder), held.file.filename().native()});
-        held.notice = TakeBackNotice(moved->path, moved->owner, moved->asidePath, held.carried.has_value());
+        held.notice = TakeBackNotice(moved->path, moved->owner, AccountName(moved->owner), moved->asidePath,
+                                     held.carried.has_value());
+        return;
     }
+    // Another account's file where the user's belongs goes aside before
+    // anything reads it.
+    std::optional<Place> found = PlaceOf(held);
+    struct stat status{};
+    if (!found || ::fstatat(found->folder.get(), found->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(status.st_mode) || UseOf(*found, status) != FileUse::SetAside)
+        return;
+    if (const std::optional<std::string> aside = SetAside(*found, status))
+        held.notice = SetAsideNotice(held.file.native(), std::uint32_t(status.st_uid), AccountName(status.st_uid),
+                                     (held.file.parent_path() / *aside).native());
 }
 
 ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::filesystem::path& executable)
