@@ -138,7 +138,9 @@ const FileCase kFiles[] = {
     {"shared_for_reading", L"O:<user>D:P(A;;FA;;;<user>)(A;;FR;;;BU)", false, ValuesProblem::None, true, true},
     // Left by a run as administrator: taken over by a new file of the user's.
     {"the_systems_readable", L"O:SYD:P(A;;FR;;;<user>)(A;;FA;;;SY)", false, ValuesProblem::None, true, true},
-    {"anothers_open_to_all", L"O:S-1-5-21-1-2-3-4242D:P(A;;FA;;;WD)", false, ValuesProblem::CannotUse, false, false},
+    // Another account's, in the user's own folder: set aside unread, and the
+    // save makes a new file of the user's.
+    {"anothers_open_to_all", L"O:S-1-5-21-1-2-3-4242D:P(A;;FA;;;WD)", false, ValuesProblem::None, false, true},
     {"read_only_on_purpose", L"O:<user>D:P(A;;FA;;;<user>)", true, ValuesProblem::ReadOnly, false, false},
 };
 

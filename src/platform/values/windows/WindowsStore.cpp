@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/FolderTakeBack.h"
 #include "core/ValuesFile.h"
 #include "core/ValuesPlace.h"
 #include "core/ValuesSaving.h"
@@ -126,13 +127,10 @@ bool FolderIsUsersAlone(const HeldFolder& folder)
     return IsPrivateFolder(OwnershipOf(RightsOf(folder.get())), kRunningAccount);
 }
 
-// How the file found may be used (UseOfExistingFile). Another account's
-// file is never taken for the user's: its prices could be anyone's.
+// How the file found may be used (UseOfExistingFile).
 FileUse UseOf(const std::filesystem::path& file, const FileFound& found, const HeldFolder& folder)
 {
     const EntryRights rights = FileRights(file);
-    if (rights.owner == Owner::Another)
-        return FileUse::LeftAlone;
     const ExistingFileFacts facts{.mode = OwnershipOf(rights, ReadOnly(found)).mode,
                                   .owner = AccountOf(rights.owner),
                                   .userMayRead = MayOpen(file, GENERIC_READ),
@@ -160,6 +158,22 @@ ValuesLoss Examine(const HeldValuesFile& held, const FileFound& found, FileUse& 
         return {};
     const std::uint32_t mode = ModeOf(held.file, found);
     return {LeftAloneProblem(mode), path, {}};
+}
+
+// Renames another account's file aside, whole, under a name that says it
+// was another's; returns that path. Never over a file already there.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file)
+{
+    const std::u8string name = file.filename().u8string();
+    for (int attempt = 1; attempt <= kAsideAttempts; ++attempt) {
+        const std::string aside = AsideName(std::string(name.begin(), name.end()), kAnotherAccount, attempt);
+        const std::filesystem::path asidePath = file.parent_path() / std::u8string(aside.begin(), aside.end());
+        if (::MoveFileExW(SystemPath(file).c_str(), SystemPath(asidePath).c_str(), MOVEFILE_WRITE_THROUGH))
+            return asidePath;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool Held(const HeldValuesFile& held)
@@ -209,8 +223,15 @@ void HoldFolder(HeldValuesFile& held, bool create)
         if (!IsPrivateFolder(ownership, kRunningAccount)) {
             held.loss = {FolderProblem(ownership, kRunningAccount), PathWords(folder), {}};
             held.folder = std::make_shared<HeldFolder>(INVALID_HANDLE_VALUE);
+            return;
         }
     }
+    // Another account's file where the user's belongs goes aside before
+    // anything reads it.
+    const FileFound found = Look(held.file);
+    if (found.found == Found::File && UseOf(held.file, found, *held.folder) == FileUse::SetAside)
+        if (const std::optional<std::filesystem::path> aside = SetAside(held.file))
+            held.notice = SetAsideNotice(PathWords(held.file), kAnotherAccount, "another account", PathWords(*aside));
 }
 
 ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::filesystem::path& executable)
@@ -272,7 +293,10 @@ bool ReadValuesFile(const HeldValuesFile& held, Prices& prices)
     if (!Held(held))
         return false;
     const FileFound found = Look(held.file);
-    if (found.found != Found::File || UseOf(held.file, found, *held.folder) == FileUse::LeftAlone)
+    if (found.found != Found::File)
+        return false;
+    const FileUse use = UseOf(held.file, found, *held.folder);
+    if (use != FileUse::LoadAndSave && use != FileUse::LoadAndReplace)
         return false;
     const HANDLE file = ::CreateFileW(SystemPath(held.file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -304,7 +328,15 @@ ValuesLoss SaveValuesFile(const HeldValuesFile& held, const Prices& prices)
     if (ValuesLoss loss = Examine(held, found, use); loss.problem != ValuesProblem::None)
         return loss;
 
-    const bool present = found.found == Found::File;
+    // Put there during the run: set aside, and the name is free for a new
+    // file of the user's own.
+    bool present = found.found == Found::File;
+    if (use == FileUse::SetAside) {
+        if (!SetAside(held.file))
+            return WriteFailed(held, {WriteOutcome::Failed, ::GetLastError()});
+        present = false;
+        use = FileUse::LoadAndSave;
+    }
     // Windows has no folder that only takes new entries, and a new file
     // always takes its folder's inherited rights.
     const SavePlan plan = PlanSave({.filePresent = present,
