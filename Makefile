@@ -7,7 +7,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 .PHONY: run test fast-test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
 	deps-run deps-test deps-check deps-bench deps-package deps-repository cross-check portable-check \
 	repository repository-refresh publish release-packages upgrade-check dist-upgrade-check stress-check crash-check \
-	release-check
+	release-check chroots
 
 deps-run deps-test deps-check deps-bench deps-package deps-repository:
 	@tools/install-deps.sh $(@:deps-%=%)
@@ -20,6 +20,13 @@ configured = @[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(CMAKE_F
 # first when needed.
 switch_on = @grep -qx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt)$(filter BUILD_TESTING,$(1)),,-DBUILD_TESTING=OFF) -D$(1)=ON
+
+# ccache, where it is installed, serves every build folder (CMake reads these
+# when it first configures one) and the package's build (tools/debian-package.sh).
+ifneq ($(wildcard /usr/bin/ccache),)
+export CMAKE_CXX_COMPILER_LAUNCHER ?= ccache
+export CMAKE_C_COMPILER_LAUNCHER ?= ccache
+endif
 
 # In a git checkout without the format hook, one line says how to turn it on.
 hook_hint = @[ ! -e .git ] || git config core.hooksPath >/dev/null || \
@@ -145,15 +152,27 @@ perf: deps-bench
 # on the other Debian release, the session's endings a few hundred times
 # under load, and each way of saving through a power cut. Leak reports are
 # off: the toolkit and the font libraries keep caches until exit by design.
-check: sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check release-check stress-check \
-	crash-check
+# .ci/run runs the same goals one by one (its stages).
+CHECK_GOALS := sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check release-check \
+	stress-check crash-check
+check: $(CHECK_GOALS)
 
+# The Debian systems the checks run in, made ahead (or found made) under
+# /var/tmp/vantrel-chroot: the upgrade test's, of this machine's release,
+# and release-check's other release with the test tier installed. CI makes
+# them while make test compiles; the checks that use them wait for them.
+chroots: deps-check
+	PYTHONPATH=tests/support /usr/bin/python3 tests/system/apt_upgrade_test.py --prepare
+	tools/release-fast-test.sh --prepare
+
+# The package and source tests are left out: they build nothing sanitized,
+# and make test ran them on the same files.
 sanitized-test: deps-check
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug \
 	  "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE stress
+	  ctest --output-on-failure -j $(JOBS) --label-exclude '^(stress|package|source)$$'
 
 # The tests labelled stress, which make test leaves out: the close box and
 # bursts of requests to end, each 150 times with both cores kept busy

@@ -23,11 +23,15 @@
 # files left out), for a test's throwaway build, never one to publish. The
 # build runs in OUT_DIR/<name>-<upstream>/, removed once it succeeds;
 # nothing is written beside the checkout. Packages of this name left in
-# OUT_DIR by an earlier build are removed first.
+# OUT_DIR by an earlier build are removed first, unless that build was of
+# the same files for the same release: then they are kept and nothing is
+# built, so that the package test, the package check and the upgrade check
+# share one build (OUT_DIR/.<name>-package.tree records what it was built
+# from). The compilers run through ccache where it is installed.
 set -euo pipefail
 uncommitted=""
 if [ "${1:-}" = "--uncommitted" ]; then uncommitted=yes; shift; fi
-[ $# -ge 1 ] || { sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+[ $# -ge 1 ] || { sed -n '2,31p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
 jobs=${2:-$(nproc)}
@@ -59,6 +63,13 @@ if [ -n "$tree" ] && [ -z "$uncommitted" ]; then
   exit 1
 fi
 tree=${tree:-HEAD}
+built_from="$(git rev-parse "$tree^{tree}") $version $(dpkg --print-architecture)"
+stamp=$out/.$name-package.tree
+if [ "$(cat "$stamp" 2>/dev/null)" = "$built_from" ] && [ -f "$out/${name}_${version}_$(dpkg --print-architecture).deb" ]; then
+  echo "debian-package: $out holds $name $version built from these files already; not built again"
+  exit 0
+fi
+rm -f "$stamp"
 
 # The date of the first entry of this upstream version (entries run newest first).
 since=$(dpkg-parsechangelog --all --format rfc822 \
@@ -83,6 +94,14 @@ git archive --format=tar "$tree" -- debian | tar -x -C "$work"
   cat debian/changelog
 } > "$work/debian/changelog"
 
+# debhelper gives the build a HOME of its own: the cache is named, so that
+# it is the caller's and outlives the build.
+if [ -d /usr/lib/ccache ]; then
+  PATH=/usr/lib/ccache:$PATH
+  CCACHE_DIR=${CCACHE_DIR:-$(ccache -k cache_dir)}
+  export CCACHE_DIR
+fi
 log=$out/${name}_${version}_$(dpkg --print-architecture).build
 (cd "$work" && dpkg-buildpackage -us -uc -j"$jobs") 2>&1 | tee "$log"
 rm -rf "$work"
+echo "$built_from" > "$stamp"

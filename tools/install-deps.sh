@@ -43,6 +43,7 @@ tier_repository=(
 )
 tier_test=(
   libgtest-dev                    # the test programs
+  ccache                          # every build folder and the package build compile through it
   xvfb xauth xdotool python3-xlib # the real-window test
   imagemagick                     # screenshots of the real window
   valgrind                        # the real-window memcheck test and make perf

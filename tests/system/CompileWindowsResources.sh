@@ -1,7 +1,8 @@
 #!/bin/sh
 # Compiles the executable's Windows resource script with the GNU resource
 # compiler, as a Windows build would, and checks what it holds. Exits 77
-# (skipped) where no windres is installed (Debian: binutils-mingw-w64).
+# (skipped) where no windres is installed (Debian: binutils-mingw-w64), 1
+# under CI=true.
 # Usage: CompileWindowsResources.sh RC-FILE
 set -eu
 rc=$1
@@ -9,7 +10,11 @@ windres=""
 for candidate in x86_64-w64-mingw32-windres i686-w64-mingw32-windres windres; do
   if command -v "$candidate" >/dev/null 2>&1; then windres=$candidate; break; fi
 done
-if [ -z "$windres" ]; then echo "no windres: skipped"; exit 77; fi
+if [ -z "$windres" ]; then
+  if [ "${CI:-}" = true ]; then echo "FAILED: no windres; CI=true, where nothing may be skipped"; exit 1; fi
+  echo "no windres: skipped"
+  exit 77
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

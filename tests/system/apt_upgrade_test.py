@@ -4,6 +4,7 @@ repository, installed, used, upgraded to the next version, in a fresh
 Debian of the machine's release, while the repository's key is rotated.
 
 Usage: apt_upgrade_test.py SOURCE_DIR PACKAGES_DIR WORK_DIR
+       apt_upgrade_test.py --prepare   (makes the cached system alone)
 
 PACKAGES_DIR holds what `make package` built (version N, from
 debian/changelog, with this release's ~debN). Needs root and debootstrap: a
@@ -32,6 +33,7 @@ does not match the signed index, and a Release whose signature does not
 verify.
 """
 
+import fcntl
 import glob
 import os
 import re
@@ -40,7 +42,7 @@ import subprocess
 import sys
 import time
 
-from machine import Failure, root_arguments, run
+from machine import Failure, root_arguments, run, skip
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SUPPORT = os.path.join(os.path.dirname(HERE), "support")
@@ -66,8 +68,15 @@ RELEASE = os_release().get("VERSION_ID", "12")
 
 def base_system():
     """The cached minimal Debian of this machine's release with the tools of
-    the runs, made once."""
+    the runs, made once; a run that finds it being made waits for it."""
     base = os.path.join(CACHE, CODENAME)
+    os.makedirs(CACHE, exist_ok=True)
+    with open(base + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return make_base_system(base)
+
+
+def make_base_system(base):
     marker = os.path.join(base, ".complete")
     if os.path.isfile(marker) and open(marker).read() == " ".join(CHROOT_PACKAGES):
         return base
@@ -75,7 +84,6 @@ def base_system():
                              "/etc/apt/sources.list.d/ | head -n1", shell=True, capture_output=True, text=True)
     mirror = sources.stdout.split()[1] if sources.stdout.split() else "http://deb.debian.org/debian"
     shutil.rmtree(base, ignore_errors=True)
-    os.makedirs(CACHE, exist_ok=True)
     run("debootstrap", "--variant=minbase", CODENAME, base, mirror)
     shutil.copy("/etc/resolv.conf", os.path.join(base, "etc/resolv.conf"))
     run("chroot", base, "env", "-i", "PATH=" + PATH, "DEBIAN_FRONTEND=noninteractive", "sh", "-c",
@@ -195,6 +203,8 @@ def build_next_revision(packages, version, work, log):
     env = dict(os.environ, DEB_BUILD_OPTIONS="nocheck", DEB_BUILD_PROFILES="nocheck")
     if os.path.isdir("/usr/lib/ccache"):
         env["PATH"] = "/usr/lib/ccache:" + env["PATH"]
+        # debhelper gives the build a HOME of its own, where ccache's own folder would not outlive it.
+        env.setdefault("CCACHE_DIR", run("ccache", "-k", "cache_dir").strip())
     return next_version, subprocess.Popen(["dpkg-buildpackage", "-us", "-uc", "-b", f"-j{os.cpu_count()}"],
                                           cwd=tree, env=env, stdout=log, stderr=subprocess.STDOUT)
 
@@ -575,6 +585,11 @@ def skipped_overlap(desk, repository):
 
 
 def main():
+    if sys.argv[1:] == ["--prepare"]:
+        if os.geteuid() != 0:
+            return skip("making a Debian system with debootstrap needs root", status=0)
+        print(f"the upgrade test's Debian {RELEASE}: {base_system()}")
+        return 0
     source, packages, work = root_arguments(__doc__, 3,
                                             "the upgrade test makes a Debian system with debootstrap and needs root")
     source_version = run("dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"), "-S", "Version").strip()

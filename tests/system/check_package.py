@@ -4,7 +4,9 @@ with dpkg-deb and dpkg-source (nothing installed).
 
 Usage: check_package.py SOURCE_DIR PROJECT_VERSION WORK_DIR
 
-Builds the packages into WORK_DIR with tools/debian-package.sh, then checks:
+Builds the packages into WORK_DIR with tools/debian-package.sh (or into
+the folder VANTREL_PACKAGES names, for the goals after it to use, and
+copies them), then checks:
 exactly the expected files there, with the version of debian/changelog,
 which is the project's version with a Debian revision; the binary package's
 control fields (name, version, architecture, the libraries and the platform
@@ -314,12 +316,21 @@ def main():
     arch = run("dpkg", "--print-architecture").strip()
 
     shutil.rmtree(work, ignore_errors=True)
-    # The tree as it is, uncommitted edits included: a throwaway build.
-    build = subprocess.run([os.path.join(source, "tools/debian-package.sh"), "--uncommitted", work],
+    # The tree as it is, uncommitted edits included: a throwaway build, unless
+    # VANTREL_PACKAGES names the folder where the later goals look for the
+    # packages (CI's build folder): built there, or found there already built
+    # from these very files, and copied.
+    shared = os.environ.get("VANTREL_PACKAGES")
+    build = subprocess.run([os.path.join(source, "tools/debian-package.sh"), "--uncommitted", shared or work],
                            capture_output=True, text=True)
     if build.returncode != 0:
         print(f"tools/debian-package.sh failed ({build.returncode}):\n{build.stdout[-20000:]}{build.stderr}")
         return 1
+    if shared:
+        print("".join(line + "\n" for line in build.stdout.splitlines() if line.startswith("debian-package:")), end="")
+        os.makedirs(work)
+        for made in glob.glob(os.path.join(shared, "vantrel_*")) + glob.glob(os.path.join(shared, "vantrel-dbgsym_*")):
+            shutil.copy(made, work)
     deb = os.path.join(work, f"vantrel_{version}_{arch}.deb")
     check_outputs(work, version, arch)
     orig = os.path.join(work, f"vantrel_{source_version.rsplit('-', 1)[0]}.orig.tar.xz")

@@ -27,6 +27,7 @@ import shutil
 import subprocess
 import sys
 
+from machine import skip
 from xwindow import (PRICES_NEWEST_FIRST, MainWindow, ProgramFolder, Screen, atspi, check, children, exit_code,
                      poll, screenshot, showing, top_level, type_prices, values_file_bytes, xdotool)
 
@@ -121,14 +122,12 @@ def main():
     parser.add_argument("artefacts")
     arguments = parser.parse_args()
     if os.geteuid() != 0:
-        print("skipped: mounting a small file system needs the super-user")
-        return 77
+        return skip("mounting a small file system needs the super-user")
     if NAMESPACE_MARK not in os.environ:
         # The mounts live and die with a mount namespace of this run's own.
         if subprocess.run(["unshare", "--mount", "--propagation", "private", "true"],
                           capture_output=True).returncode != 0:
-            print("skipped: no mount namespace of its own (a chroot?)")
-            return 77
+            return skip("no mount namespace of its own (a chroot?)")
         os.environ[NAMESPACE_MARK] = "1"
         os.execvp("unshare", ["unshare", "--mount", "--propagation", "private", sys.executable,
                               os.path.abspath(__file__)] + sys.argv[1:])

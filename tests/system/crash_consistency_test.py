@@ -24,9 +24,9 @@ import sys
 import tempfile
 import time
 
+from machine import skip
 from xwindow import Failure, catches, check, poll, values_file_bytes
 
-SKIPPED = 77
 TIMEOUT = 30.0
 OLD = b"twenty bytes of file"          # a short file: its save makes all 80
 SAVED_OLD = OLD + bytes(60)
@@ -221,8 +221,7 @@ def main():
     chosen = set(sys.argv[2:])
     reason = can_mount()
     if reason:
-        print("skipped: " + reason)
-        return SKIPPED
+        return skip(reason)
     name = "vantrel-c%d" % os.getpid()
     subprocess.run(["useradd", "--no-create-home", "--shell", "/bin/sh", "--user-group", name], check=True)
     base = tempfile.mkdtemp(prefix="vantrel-crash-")

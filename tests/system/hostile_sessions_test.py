@@ -39,6 +39,7 @@ import traceback
 import Xlib.display
 import Xlib.protocol.event
 from Xlib import X
+from machine import skip
 from xwindow import Failure, catches, check, copy_files, die_with_parent, evidence_folder, idle, poll, values_file_bytes
 
 SHORT_FILE = b"twenty bytes of file"           # 20 bytes: a value and a half
@@ -54,6 +55,11 @@ EIGHTIES_ADDED = values_file_bytes([PRICE] + [1.25] * 9)
 
 class Skip(Exception):
     pass
+
+
+class Lacking(Skip):
+    """A row skipped for what this machine lacks, not by design: a failure
+    under CI=true."""
 
 
 # --- Users -----------------------------------------------------------------------
@@ -953,9 +959,9 @@ def run_row(row, top, users, programs, sanitized):
     if row.limits and sanitized:
         raise Skip("a sanitizer's runtime reserves more memory than the limit")
     if row.needs_root and not users.root:
-        raise Skip("needs root: it runs the program as another user or as the super-user")
+        raise Lacking("needs root: it runs the program as another user or as the super-user")
     if (row.as_root or row.no_proc) and not users.private_mounts:
-        raise Skip("needs a mount namespace of its own for the super-user's home (not in a chroot)")
+        raise Lacking("needs a mount namespace of its own for the super-user's home (not in a chroot)")
     scene = Scene(top, users, row, programs)
     try:
         compare_row(row, scene, top)
@@ -1064,8 +1070,11 @@ def main():
             try:
                 run_row(row, top, users, programs, sanitized)
                 print("ok      %s" % row.name)
-            except Skip as skip:
-                print("skipped %s: %s" % (row.name, skip))
+            except Lacking as lacking:
+                if skip("%s: %s" % (row.name, lacking)) == 1:
+                    failures += 1
+            except Skip as skipped:
+                print("skipped %s: %s" % (row.name, skipped))
             except Exception as failure:
                 failures += 1
                 report = str(failure) if isinstance(failure, Failure) else traceback.format_exc()

@@ -24,9 +24,9 @@ import sys
 import time
 
 import xwindow
+from machine import skip
 from xwindow import PRICES_NEWEST_FIRST, TYPED, Failure, Layout, MainWindow, ProgramFolder, Screen, check, exit_code
 
-SKIPPED = 77
 VALGRIND_ERRORS = 99
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vantrel.supp")
 
@@ -100,8 +100,7 @@ def main():
     parser.add_argument("artefacts")
     arguments = parser.parse_args()
     if shutil.which("valgrind") is None:
-        print("valgrind is not installed: skipped")
-        return SKIPPED
+        return skip("valgrind is not installed")
     # Everything runs some twenty to fifty times slower under memcheck.
     xwindow.TIMEOUT = 120.0
     return exit_code(run, os.path.abspath(arguments.executable), arguments.artefacts)

@@ -24,6 +24,7 @@ import sys
 import tempfile
 
 from Xlib import X
+from machine import skip
 from real_window_test import shown_tip
 from wayland_maximise_test import OUTPUT_SIZE, Weston, point_at, wall, weston_available
 from xwindow import (MAIN_TITLE, PRICES_NEWEST_FIRST, Notices, ProgramFolder, Screen, atspi, check, child_named,
@@ -139,8 +140,7 @@ def main():
         print(__doc__)
         return 2
     if not weston_available() or not shutil.which("wl-copy"):
-        print("SKIPPED: weston, Qt's Wayland plug-in or wl-copy is not installed (make check installs them)")
-        return 77
+        return skip("weston, Qt's Wayland plug-in or wl-copy is not installed (make check installs them)")
     os.makedirs(sys.argv[2], exist_ok=True)
     return exit_code(run, sys.argv[1], sys.argv[2])
 

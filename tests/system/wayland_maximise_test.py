@@ -36,6 +36,7 @@ import tempfile
 import time
 
 from Xlib import X
+from machine import skip
 from xwindow import Failure, MainWindow, ProgramFolder, Screen, check, die_with_parent, exit_code, idle, poll, xdotool
 
 SHORT_FILE = b"twenty bytes of file"
@@ -279,8 +280,7 @@ def main():
         print(__doc__)
         return 2
     if not weston_available():
-        print("SKIPPED: weston, Qt's Wayland plug-in or its GTK theme is not installed (make check installs them)")
-        return 77
+        return skip("weston, Qt's Wayland plug-in or its GTK theme is not installed (make check installs them)")
     os.makedirs(sys.argv[2], exist_ok=True)
     return exit_code(run, sys.argv[1], sys.argv[2])
 
