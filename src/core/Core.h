@@ -10,7 +10,9 @@
 // Texts follow NumberText.h: FormatPrice ("#.####"), ParseNumber, and the two
 // share patterns. The entry field lets through only characters that keep a
 // number (EntryFilter.h); a paste is cleaned, and a pasted column of prices
-// read, by PastedEntry.h; Refusal.h says in plain words why a text is no price.
+// read, by PastedEntry.h; PriceMarks.h says what a comma and a grouping of
+// thousands mean, TextBlanks.h which characters are blanks and line ends;
+// Refusal.h says in plain words why a text is no price.
 //
 // One Calculate (Calculate.h) comes in two halves, between which the main
 // window lets waiting events run. BeginCalculate parses the cells, redraws
@@ -49,8 +51,10 @@
 #include "core/Ladder.h"
 #include "core/NumberText.h"
 #include "core/PastedEntry.h"
+#include "core/PriceMarks.h"
 #include "core/Refusal.h"
 #include "core/Rounding.h"
+#include "core/TextBlanks.h"
 #include "core/ValuesFile.h"
 #include "core/ValuesLoss.h"
 #include "core/ValuesPlace.h"

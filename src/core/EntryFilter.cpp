@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/NumberText.h"
+#include "core/PriceMarks.h"
 
 namespace vantrel {
 
@@ -10,8 +11,7 @@ char FilterEntryKey(std::string_view fieldText, char key)
 {
     if (key == kEnterKey || key == kBackspaceKey)
         return key;
-    if (key == ',')
-        key = '.';
+    key = TypedMark(key);
     if (key != '.' && (key < '0' || key > '9'))
         return kDroppedKey;
     std::string candidate(fieldText);

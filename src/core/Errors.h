@@ -12,6 +12,8 @@ namespace vantrel {
 inline constexpr std::string_view kInvalidOperationText = "Invalid floating point operation";
 inline constexpr std::string_view kDivisionByZeroText = "Floating point division by zero";
 inline constexpr std::string_view kOverflowText = "Floating point overflow";
+// Told for memory run out, in place of the library's own words.
+inline constexpr std::string_view kOutOfMemoryText = "Vantrel ran out of memory";
 
 // Base of every error that the general error handler reports.
 class ProgramError : public std::runtime_error {

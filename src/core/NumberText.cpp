@@ -125,54 +125,63 @@ std::string FormatPrice(double value)
     return sign + number.integerPart + (number.fraction.empty() ? "" : "." + number.fraction);
 }
 
-std::optional<Extended> TryParseNumber(std::string_view text)
+NumberScan ScanNumber(std::string_view text)
 {
+    NumberScan scan;
     std::size_t i = 0;
     const std::size_t n = text.size();
-    const auto skipBlanks = [&] {
+    const auto skipSpaces = [&] {
         while (i < n && text[i] == ' ')
             ++i;
     };
-
-    skipBlanks();
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-
-    std::string digits;
-    const std::size_t integerStart = i;
-    while (i < n && IsDigit(text[i]))
-        ++i;
-    digits.append(text.substr(integerStart, i - integerStart));
-    bool tookMantissa = i > integerStart;
-    long long fractionDigits = 0;
-    if (i < n && text[i] == '.') {
-        tookMantissa = true;
-        const std::size_t fractionStart = ++i;
+    const auto digits = [&] {
+        const std::size_t start = i;
         while (i < n && IsDigit(text[i]))
             ++i;
-        fractionDigits = static_cast<long long>(i - fractionStart);
-        digits.append(text.substr(fractionStart, i - fractionStart));
-    }
-    if (!tookMantissa)
-        return std::nullopt;
+        return text.substr(start, i - start);
+    };
 
-    long long exponent = 0;
+    skipSpaces();
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        scan.negative = text[i++] == '-';
+    scan.integerDigits = digits();
+    scan.hasMantissa = !scan.integerDigits.empty();
+    if (i < n && text[i] == '.') {
+        ++i;
+        scan.hasMantissa = true;
+        scan.fractionDigits = digits();
+    }
+    if (!scan.hasMantissa)
+        return scan;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
         bool negativeExponent = false;
         if (i < n && (text[i] == '+' || text[i] == '-'))
             negativeExponent = text[i++] == '-';
-        while (i < n && IsDigit(text[i]) && exponent < kExponentDigitLimit)
-            exponent = exponent * 10 + (text[i++] - '0');
+        for (const char digit : digits()) {
+            if (scan.exponent >= kExponentDigitLimit) {
+                scan.exponentCut = true;
+                break;
+            }
+            scan.exponent = scan.exponent * 10 + (digit - '0');
+        }
         if (negativeExponent)
-            exponent = -exponent;
+            scan.exponent = -scan.exponent;
     }
-    skipBlanks();
-    if (i != n)
-        return std::nullopt;
+    skipSpaces();
+    scan.readToTheEnd = i == n;
+    return scan;
+}
 
-    return ExtendedFromDecimal(negative, digits.empty() ? "0" : digits, exponent - fractionDigits);
+std::optional<Extended> TryParseNumber(std::string_view text)
+{
+    const NumberScan scan = ScanNumber(text);
+    if (!scan.hasMantissa || !scan.readToTheEnd || scan.exponentCut)
+        return std::nullopt;
+    std::string digits(scan.integerDigits);
+    digits += scan.fractionDigits;
+    return ExtendedFromDecimal(scan.negative, digits.empty() ? "0" : digits,
+                               scan.exponent - static_cast<long long>(scan.fractionDigits.size()));
 }
 
 Extended ParseNumber(std::string_view text)

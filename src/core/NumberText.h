@@ -19,15 +19,29 @@ namespace vantrel {
 // A signalling NaN raises FloatingPointError(InvalidOperation).
 std::string FormatPrice(double value);
 
-// Reads a number text: optional blanks, an optional sign, digits with an
-// optional "." (at least one of the two), an optional exponent, optional
-// blanks. The value is correctly rounded to Extended. Returns nothing for a
-// text outside the grammar or beyond the Extended range.
-std::optional<Extended> TryParseNumber(std::string_view text);
-
 // Reading an exponent stops taking digits once it has reached this value; a
 // further digit is left over and makes the text fail.
 inline constexpr long long kExponentDigitLimit = 500;
+
+// How the number grammar reads a text: optional spaces, an optional sign,
+// digits with an optional "." (at least one of the two), an optional exponent,
+// optional spaces. The one reading of the grammar: the parse takes its value
+// from it, and the reasons for a refused text (Refusal.h) its shape.
+struct NumberScan {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    bool hasMantissa = false;   // digits or a "." were read
+    long long exponent = 0;     // as read, at most kExponentDigitLimit in size
+    bool exponentCut = false;   // digits of the exponent were left over
+    bool readToTheEnd = false;  // nothing but the grammar's own characters
+};
+NumberScan ScanNumber(std::string_view text);
+
+// Reads a number text under the grammar of ScanNumber. The value is correctly
+// rounded to Extended. Returns nothing for a text outside the grammar, with
+// an exponent cut short, or beyond the Extended range.
+std::optional<Extended> TryParseNumber(std::string_view text);
 
 // As TryParseNumber, but a failure raises ConversionError naming the text.
 Extended ParseNumber(std::string_view text);

@@ -11,13 +11,15 @@ namespace vantrel {
 
 enum class PriceRefusal {
     Empty,          // nothing but blanks
-    Comma,          // one comma or several (a thousands separator, say)
+    Comma,          // a comma that is neither the decimal mark nor in a grouping ("1,091,000")
+    WrongGrouping,  // thousands separators in the wrong places ("1,09.50")
     LetterOrSign,   // a letter, a sign out of place, any other character
     BlankInside,    // a blank or a tab between the characters of the price
     SeveralPoints,  // more than one decimal point
     SeveralLines,   // a line break
     TooLarge,       // beyond the range a price can hold
     TooManyDigits,  // an exponent longer than the number grammar reads, or more than the field takes
+    TooLong,        // a paste longer than any column of prices
 };
 
 // Why `text` is no price (TryReadPrice fails on it), or nothing when it is one.
@@ -31,7 +33,7 @@ struct Refusal {
 };
 
 // The reason in plain words, without a full stop: "the text has a comma; leave
-// out thousands separators", "line 3 has a letter or sign".
+// out thousands separators", "line 3 has a letter or sign", "line 5 is empty".
 std::string RefusalText(const Refusal& refusal);
 
 }  // namespace vantrel

@@ -38,15 +38,6 @@ bool InsertsText(const QKeyEvent& event)
            || first.category() == QChar::Other_PrivateUse;
 }
 
-QString WithoutTrailingLineBreak(QString text)
-{
-    if (text.endsWith(u"\r\n"))
-        text.chop(2);
-    else if (text.endsWith(u'\n'))
-        text.chop(1);
-    return text;
-}
-
 }  // namespace
 
 FramedLineEdit::FramedLineEdit(QWidget* parent) : QLineEdit(parent)
@@ -166,7 +157,7 @@ void FramedLineEdit::pasteText(QClipboard::Mode mode)
     // The text is asked for once: an owner may hand it out only once, and
     // it may be megabytes.
     const QString pasted = QGuiApplication::clipboard()->text(mode);
-    const std::optional<QString> text = pasteFilter_ ? pasteFilter_(pasted) : WithoutTrailingLineBreak(pasted);
+    const std::optional<QString> text = pasteFilter_ ? pasteFilter_(pasted) : pasted;
     if (text && (!text->isEmpty() || hasSelectedText()))
         insert(*text);
 }

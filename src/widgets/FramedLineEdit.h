@@ -17,9 +17,7 @@ class SpokenNotice;
 // and the field's shortcuts do not pass the filter. An Enter that passes is
 // announced by enterPressed() once the field has handled the key itself.
 // A paste (keys, menu, middle button) goes through the paste filter where
-// there is one; without it, it leaves out one line break at the end of the
-// pasted text, which a copied spreadsheet cell carries and a single line
-// cannot show, and pastes any other text as it stands.
+// there is one, and goes in as it stands otherwise.
 class FramedLineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -67,8 +65,8 @@ protected:
 private:
     void typeCharacters(const QString& text);
     // Pastes the clipboard's or the selection's text, through the paste
-    // filter or without the line break at its end. Unlike the line edit's own
-    // paste, it is one undo step with what was typed just before it.
+    // filter. Unlike the line edit's own paste, it is one undo step with what
+    // was typed just before it.
     void pasteText(QClipboard::Mode mode);
 
     CharacterFilter filter_;

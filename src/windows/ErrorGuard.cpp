@@ -1,6 +1,7 @@
 #include "windows/ErrorGuard.h"
 
 #include <exception>
+#include <new>
 #include <utility>
 
 #include <QMessageBox>
@@ -36,23 +37,28 @@ SaveFailureAsker& InstalledAsker()
     return asker;
 }
 
-SaveFailureChoice AskInABox(QWidget* owner, const QString& text)
+SaveFailureChoice AskInABox(QWidget* owner, const QString& text, bool mayTryAgain)
 {
     QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* tryAgain = box.addButton(QStringLiteral("Try again"), QMessageBox::AcceptRole);
+    QPushButton* tryAgain = mayTryAgain ? box.addButton(QStringLiteral("Try again"), QMessageBox::AcceptRole) : nullptr;
     QPushButton* closeWithoutSaving = box.addButton(QStringLiteral("Close without saving"),
                                                     QMessageBox::DestructiveRole);
     // The box takes its close box and Escape only with a button to stand
-    // for them; this one is never shown.
+    // for them. Beside Try again it is never shown; without it, it is the
+    // way back to the window, and the default, since closing loses the prices.
     QPushButton* dismissed = box.addButton(QMessageBox::Cancel);
-    dismissed->hide();
     box.setEscapeButton(dismissed);
-    box.setDefaultButton(tryAgain);
+    if (tryAgain) {
+        dismissed->hide();
+        box.setDefaultButton(tryAgain);
+    } else {
+        box.setDefaultButton(dismissed);
+    }
     box.exec();
     if (box.clickedButton() == closeWithoutSaving)
         return SaveFailureChoice::CloseWithoutSaving;
-    return box.clickedButton() == tryAgain ? SaveFailureChoice::TryAgain : SaveFailureChoice::Dismissed;
+    return tryAgain && box.clickedButton() == tryAgain ? SaveFailureChoice::TryAgain : SaveFailureChoice::Dismissed;
 }
 
 }  // namespace
@@ -62,14 +68,14 @@ SaveFailureAsker SetSaveFailureAsker(SaveFailureAsker asker)
     return std::exchange(InstalledAsker(), std::move(asker));
 }
 
-SaveFailureChoice AskAfterFailedSave(QWidget* owner, std::string_view message)
+SaveFailureChoice AskAfterFailedSave(QWidget* owner, std::string_view message, bool mayTryAgain)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     const QString text = QString::fromStdString(ErrorBoxText(message));
     if (const SaveFailureAsker& asker = InstalledAsker())
-        return asker(text);
-    return AskInABox(owner, text);
+        return asker(text, mayTryAgain);
+    return AskInABox(owner, text, mayTryAgain);
 }
 
 ErrorReporter SetErrorReporter(ErrorReporter reporter)
@@ -96,6 +102,8 @@ void RunGuarded(QWidget* owner, const std::function<void()>& body) noexcept
 {
     try {
         body();
+    } catch (const std::bad_alloc&) {
+        ReportError(owner, kOutOfMemoryText);
     } catch (const std::exception& error) {
         ReportError(owner, error.what());
     } catch (...) {

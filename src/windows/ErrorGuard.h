@@ -34,20 +34,23 @@ void ReportError(QWidget* owner, std::string_view message) noexcept;
 enum class SaveFailureChoice {
     TryAgain,
     CloseWithoutSaving,
-    Dismissed,  // the box closed by the window manager or Escape
+    Dismissed,  // back to the window: its button, the window manager's close or Escape
 };
-using SaveFailureAsker = std::function<SaveFailureChoice(const QString& text)>;
+// Given the box's text and whether it offers Try again.
+using SaveFailureAsker = std::function<SaveFailureChoice(const QString& text, bool mayTryAgain)>;
 
 // Replaces the box of a failed save, as SetErrorReporter does the error box.
 SaveFailureAsker SetSaveFailureAsker(SaveFailureAsker asker);
 
 // Tells the user that the save failed, with the box's rule for the text's
-// end, and asks what now: a box with the stop icon, "Try again" and "Close
-// without saving", over `owner`.
-SaveFailureChoice AskAfterFailedSave(QWidget* owner, std::string_view message);
+// end, and asks what now: a box with the stop icon, "Try again" (where trying
+// again may help) and "Close without saving", over `owner`. Without Try
+// again, the box has a "Cancel" button back to the window instead.
+SaveFailureChoice AskAfterFailedSave(QWidget* owner, std::string_view message, bool mayTryAgain);
 
 // Runs the body, a handler of `owner`; an exception that leaves it is
-// reported and goes no further.
+// reported and goes no further. Memory run out is told in plain words
+// (kOutOfMemoryText), never in the library's.
 void RunGuarded(QWidget* owner, const std::function<void()>& body) noexcept;
 
 // The same for a body that gives a decision: where an exception leaves it,

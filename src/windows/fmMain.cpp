@@ -193,6 +193,13 @@ private:
     }
 };
 
+// One line in the session's log, with the system's reason that the box
+// leaves out, for whoever looks after the computer.
+void TellLossInTheLog(const vantrel::ValuesLoss& loss, vantrel::LossMoment moment)
+{
+    std::fprintf(stderr, "vantrel: %s\n", vantrel::ValuesLossLogLine(loss, moment).c_str());
+}
+
 }  // namespace
 
 TForm1::TForm1(vantrel::PricesKeeper keeper, QWidget* parent)
@@ -440,6 +447,12 @@ void TForm1::AddEntry()
 
 std::optional<QString> TForm1::pasteEntry(const QString& pasted)
 {
+    // Refused before its copy in UTF-8 is made: no more UTF-16 units than
+    // the longest paste's bytes means no fewer bytes either.
+    if (std::size_t(pasted.size()) > vantrel::kLongestPaste) {
+        refuse({vantrel::PriceRefusal::TooLong, 0});
+        return std::nullopt;
+    }
     const vantrel::PastedEntry entry = vantrel::ReadPaste(pasted.toStdString());
     switch (entry.kind) {
     case vantrel::PastedEntry::Kind::Text: return FromCore(entry.text);
@@ -508,6 +521,7 @@ void TForm1::LoadValues()
     // screen, before anything is typed.
     if (vantrel::IsLoss(keeper_.lossAtStart()))
         QTimer::singleShot(0, this, [this] {
+            TellLossInTheLog(keeper_.lossAtStart(), vantrel::LossMoment::AtStart);
             vantrel::ReportError(this, vantrel::ValuesLossText(keeper_.lossAtStart(), vantrel::LossMoment::AtStart));
         });
     // A folder that a run as root left in the user's place went aside at
@@ -535,7 +549,7 @@ void TForm1::SaveValues()
     pricesLost_ = vantrel::IsLoss(loss);
     // No window is left to hold a box: a signal, a lost display.
     if (pricesLost_)
-        std::fprintf(stderr, "vantrel: %s\n", vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd).c_str());
+        TellLossInTheLog(loss, vantrel::LossMoment::AtEnd);
 }
 
 void TForm1::endRun()
@@ -570,12 +584,14 @@ bool TForm1::saveAtCloseBox()
             settled_ = vantrel::EncodeValues(Prices());
             return true;
         }
-        switch (vantrel::AskAfterFailedSave(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd))) {
+        TellLossInTheLog(loss, vantrel::LossMoment::AtEnd);
+        switch (vantrel::AskAfterFailedSave(this, vantrel::ValuesLossText(loss, vantrel::LossMoment::AtEnd),
+                                            vantrel::MayTryAgain(loss))) {
         case vantrel::SaveFailureChoice::CloseWithoutSaving: settled_ = vantrel::EncodeValues(Prices()); return true;
         case vantrel::SaveFailureChoice::TryAgain: break;
-        // Put away by Escape or its close box: not now. The window stays
-        // and the next close asks again; saving again at once, on a disk
-        // still full, would only bring the box straight back.
+        // Put away by Escape, its close box or Cancel: not now. The window
+        // stays and the next close asks again; saving again at once, on a
+        // disk still full, would only bring the box straight back.
         case vantrel::SaveFailureChoice::Dismissed: return ending_;
         }
     }

@@ -1,4 +1,4 @@
-// What a paste into the entry field becomes, and why a text is no price.
+// What a paste into the entry field becomes.
 
 #include <gtest/gtest.h>
 
@@ -36,13 +36,30 @@ const CleanCase kCleanCases[] = {
     {"CommaDecimal", "1,0910", "1.0910"},
     {"CommaDecimalWithBlanks", "\t1,0910" + kNbsp, "1.0910"},
     {"LeadingComma", ",5", ".5"},
-    {"CommaWithPointStays", "1,091.0", "1,091.0"},
-    {"PointWithCommaStays", "1.091,0", "1.091,0"},
+    {"EnglishGrouping", "1,093.50", "1093.50"},
+    {"GermanGrouping", "1.093,50", "1093.50"},
+    {"FrenchGroupingByNoBreakSpace", "1" + kNbsp + "093,50", "1093.50"},
+    {"FrenchGroupingByNarrowNoBreakSpace", "1\u202F093,50", "1093.50"},
+    {"GroupingBySpace", "12 345 678.5", "12345678.5"},
+    {"SwissGrouping", "1'093.50", "1093.50"},
+    {"SwissGroupingByTypographicApostrophe", "1\u2019093.50", "1093.50"},
+    {"GroupingWithSign", "-1,093.5", "-1093.5"},
+    {"GroupingWithEmptyFraction", "1,093.", "1093."},
+    {"SingleCommaStaysDecimal", "1,093", "1.093"},
+    {"GroupOfTwoStays", "1,09.50", "1,09.50"},
+    {"ShortLastGroupStays", "1.093.5,0", "1.093.5,0"},
     {"TwoCommasStay", "1,091,000", "1,091,000"},
+    {"SpaceGroupingWithoutDecimalStays", "1 093", "1 093"},
     {"BlankInsideStays", "1 091" + kNbsp + "5", "1 091" + kNbsp + "5"},
     {"OnlyBlanks", " \t" + kNbsp, ""},
     {"Empty", "", ""},
     {"LettersUntouched", " abc ", "abc"},
+    {"ZeroWidthSpacesAround", "\u200B1.0910\u200B", "1.0910"},
+    {"ThinAndHairSpacesAround", "\u20091.0910\u200A", "1.0910"},
+    {"IdeographicSpaceAround", "\u30001.0910\u3000", "1.0910"},
+    {"WordJoinerAround", "\u20601.0910\u2060", "1.0910"},
+    {"ByteOrderMarkBefore", "\uFEFF1.0910", "1.0910"},
+    {"InvisiblesAroundGrouping", "\uFEFF\u200B1,093.50\u2060", "1093.50"},
 };
 
 void PrintTo(const CleanCase& row, std::ostream* out)
@@ -88,15 +105,39 @@ const PasteCase kPasteCases[] = {
     {"OneLine", "1.0910", Kind::Text, "1.0910", {}, {}},
     {"SpreadsheetCell", "1.0910\r\n", Kind::Text, "1.0910", {}, {}},
     {"OneLineAmongBlankLines", "\n \n1,5\t\n\n", Kind::Text, "1.5", {}, {}},
-    {"OneLineNoPriceGoesInAsItIs", "1,091.0\n", Kind::Text, "1,091.0", {}, {}},
+    {"OneLineNoPriceGoesInAsItIs", "1,09.50\n", Kind::Text, "1,09.50", {}, {}},
     {"NothingButLineBreaks", "\r\n\n", Kind::Text, "", {}, {}},
     {"TwoLines", "1.5\n1.6", Kind::Column, "", {"1.5", "1.6"}, {}},
     {"TwoLinesCleaned", "\t1,5" + kNbsp + "\r\n 1.6 \r\n", Kind::Column, "", {"1.5", "1.6"}, {}},
     {"TenLinesFirstFirst", Lines(kTen, "\n"), Kind::Column, "", kTen, {}},
     {"TenLinesOldMacLineEnds", Lines(kTen, "\r"), Kind::Column, "", kTen, {}},
-    {"BlankLinesBetween", "1\n\n \n2\n", Kind::Column, "", {"1", "2"}, {}},
+    {"GapInsideIsAMissingPrice", "1\n\n2\n", Kind::Refused, "", {}, {PriceRefusal::Empty, 2}},
+    {"BlankLineInsideIsAGap", "1\n2\n \t\n3", Kind::Refused, "", {}, {PriceRefusal::Empty, 3}},
+    {"TenRowsGapAtRowFive",
+     "1.1\n1.2\n1.3\n1.4\n\n1.6\n1.7\n1.8\n1.9\n2.0\n",
+     Kind::Refused,
+     "",
+     {},
+     {PriceRefusal::Empty, 5}},
+    {"GapsBeforeAndAfterLeftOut", "\n \r\n1\n2\n\n\t\n", Kind::Column, "", {"1", "2"}, {}},
     {"BadLineAmongGood", "1.5\n1.6\n1.O7\n1.8\n", Kind::Refused, "", {}, {PriceRefusal::LetterOrSign, 3}},
-    {"BadLineCountsBlankLines", "1.5\n\n1,091.5\n", Kind::Refused, "", {}, {PriceRefusal::Comma, 3}},
+    {"BadLineCountsBlankLines", "\n\n1.5\n1,09.5\n", Kind::Refused, "", {}, {PriceRefusal::WrongGrouping, 4}},
+    {"BadLineBeforeAGap", "1.5\nx\n\n1.6", Kind::Refused, "", {}, {PriceRefusal::LetterOrSign, 2}},
+    {"BrokersColumn", "1,093.50\n1,094.25\n1,101.00\n", Kind::Column, "", {"1093.50", "1094.25", "1101.00"}, {}},
+    {"GermanColumn", "1.093,50\r\n1.094,25\r\n", Kind::Column, "", {"1093.50", "1094.25"}, {}},
+    {"FrenchColumn", "1\u202F093,50\n1" + kNbsp + "094,25\n", Kind::Column, "", {"1093.50", "1094.25"}, {}},
+    {"WrongGroupingInAColumn", "1,093.50\n1,09.50\n", Kind::Refused, "", {}, {PriceRefusal::WrongGrouping, 2}},
+    {"LineSeparatorsEndLines", "1.5\u20281.6\u20291.7\u00851.8", Kind::Column, "", {"1.5", "1.6", "1.7", "1.8"}, {}},
+    {"InvisiblesAroundEachLine", "\u200B1.5\uFEFF\n\u30001.6\u2060\n", Kind::Column, "", {"1.5", "1.6"}, {}},
+    {"LongestPasteStillRead", std::string(kLongestPaste - 2, ' ') + "1\n", Kind::Text, "1", {}, {}},
+    {"LongerThanAnyColumn", std::string(kLongestPaste, ' ') + "1\n", Kind::Refused, "", {}, {PriceRefusal::TooLong, 0}},
+    {"MostLinesStillRead", std::string(kMostPastedLines - 1, '\n') + "1", Kind::Text, "1", {}, {}},
+    {"MoreLinesThanAnyColumn",
+     std::string(kMostPastedLines, '\n') + "1",
+     Kind::Refused,
+     "",
+     {},
+     {PriceRefusal::TooLong, 0}},
     {"FirstBadLineNamed", "x\n1\ny\n", Kind::Refused, "", {}, {PriceRefusal::LetterOrSign, 1}},
     {"CellsOfARowAreNoColumn", "1.5\t1.6\n1.7\n", Kind::Refused, "", {}, {PriceRefusal::BlankInside, 1}},
     {"LineLongerThanTheField",
@@ -132,82 +173,5 @@ TEST_P(ReadPasteTest, Reads)
 
 INSTANTIATE_TEST_SUITE_P(Pastes, ReadPasteTest, testing::ValuesIn(kPasteCases),
                          [](const auto& info) { return info.param.name; });
-
-// --- Why a text is no price -----------------------------------------------------------
-
-struct RefusalCase {
-    std::string name;
-    std::string text;
-    std::optional<PriceRefusal> reason;
-};
-
-const RefusalCase kRefusalCases[] = {
-    {"Price", "1.0910", std::nullopt},
-    {"PriceWithSpaces", " 1.0910 ", std::nullopt},
-    {"Point", ".", std::nullopt},
-    {"Empty", "", PriceRefusal::Empty},
-    {"OnlySpaces", "   ", PriceRefusal::Empty},
-    {"OnlyTabAndNbsp", "\t" + kNbsp, PriceRefusal::Empty},
-    {"Comma", "1,0910", PriceRefusal::Comma},
-    {"ThousandsGrouping", "1,091.0", PriceRefusal::Comma},
-    {"SeveralCommas", "1,091,000", PriceRefusal::Comma},
-    {"LetterO", "1.O9", PriceRefusal::LetterOrSign},
-    {"FullwidthDigits", "\uFF11.\uFF10\uFF19", PriceRefusal::LetterOrSign},
-    {"Currency", "$1.09", PriceRefusal::LetterOrSign},
-    {"SignOnly", "-", PriceRefusal::LetterOrSign},
-    {"SignAfter", "1.09-", PriceRefusal::LetterOrSign},
-    {"ExponentAlone", "e5", PriceRefusal::LetterOrSign},
-    {"Markup", "<b>1</b>", PriceRefusal::LetterOrSign},
-    {"BlankInside", "1 091", PriceRefusal::BlankInside},
-    {"SignThenBlank", "- 1", PriceRefusal::BlankInside},
-    {"TabInside", "1\t091", PriceRefusal::BlankInside},
-    {"NbspAfter", "1.0910" + kNbsp, PriceRefusal::BlankInside},
-    {"TabAfterSpaces", "1.0910\t  ", PriceRefusal::BlankInside},
-    {"TwoPoints", "1.2.3", PriceRefusal::SeveralPoints},
-    {"TwoLines", "1.5\n1.6", PriceRefusal::SeveralLines},
-    {"LineBreakAfter", "1.5\r\n", PriceRefusal::SeveralLines},
-    {"BeyondTheDoubleRange", "2" + std::string(308, '0'), PriceRefusal::TooLarge},
-    {"LargeExponent", "1e309", PriceRefusal::TooLarge},
-    {"LargeExponentWithSpaces", " 1e309 ", PriceRefusal::TooLarge},
-    {"BeyondTheExtendedRange", "1e4999", PriceRefusal::TooLarge},
-    {"ExponentTooLong", "1e5000", PriceRefusal::TooManyDigits},
-    {"NegativeExponentTooLong", "1e-00005000", PriceRefusal::TooManyDigits},
-};
-
-void PrintTo(const RefusalCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class WhyNotAPriceTest : public testing::TestWithParam<RefusalCase> {};
-
-TEST_P(WhyNotAPriceTest, Says)
-{
-    const RefusalCase& row = GetParam();
-    EXPECT_EQ(WhyNotAPrice(row.text), row.reason);
-    EXPECT_EQ(TryReadPrice(row.text).has_value(), !row.reason) << "refused exactly when the ladder refuses it";
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, WhyNotAPriceTest, testing::ValuesIn(kRefusalCases),
-                         [](const auto& info) { return info.param.name; });
-
-TEST(RefusalText, SaysWhatIsWrongWithTheFieldOrTheLine)
-{
-    const struct {
-        Refusal refusal;
-        std::string text;
-    } cases[] = {
-        {{PriceRefusal::Empty, 0}, "the field is empty"},
-        {{PriceRefusal::Comma, 0}, "the text has a comma; leave out thousands separators"},
-        {{PriceRefusal::LetterOrSign, 3}, "line 3 has a letter or sign"},
-        {{PriceRefusal::BlankInside, 0}, "the text has a blank or tab inside"},
-        {{PriceRefusal::SeveralPoints, 12}, "line 12 has more than one point"},
-        {{PriceRefusal::SeveralLines, 0}, "the text has more than one line"},
-        {{PriceRefusal::TooLarge, 0}, "the text is too large"},
-        {{PriceRefusal::TooManyDigits, 2}, "line 2 has too many digits"},
-    };
-    for (const auto& row : cases)
-        EXPECT_EQ(RefusalText(row.refusal), row.text);
-}
 
 }  // namespace

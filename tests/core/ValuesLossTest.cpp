@@ -47,10 +47,10 @@ TEST(ValuesLossText, NamesThePlaceTheReasonAndWhatToDoInPlainWords)
          LossMoment::AtEnd,
          "Your prices were not saved: \"/opt/v/vantrel.dat\" is not a file. Move what stands there out of the way, "
          "then try again"},
-        {{ValuesProblem::CannotWrite, "/opt/v/vantrel.dat", "No space left on device"},
+        {{ValuesProblem::CannotWrite, "/opt/v/vantrel.dat", "No space left on device", "", 28, SystemCause::NoRoom},
          LossMoment::AtEnd,
-         "Your prices were not saved: \"/opt/v/vantrel.dat\" could not be written. Make room on the disk, then try "
-         "again"},
+         "Your prices were not saved: \"/opt/v/vantrel.dat\" could not be written: the disk or your quota is full. "
+         "Make room on the disk, then try again"},
         {{ValuesProblem::FolderGone, "/opt/v/vantrel.dat", ""},
          LossMoment::AtEnd,
          "Your prices were not saved: the folder of \"/opt/v/vantrel.dat\" was removed while Vantrel ran. Note down "
@@ -60,20 +60,107 @@ TEST(ValuesLossText, NamesThePlaceTheReasonAndWhatToDoInPlainWords)
         EXPECT_EQ(ValuesLossText(row.loss, row.moment), row.text);
 }
 
-// Every loss says what to do, in a sentence of its own, and never in the
-// system's words.
+// The advice of a failed make or write follows the system's reason.
+TEST(ValuesLossText, AdvisesByTheSystemsReason)
+{
+    const std::string path = "\"/media/stick/vantrel.dat\"";
+    const struct {
+        SystemCause cause;
+        ValuesProblem problem;
+        LossMoment moment;
+        std::string text;
+    } cases[] = {
+        {SystemCause::ReadOnlyPlace, ValuesProblem::CannotMake, LossMoment::AtStart,
+         "Your prices will not be kept: " + path
+             + " could not be made: the place is read-only. Start Vantrel from a folder of your own, or copy it to "
+               "one"},
+        {SystemCause::ReadOnlyPlace, ValuesProblem::CannotWrite, LossMoment::AtEnd,
+         "Your prices were not saved: " + path
+             + " could not be written: the place is read-only. Start Vantrel from a folder of your own, or copy it to "
+               "one"},
+        {SystemCause::NoPermission, ValuesProblem::CannotWrite, LossMoment::AtEnd,
+         "Your prices were not saved: " + path
+             + " could not be written: you may not write there. Whoever looks after this computer can give you the "
+               "right to write there, or start Vantrel from a folder of your own"},
+        {SystemCause::NoRoom, ValuesProblem::CannotWrite, LossMoment::AtEnd,
+         "Your prices were not saved: " + path
+             + " could not be written: the disk or your quota is full. Make room on the disk, then try again"},
+        {SystemCause::NoRoom, ValuesProblem::CannotMake, LossMoment::AtStart,
+         "Your prices will not be kept: " + path
+             + " could not be made: the disk or your quota is full. Make room on the disk, then start Vantrel again"},
+        {SystemCause::PlaceAway, ValuesProblem::CannotWrite, LossMoment::AtEnd,
+         "Your prices were not saved: " + path
+             + " could not be written: the place cannot be reached. If it is on a disk or share that was removed, "
+               "bring it back, then try again"},
+        {SystemCause::Other, ValuesProblem::CannotWrite, LossMoment::AtEnd,
+         "Your prices were not saved: " + path
+             + " could not be written: Too many levels of symbolic links. Start Vantrel from a folder of your own"},
+    };
+    for (const auto& row : cases) {
+        const ValuesLoss loss{row.problem, "/media/stick/vantrel.dat", "Too many levels of symbolic links", "", 40,
+                              row.cause};
+        EXPECT_EQ(ValuesLossText(loss, row.moment), row.text);
+    }
+    // Where the system gave no words, the advice stands alone.
+    EXPECT_EQ(ValuesLossText({ValuesProblem::CannotWrite, "/v.dat", ""}, LossMoment::AtEnd),
+              "Your prices were not saved: \"/v.dat\" could not be written. Start Vantrel from a folder of your own");
+}
+
+// Every problem, whatever its place in the list, is a loss told with what to
+// do, in a sentence of its own, or no loss and told nothing; only a failed
+// make or write shows the system's words, and only where no advice fits the
+// reason better.
 TEST(ValuesLossText, EveryLossEndsWithWhatToDo)
 {
-    for (int problem = int(ValuesProblem::NoHome); problem <= int(ValuesProblem::CannotWrite); ++problem) {
-        const ValuesLoss loss{ValuesProblem(problem), "/x", "Input/output error"};
-        for (const LossMoment moment : {LossMoment::AtStart, LossMoment::AtEnd}) {
-            const std::string text = ValuesLossText(loss, moment);
-            SCOPED_TRACE(text);
-            const std::size_t stop = text.find(". ");
-            ASSERT_NE(stop, std::string::npos);
-            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(text[stop + 2])));
-            EXPECT_EQ(text.find("Input/output"), std::string::npos);
-            EXPECT_EQ(text.find('('), std::string::npos);
+    for (const ValuesProblem problem : kEveryValuesProblem) {
+        for (const SystemCause cause : {SystemCause::Other, SystemCause::ReadOnlyPlace, SystemCause::NoPermission,
+                                        SystemCause::NoRoom, SystemCause::PlaceAway}) {
+            const ValuesLoss loss{problem, "/x", "Input/output error", "", 5, cause};
+            for (const LossMoment moment : {LossMoment::AtStart, LossMoment::AtEnd}) {
+                const std::string text = ValuesLossText(loss, moment);
+                SCOPED_TRACE(testing::Message() << int(problem) << " " << int(cause) << ": " << text);
+                if (!IsLoss(loss)) {
+                    EXPECT_EQ(text, "");
+                    continue;
+                }
+                const std::size_t stop = text.find(". ");
+                ASSERT_NE(stop, std::string::npos);
+                EXPECT_TRUE(std::isupper(static_cast<unsigned char>(text[stop + 2])));
+                const bool systemWords = (problem == ValuesProblem::CannotMake || problem == ValuesProblem::CannotWrite)
+                                         && cause == SystemCause::Other;
+                EXPECT_EQ(text.find("Input/output") != std::string::npos, systemWords);
+                EXPECT_EQ(text.find('('), std::string::npos);
+            }
+        }
+    }
+}
+
+// The session's log has the system's own words and number, which the box
+// leaves out.
+TEST(ValuesLossLogLine, EndsWithTheSystemsWordsAndNumber)
+{
+    const ValuesLoss readOnly{ValuesProblem::CannotWrite, "/media/stick/vantrel.dat", "Read-only file system", "", 30,
+                              SystemCause::ReadOnlyPlace};
+    EXPECT_EQ(ValuesLossLogLine(readOnly, LossMoment::AtEnd),
+              ValuesLossText(readOnly, LossMoment::AtEnd) + " (Read-only file system, errno 30)");
+    const ValuesLoss ownWords{ValuesProblem::DoesNotExist, "/home/ghost/.local", "\"/home\" belongs to root"};
+    EXPECT_EQ(ValuesLossLogLine(ownWords, LossMoment::AtStart),
+              ValuesLossText(ownWords, LossMoment::AtStart) + " (\"/home\" belongs to root)");
+    const ValuesLoss none{ValuesProblem::FolderGone, "/v.dat", ""};
+    EXPECT_EQ(ValuesLossLogLine(none, LossMoment::AtEnd), ValuesLossText(none, LossMoment::AtEnd));
+}
+
+// Try again is offered where it can work while the program waits: room
+// made, a stick put back, a thing moved out of the way.
+TEST(MayTryAgain, OnlyWhereTryingAgainCanHelp)
+{
+    for (const ValuesProblem problem : kEveryValuesProblem) {
+        for (const SystemCause cause : {SystemCause::Other, SystemCause::ReadOnlyPlace, SystemCause::NoPermission,
+                                        SystemCause::NoRoom, SystemCause::PlaceAway}) {
+            const bool system = problem == ValuesProblem::CannotMake || problem == ValuesProblem::CannotWrite;
+            const bool expected = problem == ValuesProblem::NotAFile
+                                  || (system && (cause == SystemCause::NoRoom || cause == SystemCause::PlaceAway));
+            EXPECT_EQ(MayTryAgain({problem, "/x", "", "", 1, cause}), expected) << int(problem) << " " << int(cause);
         }
     }
 }

@@ -1,5 +1,7 @@
 """The close box on a full disk: the save fails, and the box that tells it
-offers "Try again" and "Close without saving".
+offers "Try again" and "Close without saving"; on a read-only file system,
+where trying again cannot help, it offers "Close without saving" and a way
+back to the window alone.
 
 Run as the super-user under Xvfb on a session bus of its own, with Debian's
 python3-gi, gir1.2-atspi-2.0 and python3-xlib:
@@ -17,6 +19,11 @@ kept in ARTEFACT_DIR). Then:
   the program;
 - "Close without saving" ends the program and leaves the old file as it
   was, byte for byte.
+
+The same file system made read-only after the price is added: the box says
+so and advises a folder of the user's own, without "Try again"; "Cancel"
+takes the user back to the window, and "Close without saving" then ends the
+program, whose log line gives the system's reason and error number.
 
 Without the super-user's rights or a mount namespace it is skipped (77).
 """
@@ -88,8 +95,8 @@ def run_choice(screen, executable, artefacts, choice):
         button = poll("the %r button" % choice, lambda: descendant(box, "push button", choice))
         check(descendant(box, "push button", "Try again") and descendant(box, "push button", "Close without saving"),
               "the box does not offer both Try again and Close without saving: %s" % said)
-        check(any("could not be written. Make room on the disk, then try again" in line for line in said),
-              "the box says %s" % said)
+        check(any("could not be written: the disk or your quota is full. Make room on the disk, then try again"
+                  in line for line in said), "the box says %s" % said)
         screenshot(os.path.join(artefacts, "close-box-full-disk.png"))
         if choice == "Try again":
             os.remove(filler)
@@ -107,13 +114,60 @@ def run_choice(screen, executable, artefacts, choice):
         shutil.move(program, folder.path)
 
 
+def run_read_only(screen, executable, artefacts):
+    with ProgramFolder(executable, "vantrel-close-box-") as folder:
+        program = os.path.join(folder.root, "vantrel.copy")
+        shutil.move(folder.path, program)
+        size = os.path.getsize(program) + 256 * 1024
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", folder.folder], check=True)
+        shutil.copy2(program, folder.path)
+        folder.write_values(PRICES_NEWEST_FIRST)
+        old = folder.read_values()
+
+        main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
+        main.painted_cells()
+        xdotool("windowfocus", "--sync", main.window.id)
+        type_prices(["1.5"])
+        poll("the price in the newest cell", lambda: [c.get_name() for c in main.find("cells")][-1] == "1.5")
+        # As a stick whose write-protect switch is slid, or a share remounted.
+        subprocess.run(["mount", "-o", "remount,ro", folder.folder], check=True)
+
+        screen.close(main.window)
+        box = poll("the box of the failed save", lambda: top_level(main.program.pid, "Vantrel"))
+        said = [child.get_name() for child in children(box) if child is not None]
+        check(any("could not be written: the place is read-only. Start Vantrel from a folder of your own, or copy "
+                  "it to one" in line for line in said), "the box says %s" % said)
+        back = poll("the way back to the window", lambda: descendant(box, "push button", "Cancel"))
+        check(descendant(box, "push button", "Close without saving") is not None,
+              "the box does not offer Close without saving: %s" % said)
+        check(descendant(box, "push button", "Try again") is None, "the box offers Try again on a read-only place")
+        screenshot(os.path.join(artefacts, "close-box-read-only.png"))
+        back.do_action(0)
+        poll("the box to go", lambda: top_level(main.program.pid, "Vantrel") is None)
+        check(showing(main.accessible) and main.program.process.poll() is None, "Cancel did not go back to the window")
+
+        screen.close(main.window)
+        box = poll("the box of the second failed save", lambda: top_level(main.program.pid, "Vantrel"))
+        poll("the Close without saving button", lambda: descendant(box, "push button", "Close without saving"))
+        descendant(box, "push button", "Close without saving").do_action(0)
+        code = main.program.wait()
+        output = main.program.output()
+        check(code == 0, "after Close without saving the program ended with %s:\n%s" % (code, output))
+        check("(Read-only file system, errno 30)" in output, "the log does not give the system's reason:\n" + output)
+        check(folder.read_values() == old, "the read-only file changed")
+        subprocess.run(["umount", "--lazy", folder.folder], check=False)
+        shutil.move(program, folder.path)
+
+
 def run(executable, artefacts):
     os.makedirs(artefacts, exist_ok=True)
     atspi()
     screen = Screen()
     for choice in ("Try again", "Close without saving"):
         run_choice(screen, executable, artefacts, choice)
-    print("close box on a full disk: Try again saved, Close without saving left the old file")
+    run_read_only(screen, executable, artefacts)
+    print("close box on a full disk: Try again saved, Close without saving left the old file; on a read-only one "
+          "the box advised another folder, without Try again")
 
 
 def main():

@@ -13,15 +13,18 @@ request). The values file must then hold the ten prices; after a restart the
 cells must show them again. Ten prices with five decimals, of which the
 cells show four, must give the same signal and shares after a restart, and
 an Add then keeps the older ones as stored. From stored prices, Adds of texts that are no
-price (an empty field; pastes of 1,091.0, a non-breaking space inside, a
-letter O, fullwidth digits; 309 typed digits) must each be heard as "Not a
-price:" and the reason, which a tip under the field shows and which goes by
+price (an empty field; pastes of 1,091,000, 1,09.50, a non-breaking space
+inside, a letter O, fullwidth digits, 1e5000; 309 typed digits) must each be
+heard as "Not a price:" and the reason, which a tip under the field shows and which goes by
 itself, and change neither the cells, the chart, the field's text nor, after
 a restart, the stored prices; a spreadsheet cell, "1.5" and a line break,
 pasted with the middle button, must go in as 1.5. A paste of 1,0910 and a
 non-breaking space goes in as 1.0910; a column of ten prices pasted at once
 makes the ladder, first line oldest, and a column with one line that is no
-price adds nothing and leaves the field as it was. Two more runs start from values files whose
+price, or with an empty line inside, adds nothing and leaves the field as it
+was; a broker's column of grouped prices (1,093.50) makes the ladder. Under
+a 256 MB address-space limit a 5 MB paste is refused as too long, and the
+price added before it is saved at the close box. Two more runs start from values files whose
 prices give Buy and Sell: in the first, Help is clicked, its window must
 stand centred over the main window and keep the main window from taking a
 click until its Ok button closes it, and then a typed price must reach the
@@ -41,7 +44,7 @@ import sys
 
 from xwindow import (MAIN_TITLE, PRICES_NEWEST_FIRST, SIGNAL_COLOURS, TYPED, MainWindow, Notices, ProgramFolder, Screen,
                      applications, check, children, exit_code, paste, poll, screenshot, showing, text_of, type_prices,
-                     values_file_bytes, xdotool)
+                     top_level, values_file_bytes, xdotool)
 
 WHITE = (255, 255, 255)
 SILVER = (192, 192, 192)
@@ -170,11 +173,13 @@ def run_signal(screen, folder, stored, expected, artefacts, name, suffix, help_t
 # text, the key or button that adds it, the reason given).
 NOT_PRICES = [
     ("empty field", None, "", "Return", "the field is empty"),
-    ("pasted 1,091.0", "paste", "1,091.0", "Add", "the text has a comma; leave out thousands separators"),
-    ("pasted non-breaking space inside", "paste", "1\u00a0091.5", "Return", "the text has a blank or tab inside"),
+    ("pasted 1,091,000", "paste", "1,091,000", "Add", "the text has a comma; leave out thousands separators"),
+    ("pasted 1,09.50", "paste", "1,09.50", "Return", "the text has thousands separators in the wrong places"),
+    ("pasted non-breaking space inside", "paste", "1\u00a0091", "Return", "the text has a blank or tab inside"),
     ("pasted letter O", "paste", "1.O9", "Add", "the text has a letter or sign"),
     ("pasted fullwidth digits", "paste", "\uff11.\uff10\uff19", "Return", "the text has a letter or sign"),
     ("309 typed digits", "type", "2" + "0" * 308, "Return", "the text is too large"),
+    ("pasted 1e5000", "paste", "1e5000", "Return", "the text is too large"),
 ]
 
 
@@ -287,10 +292,62 @@ def run_pasted_column(screen, folder, artefacts, suffix):
     check(said == "Not a price: line 3 has a letter or sign", "the refused column was heard as %r" % said)
     check(ladder_seen(main, False) == ladder[:3] + (None,), "the refused column changed the cells or the chart")
     check(text_of(field) == "7", "the refused column changed the field to %r" % text_of(field))
+
+    # A spreadsheet column with one empty cell, a missing quote: nothing
+    # goes in, and the tip names the gap.
+    gap = COLUMN[:4] + [""] + COLUMN[5:]
+    paste("\r\n".join(gap) + "\r\n",
+          lambda: shown_tip(main.program.pid) == "Not a price: line 5 is empty")
+    said = notices.wait("the column with a gap to be heard", 4)
+    check(said == "Not a price: line 5 is empty", "the column with a gap was heard as %r" % said)
+    check(ladder_seen(main, False) == ladder[:3] + (None,), "the column with a gap changed the cells or the chart")
+    check(text_of(field) == "7", "the column with a gap changed the field to %r" % text_of(field))
+
+    # A broker's page quotes gold with grouped thousands.
+    paste("\n".join(BROKERS_COLUMN) + "\n",
+          lambda: [c.get_name() for c in main.find("cells")] == BROKERS_CELLS)
+    said = notices.wait("the broker's column to be heard", 5)
+    check(said == "10 prices added, the newest 1099.45", "the broker's column was heard as %r" % said)
     notices.close()
     check(main.close() == 0, "the run with the pasted column did not end cleanly")
-    check(folder.read_values() == values_file_bytes([float(price) for price in reversed(COLUMN)]),
-          "the pasted column's prices were not saved newest first")
+    check(folder.read_values() == values_file_bytes([float(price) for price in reversed(BROKERS_CELLS)]),
+          "the broker's column was not saved newest first")
+
+
+# Oldest first, as a broker's page lists them; the cells show them ungrouped.
+BROKERS_COLUMN = ["1,093.50", "1,094.25", "1,092.75", "1,095.00", "1,096.10", "1,094.90", "1,097.35", "1,098.05",
+                  "1,096.60", "1,099.45"]
+BROKERS_CELLS = [price.replace(",", "") for price in BROKERS_COLUMN]
+
+# An address-space limit that the program lives within, and a paste that
+# would not fit into it many times over if it were copied whole.
+ADDRESS_SPACE = 256 * 1024 * 1024
+HUGE_PASTE = 5 * 1024 * 1024
+
+
+def run_huge_paste(screen, folder, artefacts, suffix):
+    """Under a 256 MB address-space limit, a 5 MB paste is refused with its
+    reason before anything of it is copied, and the program goes on: the
+    price added before it is saved at the close box."""
+    folder.write_values(PRICES_NEWEST_FIRST)
+    main = MainWindow(screen, folder.start(cwd=folder.elsewhere, prefix=("prlimit", "--as=%d" % ADDRESS_SPACE, "--")))
+    main.painted_cells()
+    notices = Notices(main.program.pid)
+    field = main.find("Price")
+    xdotool("windowfocus", "--sync", main.window.id)
+    type_prices(["42"])
+    check(notices.wait("the Add of 42 to be heard", 1) == "42", "the Add of 42 was not heard as its price")
+    paste(("1.0910\n" * (HUGE_PASTE // 7 + 1))[:HUGE_PASTE],
+          lambda: shown_tip(main.program.pid) == "Not a price: the text is too long to be prices")
+    said = notices.wait("the huge paste to be heard", 2)
+    check(said == "Not a price: the text is too long to be prices", "the huge paste was heard as %r" % said)
+    check(text_of(field) == "", "the huge paste left %r in the field" % text_of(field))
+    screenshot(os.path.join(artefacts, "real-window-huge-paste%s.png" % suffix))
+    check(top_level(main.program.pid, "Vantrel") is None, "a box stands over the window after the huge paste")
+    notices.close()
+    check(main.close() == 0, "the run with the huge paste did not end cleanly:\n%s" % main.program.output())
+    check(folder.read_values() == values_file_bytes([42] + PRICES_NEWEST_FIRST[:-1]),
+          "the price added before the huge paste was not saved")
 
 
 # EUR/USD with five decimals, as brokers quote it, newest first: the cells
@@ -400,6 +457,7 @@ def run(executable, artefacts, dpi):
 
         run_adds_of_no_price(screen, folder, artefacts, suffix)
         run_pasted_column(screen, folder, artefacts, suffix)
+        run_huge_paste(screen, folder, artefacts, suffix)
         run_restart_keeps_the_result(screen, folder)
 
         # Runs that give the other two signals; the first opens Help before Calculate.

@@ -7,13 +7,15 @@ Usage: xvfb-run -a dbus-run-session -- wayland_entry_test.py PROGRAM ARTEFACTS
 
 From stored prices, an Enter on the empty field must show the reason in a
 tip under the field on weston's output, and the tip must go by itself. A
-price with thousands grouping, copied by another program onto Wayland's
-clipboard (wl-copy) and pasted with Ctrl+V, must be refused and selected
-whole, so that the next key replaces it and goes in. A column of two prices
-copied the same way must go in at once, first line first. What the program
-says and shows is read over AT-SPI, which does not depend on the display;
-the prices it saves as SIGTERM ends it must be the three new ones, newest
-first, before the seven newest stored ones. Exits 77 (skipped) without weston, Qt's Wayland plug-in or wl-copy.
+price with thousands separators in the wrong places, copied by another
+program onto Wayland's clipboard (wl-copy) and pasted with Ctrl+V, must be
+refused and selected whole, so that the next key replaces it and goes in. A
+column of prices with an empty line inside, copied the same way, must add
+nothing and name the line; a column of two grouped prices (1,093.50) must go
+in at once, first line first. What the program says and shows is read over
+AT-SPI, which does not depend on the display; the prices it saves as SIGTERM
+ends it must be the three new ones, newest first, before the seven newest
+stored ones. Exits 77 (skipped) without weston, Qt's Wayland plug-in or wl-copy.
 """
 
 import os
@@ -98,15 +100,15 @@ def run(program_path, artefacts):
             poll("the reason to go from weston's output",
                  lambda: pixels_changed(before, output_rows(screen)) < TIP_PIXELS)
 
-            # A paste from another program over Wayland's clipboard: a price with thousands grouping
-            # is refused, and the next key replaces it.
-            clipboard = copy_on_weston(on_weston, "1,091.0", field)
+            # A paste from another program over Wayland's clipboard: a price with thousands
+            # separators in the wrong places is refused, and the next key replaces it.
+            clipboard = copy_on_weston(on_weston, "1,09.50", field)
             xdotool("key", "ctrl+v")
-            poll("the pasted 1,091.0 in the field", lambda: text_of(field) == "1,091.0")
+            poll("the pasted 1,09.50 in the field", lambda: text_of(field) == "1,09.50")
             xdotool("key", "Return")
-            said = notices.wait("the Add of 1,091.0 to be heard", 2)
-            check(said == "Not a price: the text has a comma; leave out thousands separators",
-                  "the Add of 1,091.0 was heard as %r" % said)
+            said = notices.wait("the Add of 1,09.50 to be heard", 2)
+            check(said == "Not a price: the text has thousands separators in the wrong places",
+                  "the Add of 1,09.50 was heard as %r" % said)
             xdotool("type", "4")
             poll("the 4 to replace the refused text", lambda: text_of(field) == "4")
             xdotool("key", "Return")
@@ -114,15 +116,23 @@ def run(program_path, artefacts):
 
             clipboard.terminate()
             clipboard.wait()
-            clipboard = copy_on_weston(on_weston, "1.5\n2.5\n", field)
+            clipboard = copy_on_weston(on_weston, "1.5\n\n2.5\n", field)
             xdotool("key", "ctrl+v")
-            notices.wait("the column to be heard", 4)
+            said = notices.wait("the column with a gap to be heard", 4)
+            check(said == "Not a price: line 2 is empty", "the column with a gap was heard as %r" % said)
+
+            clipboard.terminate()
+            clipboard.wait()
+            clipboard = copy_on_weston(on_weston, "1,093.50\n1,094.25\n", field)
+            xdotool("key", "ctrl+v")
+            said = notices.wait("the grouped column to be heard", 5)
+            check(said == "2 prices added, the newest 1094.25", "the grouped column was heard as %r" % said)
             check(text_of(field) == "", "the column's paste left %r in the field" % text_of(field))
             notices.close()
             program.process.send_signal(signal.SIGTERM)
             code = program.wait()
             check(code == 0, "SIGTERM ended the program with %s:\n%s" % (code, program.output()))
-            check(folder.read_values() == values_file_bytes([2.5, 1.5, 4] + PRICES_NEWEST_FIRST[:7]),
+            check(folder.read_values() == values_file_bytes([1094.25, 1093.5, 4] + PRICES_NEWEST_FIRST[:7]),
                   "the prices saved are %r" % folder.read_values())
     finally:
         if clipboard:
@@ -132,7 +142,7 @@ def run(program_path, artefacts):
         log.close()
         shutil.rmtree(runtime, ignore_errors=True)
     print("wayland: the reason showed under the field and went, a refused text was replaced by the next key, "
-          "and a column from Wayland's clipboard went in first line first")
+          "a column with a gap was refused, and a grouped column from Wayland's clipboard went in first line first")
 
 
 def main():

@@ -213,34 +213,17 @@ TEST_F(TypedKeyTest, WhatAnInputMethodCommitsPassesTheHookCharacterByCharacter)
               (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("15"), QStringLiteral("15")}));
 }
 
-// A paste, by each of the field's ways, leaves out the one line break that a
-// copied spreadsheet cell ends in; any other text goes in as it stands.
-struct PasteCase {
-    const char* name;
-    QString copied;
-    QString pasted;
-};
-
-void PrintTo(const PasteCase& row, std::ostream* out)
+// A paste, by each of the field's ways, hands the copied text to the paste
+// filter once and inserts what the filter gives back.
+TEST_F(FramedLineEditTest, EveryWayToPasteGoesThroughThePasteFilter)
 {
-    *out << row.name;
-}
-
-const PasteCase kPasteCases[] = {
-    {"LineFeedAtTheEnd", QStringLiteral("1.5\n"), QStringLiteral("1.5")},
-    {"CarriageReturnAndLineFeedAtTheEnd", QStringLiteral("1.5\r\n"), QStringLiteral("1.5")},
-    {"OnlyOneOfTwoLineBreaks", QStringLiteral("1.5\n\n"), QStringLiteral("1.5\n")},
-    {"LineBreakInside", QStringLiteral("1\n5"), QStringLiteral("1\n5")},
-    {"LineBreakAlone", QStringLiteral("\n"), QString()},
-    {"NoLineBreak", QStringLiteral("1,0910 "), QStringLiteral("1,0910 ")},
-};
-
-class PasteTest : public FramedLineEditTest, public testing::WithParamInterface<PasteCase> {};
-
-TEST_P(PasteTest, LeavesOutOneLineBreakAtTheEnd)
-{
+    QStringList handed;
+    field_->setPasteFilter([&handed](const QString& pasted) -> std::optional<QString> {
+        handed << pasted;
+        return QStringLiteral("<%1>").arg(pasted.size());
+    });
     field_->setFocus();
-    QApplication::clipboard()->setText(GetParam().copied);
+    QApplication::clipboard()->setText(QStringLiteral("1,5\n"));
     const auto pasteFromTheMenu = [this] {
         QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), field_->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(field_, &event);
@@ -264,14 +247,13 @@ TEST_P(PasteTest, LeavesOutOneLineBreakAtTheEnd)
         {"the menu", pasteFromTheMenu},
     };
     for (const auto& way : ways) {
+        handed.clear();
         field_->setText(QStringLiteral("7"));
         way.paste();
-        EXPECT_EQ(field_->text(), QStringLiteral("7") + GetParam().pasted) << way.way;
+        EXPECT_EQ(handed, QStringList{QStringLiteral("1,5\n")}) << way.way;
+        EXPECT_EQ(field_->text(), QStringLiteral("7<4>")) << way.way;
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Texts, PasteTest, testing::ValuesIn(kPasteCases),
-                         [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
 // Screen readers hear what the field tells them as a notification that
 // appears each time, so that the same message twice is heard twice.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include <QAbstractButton>
@@ -77,6 +78,18 @@ TEST(ErrorGuard, SkipsTheRestOfTheHandlerAndKeepsTheFullStopRule)
     EXPECT_FALSE(rest);
     EXPECT_EQ(reported, (QStringList{QStringLiteral("'abc' is not a valid floating point value."),
                                      QStringLiteral("Stopped!"), QString()}));
+}
+
+// Memory run out is told in plain words, never by the library's type names.
+TEST(ErrorGuard, SaysInPlainWordsThatMemoryRanOut)
+{
+    QStringList reported;
+    const vantrel::ErrorReporter previous = vantrel::SetErrorReporter([&](const QString& t) { reported << t; });
+    vantrel::RunGuarded(nullptr, [] { throw std::bad_alloc(); });
+    vantrel::RunGuarded(nullptr, [] { throw std::bad_array_new_length(); });
+    vantrel::SetErrorReporter(previous);
+    EXPECT_EQ(reported, (QStringList{QStringLiteral("Vantrel ran out of memory."),
+                                     QStringLiteral("Vantrel ran out of memory.")}));
 }
 
 // A handler that gives a decision, as the entry field's filter does, fails

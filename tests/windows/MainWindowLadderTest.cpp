@@ -20,6 +20,7 @@
 #include "core/Calculate.h"
 #include "core/Errors.h"
 #include "core/Ladder.h"
+#include "core/PastedEntry.h"
 #include "core/ValuesFile.h"
 #include "platform/AddressOpener.h"
 #include "widgets/ChartView.h"
@@ -104,9 +105,13 @@ void PrintTo(const RefusedAddCase& row, std::ostream* out)
 const RefusedAddCase kRefusedAdds[] = {
     {"EnterOnAnEmptyField", {}, RefusedAddCase::Typed, true, QStringLiteral("the field is empty")},
     {"AddOnAnEmptyField", {}, RefusedAddCase::Typed, false, QStringLiteral("the field is empty")},
-    {"PastedThousandsGrouping", QStringLiteral("1,091.0"), RefusedAddCase::Pasted, true,
+    {"PastedSeveralCommas", QStringLiteral("1,091,000"), RefusedAddCase::Pasted, true,
      QStringLiteral("the text has a comma; leave out thousands separators")},
-    {"PastedNonBreakingSpaceInside", QStringLiteral("1\u00A0091.5"), RefusedAddCase::Pasted, false,
+    {"PastedWrongGrouping", QStringLiteral("1,09.50"), RefusedAddCase::Pasted, false,
+     QStringLiteral("the text has thousands separators in the wrong places")},
+    {"PastedExponentBeyondEveryNumber", QStringLiteral("1e5000"), RefusedAddCase::Pasted, true,
+     QStringLiteral("the text is too large")},
+    {"PastedNonBreakingSpaceInside", QStringLiteral("1\u00A0091"), RefusedAddCase::Pasted, false,
      QStringLiteral("the text has a blank or tab inside")},
     {"PastedLetterO", QStringLiteral("1.O9"), RefusedAddCase::Pasted, true,
      QStringLiteral("the text has a letter or sign")},
@@ -201,7 +206,10 @@ const CleanedPasteCase kCleanedPastes[] = {
     {"TabsAround", QStringLiteral("\t1.0910\t"), QStringLiteral("1.0910")},
     {"SpreadsheetCell", QStringLiteral("1.5\r\n"), QStringLiteral("1.5")},
     {"BlankLinesAround", QStringLiteral("\n1.5\n\n"), QStringLiteral("1.5")},
-    {"ThousandsGroupingLeftForTheAdd", QStringLiteral(" 1,091.0 "), QStringLiteral("1,091.0")},
+    {"GroupedThousands", QStringLiteral(" 1,091.0 "), QStringLiteral("1091.0")},
+    {"GermanGroupedThousands", QStringLiteral("1.091,50"), QStringLiteral("1091.50")},
+    {"WrongGroupingLeftForTheAdd", QStringLiteral(" 1,09.50 "), QStringLiteral("1,09.50")},
+    {"InvisibleCharactersAround", QStringLiteral("\uFEFF\u200B1.5\u2060\u3000"), QStringLiteral("1.5")},
 };
 
 class CleanedPasteTest : public MainWindowTest, public testing::WithParamInterface<CleanedPasteCase> {};
@@ -245,10 +253,42 @@ TEST_F(MainWindowTest, AColumnOfPricesGoesInAtOnceOrNotAtAll)
     EXPECT_EQ(HeardOfTheField(field), said);
     EXPECT_EQ(ShownTip(), said);
 
+    // A missing cell in a spreadsheet column is no price either.
+    QApplication::clipboard()->setText(QStringLiteral("1.1\n1.2\n1.3\n1.4\n\n1.6\n1.7\n1.8\n1.9\n2.0\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CellsLeftToRight(), kMixed);
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    EXPECT_EQ(HeardOfTheField(field), QStringLiteral("Not a price: line 5 is empty"));
+    EXPECT_EQ(ShownTip(), QStringLiteral("Not a price: line 5 is empty"));
+
     QApplication::clipboard()->setText(QStringLiteral("1,5\t\r\n1.6\r\n"));
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(CellsLeftToRight().mid(7), (QStringList{kMixed[9], QStringLiteral("1.5"), QStringLiteral("1.6")}));
     EXPECT_EQ(form().Prices()[0], 1.6);
+
+    QApplication::clipboard()->setText(QStringLiteral("1,093.50\r\n1\u202F094,25\r\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form().Prices()[0], 1094.25);
+    EXPECT_EQ(form().Prices()[1], 1093.5);
+    EXPECT_EQ(HeardOfTheField(field), QStringLiteral("2 prices added, the newest 1094.25"));
+}
+
+// A paste longer than any column of prices is refused whole, with its
+// reason, and costs nothing more: the field and the ladder stay as they were.
+TEST_F(MainWindowTest, APasteTooLongToBePricesIsRefused)
+{
+    Start();
+    FramedLineEdit* field = form().JvDotNetEdit1;
+    Type(QStringLiteral("7"));
+    for (const QString& pasted : {QString(qsizetype(vantrel::kLongestPaste) + 1, u'1'),
+                                  QStringLiteral("1.5\n").repeated(qsizetype(vantrel::kMostPastedLines))}) {
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(CellsLeftToRight(), kZeros);
+        EXPECT_EQ(field->text(), QStringLiteral("7"));
+        EXPECT_EQ(HeardOfTheField(field), QStringLiteral("Not a price: the text is too long to be prices"));
+        EXPECT_EQ(ShownTip(), QStringLiteral("Not a price: the text is too long to be prices"));
+    }
 }
 
 // A price is heard as it went in; one that parses to zero is a price too.

@@ -147,15 +147,17 @@ TEST_F(MainWindowTest, TheCloseBoxTellsAFailedSaveWhileTheWindowStands)
             ASSERT_TRUE(QDir().mkdir(valuesFile()));
         QStringList told;
         std::size_t asked = 0;
-        const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker([&](const QString& text) {
-            EXPECT_TRUE(form().isVisible()) << "told while the window stands";
-            told << text;
-            const Choice choice = asked < row.choices.size() ? row.choices[asked] : Choice::CloseWithoutSaving;
-            // The way is cleared with the last answer that tries again.
-            if (++asked == row.choices.size() && choice == Choice::TryAgain)
-                EXPECT_TRUE(QDir().rmdir(valuesFile()));
-            return choice;
-        });
+        const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker(
+            [&](const QString& text, bool mayTryAgain) {
+                EXPECT_TRUE(form().isVisible()) << "told while the window stands";
+                EXPECT_TRUE(mayTryAgain) << "a thing moved out of the way lets the save go through";
+                told << text;
+                const Choice choice = asked < row.choices.size() ? row.choices[asked] : Choice::CloseWithoutSaving;
+                // The way is cleared with the last answer that tries again.
+                if (++asked == row.choices.size() && choice == Choice::TryAgain)
+                    EXPECT_TRUE(QDir().rmdir(valuesFile()));
+                return choice;
+            });
         bool accepted = false;
         for (int close = 0; close < row.closes; ++close) {
             // As the window system delivers the close box's request (sending
@@ -196,7 +198,7 @@ TEST_P(EndWithTheBoxUpTest, EndsWithOneMoreSave)
     Enter({QStringLiteral("1.5")});
     ASSERT_TRUE(QDir().mkdir(valuesFile()));
     int asked = 0;
-    const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker([&](const QString&) {
+    const vantrel::SaveFailureAsker previous = vantrel::SetSaveFailureAsker([&](const QString&, bool) {
         ++asked;
         if (roomAgain)
             EXPECT_TRUE(QDir().rmdir(valuesFile()));

@@ -3,11 +3,14 @@
 // A file descriptor of the POSIX values store, closed when it goes out of
 // scope, and the system's words for an error.
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include <unistd.h>
+
+#include "core/ValuesLoss.h"
 
 namespace vantrel {
 
@@ -38,6 +41,37 @@ private:
 inline std::string SystemWords(int error)
 {
     return std::strerror(error);
+}
+
+// The kind of an error number that the advice depends on.
+inline SystemCause CauseOf(int error)
+{
+    switch (error) {
+    case EROFS: return SystemCause::ReadOnlyPlace;
+    case EACCES:
+    case EPERM: return SystemCause::NoPermission;
+    case ENOSPC:
+    case EDQUOT: return SystemCause::NoRoom;
+    // A stick pulled out, a share that dropped or went stale: it may come back.
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ENOTCONN:
+    case ESTALE:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ETIMEDOUT: return SystemCause::PlaceAway;
+    default: return SystemCause::Other;
+    }
+}
+
+// A loss that the system's error number explains.
+inline ValuesLoss SystemLoss(ValuesProblem problem, const std::string& path, int error)
+{
+    if (error == 0)
+        return {problem, path, {}};
+    return {problem, path, SystemWords(error), {}, error, CauseOf(error)};
 }
 
 }  // namespace vantrel

@@ -103,14 +103,14 @@ Descriptor OpenSubfolder(int folder, const std::string& folderPath, const std::s
                             + OwnerWords(std::uint32_t(parent.st_uid)));
         const bool made = ::mkdirat(folder, name.c_str(), kCreatedFolderMode) == 0;
         if (!made && errno != EEXIST)
-            return Fail(walk, ValuesProblem::CannotMake, path, SystemWords(errno));
+            return Fail(walk, SystemLoss(ValuesProblem::CannotMake, path, errno));
         next = Descriptor(::openat(folder, name.c_str(), kFolderOpen | O_NOFOLLOW));
         // The umask narrowed the mode; the folder made is the user's alone
         // whatever it was, and its name is on the disk before anything goes
         // into it (its parent, if made too, was synced in its own).
         if (made && next.valid() && ::fstat(next.get(), &status) == 0 && status.st_uid == RunningUser()
             && (!ChangeMode(next.get(), kCreatedFolderMode) || !SyncFolder(folder)))
-            return Fail(walk, ValuesProblem::CannotMake, path, SystemWords(errno));
+            return Fail(walk, SystemLoss(ValuesProblem::CannotMake, path, errno));
     }
     if (!next.valid()) {
         // Not a folder: a link, which may be followed, or anything else.

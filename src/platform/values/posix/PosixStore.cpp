@@ -101,7 +101,13 @@ ValuesLoss Examine(Place& place, struct stat& status, const std::string& path, F
     use = UseOf(place, status);
     if (use != FileUse::LeftAlone)
         return {};
-    return {LeftAloneProblem(std::uint32_t(status.st_mode)), path, {}};
+    const ValuesProblem problem = LeftAloneProblem(std::uint32_t(status.st_mode));
+    // A file that anyone may use, on a file system mounted read-only: the
+    // place, not the file's rights, is what the user must be told about.
+    if (problem == ValuesProblem::CannotUse && ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) != 0
+        && errno == EROFS)
+        return SystemLoss(ValuesProblem::CannotWrite, path, EROFS);
+    return {problem, path, {}};
 }
 
 // Renames another account's file at the place aside, whole, under a name
@@ -137,7 +143,7 @@ bool FolderGone(int folder)
 
 ValuesLoss WriteFailed(const std::string& path, int error)
 {
-    return {ValuesProblem::CannotWrite, path, error ? SystemWords(error) : std::string()};
+    return SystemLoss(ValuesProblem::CannotWrite, path, error);
 }
 
 // Writes the record as the plan says; the fallback where a new file cannot
