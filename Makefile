@@ -7,9 +7,9 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 .PHONY: run test fast-test bench perf program package package-check clean check sanitized-test fuzz fuzz-smoke \
 	deps-run deps-test deps-check deps-bench deps-package deps-repository cross-check portable-check \
 	repository repository-refresh publish release-packages upgrade-check dist-upgrade-check stress-check crash-check \
-	release-check chroots
+	release-check chroots windows windows-check deps-windows
 
-deps-run deps-test deps-check deps-bench deps-package deps-repository:
+deps-run deps-test deps-check deps-bench deps-package deps-repository deps-windows:
 	@tools/install-deps.sh $(@:deps-%=%)
 
 # One build folder for all goals. Made by `make run` it builds the program
@@ -285,5 +285,33 @@ portable-check: deps-test
 	QT_QPA_PLATFORM=offscreen $(BUILD)-portable/tests/platform_tests --gtest_brief=1
 	QT_QPA_PLATFORM=offscreen $(BUILD)-portable/tests/values_window_tests --gtest_brief=1
 
+# Vantrel for Windows x64, all built here: the toolkit from Debian's own
+# qt6-base source (tools/windows-toolkit.sh, cached under
+# /var/tmp/vantrel-windows-toolkit: about 45 CPU-minutes the first time),
+# the program with it in $(BUILD)-windows (the icon packer runs under Wine,
+# in a prefix set up once before the build runs it several times at once),
+# then the folder it runs from, the portable zip and the installer, signed
+# (tools/windows-package.sh): $(BUILD)-windows/Vantrel-<version>-win64.zip
+# and $(BUILD)-windows/Vantrel-<version>-setup.exe.
+WINDOWS_BUILD = $(BUILD)-windows
+windows: deps-windows
+	@toolkit=$$(tools/windows-toolkit.sh --jobs $(JOBS)) && \
+	 cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-w64-mingw32.cmake \
+	   -DVANTREL_WINDOWS_TOOLKIT=$$toolkit -DBUILD_TESTING=OFF -DVANTREL_FACES_FROM_SOURCES=OFF \
+	   -DCMAKE_BUILD_TYPE=Release && \
+	 { [ -d $(WINDOWS_BUILD)/wineprefix ] || WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix WINEDEBUG=-all \
+	   WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init; } && \
+	 cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target vantrel && \
+	 tools/windows-package.sh $(WINDOWS_BUILD) $$toolkit
+
+# The Windows product under Wine on a virtual display (tests/system/wine_window_test.py):
+# the window, a ladder, the close box and a restart, a session's end, and
+# the installer's install, upgrade and uninstall.
+# The Debian build of the same sources (make program) says where the controls
+# stand, as Wine has no bridge to the accessibility bus, and what it shows.
+windows-check: windows program
+	PYTHONPATH=tests/support xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" dbus-run-session -- \
+	  /usr/bin/python3 tests/system/wine_window_test.py $(WINDOWS_BUILD) $(BUILD)/src/vantrel $(WINDOWS_BUILD)/artefacts
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-portable $(CROSS_TARGETS:%=$(BUILD)-%)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-portable $(BUILD)-windows $(CROSS_TARGETS:%=$(BUILD)-%)

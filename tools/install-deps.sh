@@ -2,7 +2,7 @@
 # Installs the Debian packages of one tier when any is missing; quiet when
 # everything is there already.
 #
-#   tools/install-deps.sh run|test|check|bench|package|repository [--print]
+#   tools/install-deps.sh run|test|check|bench|package|repository|windows [--print]
 #
 # run      building and starting the program (make run)
 # test     adds what the tests need (make test)
@@ -12,6 +12,9 @@
 # package  adds what builds the Debian package (make package)
 # repository  what publishes the packages in a signed apt repository
 #          (make repository), on its own
+# windows  the toolkit built for Windows from Debian's source, the program,
+#          its installer and zip, signed, and their tests under Wine (make
+#          windows, make windows-check), on the test tier
 #
 # --print lists the tier's packages instead of installing them.
 set -euo pipefail
@@ -79,17 +82,27 @@ tier_check=(
   "${tier_repository[@]}"         # the upgrade test publishes versions in a repository, in a fresh Debian 12
   e2fsprogs                       # the crash test's ext4 image: made, its journal replayed, its file read
 )
+tier_windows=(
+  # the toolkit: Debian's qt6-base source, cross-compiled with the host tools
+  # of the same version (tools/windows-toolkit.sh)
+  g++-mingw-w64-x86-64-posix qt6-base-dev-tools cmake ninja-build dpkg-dev perl
+  wine64 wine                     # the icon packer at build time, and the tests
+  nsis                            # the installer
+  osslsigncode openssl            # Authenticode signatures, the stand-in certificate
+  zip unzip                       # the portable zip
+  xvfb xauth xdotool imagemagick  # the window under Wine, driven by keys and clicks, its pixels
+)
 tier_bench=(
   libbenchmark-dev
   kcalc                           # another program of the kind, measured beside the program by make perf
 )
 # SpeedCrunch too, where the release still has it (Debian 13 dropped it).
 if apt-cache show --no-all-versions speedcrunch >/dev/null 2>&1; then tier_bench+=(speedcrunch); fi
-declare -A builds_on=([run]="" [package]=run [repository]="" [test]=run [check]=test [bench]=test)
+declare -A builds_on=([run]="" [package]=run [repository]="" [test]=run [check]=test [bench]=test [windows]=test)
 
 tier=${1:-}
 if [ -z "$tier" ] || [ -z "${builds_on[$tier]+set}" ]; then
-  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 

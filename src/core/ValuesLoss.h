@@ -59,8 +59,8 @@ enum class SystemCause {
 // GroupNotPrivate.
 struct ValuesLoss {
     ValuesProblem problem = ValuesProblem::None;
-    std::string path;
-    std::string detail;
+    std::string path{};
+    std::string detail{};
     std::string group{};
     int errorNumber = 0;
     SystemCause cause = SystemCause::Other;

@@ -66,10 +66,10 @@ ValuesPlace ChooseValuesPlace(const ValuesFileFacts& facts, ValuesRule rule = Va
 // The environment and the account that the data folder is worked out from;
 // texts are the file system's bytes.
 struct HomeFacts {
-    std::optional<std::string> home;      // HOME, unset when absent
-    std::optional<std::string> dataHome;  // XDG_DATA_HOME, unset when absent
-    std::string accountHome;              // the running user's home in the password database; empty when none
-    bool homeIsUsersOwn = false;          // HOME names a folder that belongs to the running user
+    std::optional<std::string> home{};      // HOME, unset when absent
+    std::optional<std::string> dataHome{};  // XDG_DATA_HOME, unset when absent
+    std::string accountHome{};              // the running user's home in the password database; empty when none
+    bool homeIsUsersOwn = false;            // HOME names a folder that belongs to the running user
     // XDG_DATA_HOME, or the nearest folder above it that exists, belongs to
     // another user than this one and the super-user.
     bool dataHomeIsAnothers = false;

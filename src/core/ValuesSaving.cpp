@@ -36,6 +36,14 @@ std::uint32_t CreatedFileMode(std::uint32_t umask)
     return (0666 & ~umask) | 0600;
 }
 
+ShortWriteUndo UndoShortWrite(const ShortWriteFacts& facts)
+{
+    ShortWriteUndo undo{.restoreBytes = std::min(facts.written, facts.oldRead)};
+    if (facts.written > facts.oldSize)
+        undo.cutBackTo = facts.oldSize;
+    return undo;
+}
+
 bool IsTemporaryName(std::string_view name, std::string_view target)
 {
     if (name.size() != target.size() + kTemporaryInfix.size() + kTemporarySuffixLength || !name.starts_with(target)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/ValuesTrust.h"
@@ -73,6 +74,23 @@ std::uint32_t CreatedFileMode(std::uint32_t umask);
 // Folders made for the data folder are the user's alone (the XDG rules'
 // 0700), whatever the umask.
 inline constexpr std::uint32_t kCreatedFolderMode = 0700;
+
+// --- A write in place cut short ------------------------------------------
+
+// A write in place that stops short (a full disk, a file-size limit) must not
+// leave new bytes before old ones: the old bytes go back where the new ones
+// went, which they always fit, and a file the write made longer goes back to
+// its old length. The save has failed either way; this undoes what it can.
+struct ShortWriteFacts {
+    std::uint64_t written = 0;  // bytes of the new record that went in
+    std::uint64_t oldRead = 0;  // bytes of the old file read from its start before the write
+    std::uint64_t oldSize = 0;  // the file's length before the write
+};
+struct ShortWriteUndo {
+    std::uint64_t restoreBytes = 0;            // old bytes to write back from the start
+    std::optional<std::uint64_t> cutBackTo{};  // the length to cut the file back to, where it grew
+};
+ShortWriteUndo UndoShortWrite(const ShortWriteFacts& facts);
 
 // --- Leftovers of cut-short saves ----------------------------------------
 

@@ -30,7 +30,7 @@ struct AccessEntry {
 struct AccessList {
     std::uint32_t owningGroupRights = 0;
     std::uint32_t mask = 0;
-    std::vector<AccessEntry> named;
+    std::vector<AccessEntry> named{};
 };
 
 struct EntryOwnership {
@@ -54,11 +54,11 @@ inline constexpr std::uint32_t kUnknownAccount = 0xFFFFFFFF;
 struct GroupFacts {
     bool known = false;  // the group and the owner's account could both be read
     std::uint32_t id = 0;
-    std::string name;
+    std::string name{};
     std::uint32_t ownerPrimaryGroup = 0;
-    std::string ownerName;
-    std::vector<std::uint32_t> listed;     // its member list (kUnknownAccount for a name that names none)
-    std::vector<std::uint32_t> primaryOf;  // the accounts enumeration found with it as their primary group
+    std::string ownerName{};
+    std::vector<std::uint32_t> listed{};     // its member list (kUnknownAccount for a name that names none)
+    std::vector<std::uint32_t> primaryOf{};  // the accounts enumeration found with it as their primary group
     // The names of the group entries enumeration found with its number, its
     // own among them; another name (groupadd -o) is another group whose
     // members share its rights.

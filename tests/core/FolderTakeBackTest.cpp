@@ -20,13 +20,19 @@ TEST(MayTakeBack, OnlyAnotherAccountsFolderInsideTheUsersOwnAndOnlyWhenMaking)
         bool making;
         bool takenBack;
     } cases[] = {
-        {"roots_folder_in_the_users_own", {true, 0, kUser}, true, true},
-        {"another_users_folder_in_the_users_own", {true, kOtherUser, kUser}, true, true},
-        {"at_the_load_nothing_moves", {true, 0, kUser}, false, false},
-        {"the_users_own_folder", {true, kUser, kUser}, true, false},
-        {"a_link_or_a_file_of_roots", {false, 0, kUser}, true, false},
-        {"inside_a_folder_of_roots", {true, 0, 0}, true, false},
-        {"inside_another_users_folder", {true, kOtherUser, kOtherUser}, true, false},
+        {"roots_folder_in_the_users_own", {.isFolder = true, .owner = 0, .parentOwner = kUser}, true, true},
+        {"another_users_folder_in_the_users_own",
+         {.isFolder = true, .owner = kOtherUser, .parentOwner = kUser},
+         true,
+         true},
+        {"at_the_load_nothing_moves", {.isFolder = true, .owner = 0, .parentOwner = kUser}, false, false},
+        {"the_users_own_folder", {.isFolder = true, .owner = kUser, .parentOwner = kUser}, true, false},
+        {"a_link_or_a_file_of_roots", {.isFolder = false, .owner = 0, .parentOwner = kUser}, true, false},
+        {"inside_a_folder_of_roots", {.isFolder = true, .owner = 0, .parentOwner = 0}, true, false},
+        {"inside_another_users_folder",
+         {.isFolder = true, .owner = kOtherUser, .parentOwner = kOtherUser},
+         true,
+         false},
     };
     for (const auto& row : cases)
         EXPECT_EQ(MayTakeBack(row.standing, kUser, row.making), row.takenBack) << row.name;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +195,45 @@ TEST_F(ValuesStoreTest, AFailingInPlaceWriteKeepsTheOldFile)
             ASSERT_TRUE(SetRights(folder(), 0755));
         }
     }
+}
+
+// Where a file system takes no unnamed file, a save cut short leaves its
+// temporary file behind; the next save clears the program's own old ones on
+// the disk and nothing else.
+TEST_F(ValuesStoreTest, ASaveClearsOnlyItsOwnOldLeftovers)
+{
+    if (kPortablePlatform)
+        GTEST_SKIP() << "the portable store's temporary files are Qt's own";
+    const struct {
+        const char* name;
+        int ageSeconds;
+        QByteArray bytes;
+        bool cleared;
+    } cases[] = {
+        {"vantrel.dat.saving-Old001", 3600, Bytes(kOld), true},
+        {"vantrel.dat.saving-zzzzzz", 3600, QByteArray(), true},
+        {"vantrel.dat.saving-New001", 0, Bytes(kOld), false},
+        {"vantrel.dat.saving-Big001", 3600, Bytes(kOld) + "x", false},
+        {"vantrel.dat.saving-Old01", 3600, Bytes(kOld), false},
+        {"vantrel.dat.backup", 3600, Bytes(kOld), false},
+    };
+    PlaceOldFile(0644);
+    {
+        OrdinaryUser user;
+        for (const auto& row : cases) {
+            QFile file(QDir(folder()).filePath(QString::fromLatin1(row.name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+                        && file.write(row.bytes) == row.bytes.size())
+                << row.name;
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-row.ageSeconds),
+                                         QFileDevice::FileModificationTime))
+                << row.name;
+        }
+    }
+    ASSERT_TRUE(Save(kNew));
+    EXPECT_EQ(ReadAll(path()), Bytes(kNew));
+    for (const auto& row : cases)
+        EXPECT_EQ(!entries().contains(QString::fromLatin1(row.name)), row.cleared) << row.name;
 }
 
 // Written in place, a longer file still ends up exactly 80 bytes long.

@@ -41,6 +41,10 @@ expect '/\* RT_GROUP_ICON \*/'
 expect '/\* RT_MANIFEST \*/'
 expect 'Microsoft.Windows.Common-Controls"" version=""6.0.0.0""'
 expect 'requestedExecutionLevel level=""asInvoker"" uiAccess=""false""'
+# Each monitor's own density, the newest way first, with the older form for
+# systems that know only that.
+expect '<dpiAwareness xmlns=""http://schemas.microsoft.com/SMI/2016/WindowsSettings"">PerMonitorV2, PerMonitor</dpiAwareness>'
+expect '<dpiAware xmlns=""http://schemas.microsoft.com/SMI/2005/WindowsSettings"">true/pm</dpiAware>'
 # Three icon images: 32, 24 and 16 pixels.
 icons=$(grep -c '/\* RT_ICON \*/' "$work/decompiled.rc" || true)
 if [ "$icons" != 3 ]; then echo "icon images: $icons, expected 3"; fail=1; fi

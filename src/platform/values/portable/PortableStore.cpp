@@ -2,6 +2,7 @@
 // alone, whose text paths are the system's own: on systems without POSIX,
 // and on Linux too when the build asks for it, so that it is tested there.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <system_error>
@@ -51,12 +52,34 @@ std::uint32_t ModeOf(const QFileInfo& file)
     return mode;
 }
 
+// Whether this user may open the existing file to read it, or to write it
+// at its end, which changes nothing in it.
+bool UserMay(const QString& path, QIODevice::OpenMode mode)
+{
+    QFile file(path);
+    return file.open(mode | QIODevice::ExistingOnly);
+}
+
+// How the existing regular file may be used (UseOfExistingFile), from what
+// Qt can tell: its permissions and what this user may open it for. Qt knows
+// neither owners nor the running user nor whether a folder is the user's
+// alone: the file is judged as the user's own, in no private folder.
+FileUse UseOf(const QFileInfo& file)
+{
+    return UseOfExistingFile({.mode = ModeOf(file),
+                              .owner = kUnknownAccount,
+                              .userMayRead = UserMay(file.filePath(), QIODevice::ReadOnly),
+                              .userMayWrite = UserMay(file.filePath(), QIODevice::WriteOnly | QIODevice::Append),
+                              .folderIsUsersAlone = false},
+                             kUnknownAccount);
+}
+
 // The file open for reading and writing where the load reads it, and so
-// where the save may replace it: a regular file that some write permission
-// leaves usable and that this user may open so. Null elsewhere.
+// where the save may replace it: a regular file the rules let this user
+// load. Null elsewhere.
 std::unique_ptr<QFile> OpenAsTheLoadDoes(const QFileInfo& info)
 {
-    if (!info.isFile() || !PermissionsLetAnyoneUse(ModeOf(info)))
+    if (!info.isFile() || UseOf(info) == FileUse::LeftAlone)
         return nullptr;
     auto file = std::make_unique<QFile>(info.filePath());
     if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
@@ -64,6 +87,8 @@ std::unique_ptr<QFile> OpenAsTheLoadDoes(const QFileInfo& info)
     return file;
 }
 
+// Overwrites the record at the start of the existing file; a write that
+// stops short is undone as UndoShortWrite says.
 bool OverwriteInPlace(const QString& path, const ValuesRecord& record)
 {
     QFile file(path);
@@ -75,12 +100,29 @@ bool OverwriteInPlace(const QString& path, const ValuesRecord& record)
         return false;
     const qint64 written = file.write(reinterpret_cast<const char*>(record.data()), qint64(record.size()));
     if (written != qint64(record.size())) {
-        if (written > 0 && file.seek(0))
-            file.write(old.left(written));
-        file.resize(oldSize);
+        const ShortWriteUndo undo = UndoShortWrite({.written = std::uint64_t(std::max<qint64>(written, 0)),
+                                                    .oldRead = std::uint64_t(old.size()),
+                                                    .oldSize = std::uint64_t(oldSize)});
+        if (undo.restoreBytes > 0 && file.seek(0))
+            file.write(old.left(qsizetype(undo.restoreBytes)));
+        if (undo.cutBackTo)
+            file.resize(qint64(*undo.cutBackTo));
         return false;
     }
     return file.size() <= qint64(record.size()) || file.resize(qint64(record.size()));
+}
+
+// Writes the record as the plan says where no new file takes the old one's
+// place.
+bool WriteInPlace(SaveMethod method, const QString& path, const ValuesRecord& record)
+{
+    switch (method) {
+    case SaveMethod::OverwriteInPlace: return OverwriteInPlace(path, record);
+    case SaveMethod::CreateInPlace:
+    case SaveMethod::Refuse:
+    case SaveMethod::NewFile: break;
+    }
+    return false;
 }
 
 // Whether this user may make a file in the folder, found by making one and
@@ -91,14 +133,6 @@ bool FolderTakesNewFiles(const QString& folder, const QString& name)
     QTemporaryFile probe(folder + QLatin1Char('/') + name + QLatin1String(kTemporaryInfix)
                          + QString(qsizetype(kTemporarySuffixLength), QLatin1Char('X')));
     return probe.open();
-}
-
-// Whether this user may write the existing file, found by opening it for
-// writing at its end, which changes nothing in it.
-bool UserMayWrite(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly);
 }
 
 }  // namespace
@@ -117,7 +151,9 @@ void HoldFolder(HeldValuesFile& held, bool create)
     if (fs::create_directory(folder, error))
         fs::permissions(folder, fs::perms::owner_all, error);
     if (!QFileInfo(QtPath(folder)).isDir())
-        held.loss = {ValuesProblem::CannotMake, QtPath(folder).toStdString(), error.message()};
+        held.loss = {.problem = ValuesProblem::CannotMake,
+                     .path = QtPath(folder).toStdString(),
+                     .detail = error.message()};
 }
 
 ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::filesystem::path& executable)
@@ -129,7 +165,7 @@ ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::fil
                   : file.exists() || file.isSymLink() ? ValuesEntry::Other
                                                       : ValuesEntry::Missing;
     facts.anyoneMayWriteFile = (ModeOf(file) & 0222) != 0;
-    facts.userMayWriteFile = file.isFile() && UserMayWrite(file.filePath());
+    facts.userMayWriteFile = file.isFile() && UserMay(file.filePath(), QIODevice::WriteOnly | QIODevice::Append);
     std::error_code error;
     facts.isTheExecutable = file.isFile() && std::filesystem::equivalent(valuesFile, executable, error);
     facts.folderWritable = FolderTakesNewFiles(file.absolutePath(), file.fileName());
@@ -151,12 +187,12 @@ ValuesLoss ExamineValuesFile(const HeldValuesFile& held)
     const QFileInfo existing(QtPath(held.file));
     const std::string path = existing.filePath().toStdString();
     if (!existing.exists())
-        return existing.isSymLink() ? ValuesLoss{ValuesProblem::NotAFile, path, {}} : ValuesLoss{};
+        return existing.isSymLink() ? ValuesLoss{.problem = ValuesProblem::NotAFile, .path = path} : ValuesLoss{};
     if (!existing.isFile())
-        return {ValuesProblem::NotAFile, path, {}};
-    if (const std::uint32_t mode = ModeOf(existing); !PermissionsLetAnyoneUse(mode))
-        return {LeftAloneProblem(mode), path, {}};
-    return OpenAsTheLoadDoes(existing) ? ValuesLoss{} : ValuesLoss{ValuesProblem::CannotUse, path, {}};
+        return {.problem = ValuesProblem::NotAFile, .path = path};
+    if (UseOf(existing) == FileUse::LeftAlone)
+        return {.problem = LeftAloneProblem(ModeOf(existing)), .path = path};
+    return {};
 }
 
 bool ValuesFileExists(const HeldValuesFile& held)
@@ -181,7 +217,7 @@ ValuesLoss SaveValuesFile(const HeldValuesFile& held, const Prices& prices)
 {
     const std::filesystem::path& path = held.file;
     if (path.empty())
-        return IsLoss(held.loss) ? held.loss : ValuesLoss{ValuesProblem::NoHome, {}, {}};
+        return IsLoss(held.loss) ? held.loss : ValuesLoss{.problem = ValuesProblem::NoHome};
     HeldValuesFile place = held;
     HoldFolder(place, true);
     if (IsLoss(place.loss))
@@ -190,16 +226,31 @@ ValuesLoss SaveValuesFile(const HeldValuesFile& held, const Prices& prices)
     if (ValuesLoss found = ExamineValuesFile(place); found.problem != ValuesProblem::None)
         return found;
     const QFileInfo existing(QtPath(path));
-    const ValuesLoss failed{ValuesProblem::CannotWrite, existing.filePath().toStdString(), {}};
+    const ValuesLoss failed{.problem = ValuesProblem::CannotWrite, .path = existing.filePath().toStdString()};
+    // Qt tells neither whether a folder's entries can only be added nor
+    // whether the super-user saves; the file passed the examination above.
+    const SavePlan plan = PlanSave({.filePresent = existing.isFile(),
+                                    .use = existing.isFile() ? UseOf(existing) : FileUse::LoadAndSave,
+                                    .folderAppendOnly = false,
+                                    .superUser = false,
+                                    .existingSize = existing.isFile() ? std::uint64_t(existing.size()) : 0,
+                                    .folderHasDefaultAccessList = false});
     const ValuesRecord record = EncodeValues(prices);
+    if (plan.method != SaveMethod::NewFile)
+        return WriteInPlace(plan.method, existing.filePath(), record) ? ValuesLoss{} : failed;
+    // A new file keeps the old one's permissions (QSaveFile copies them) or
+    // gets what Qt gives a new file under the umask.
     QSaveFile file(existing.filePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return existing.exists() && OverwriteInPlace(existing.filePath(), record) ? ValuesLoss{} : failed;
-    if (file.write(reinterpret_cast<const char*>(record.data()), qint64(record.size())) != qint64(record.size())) {
+        return WriteInPlace(plan.fallback, existing.filePath(), record) ? ValuesLoss{} : failed;
+    if (file.write(reinterpret_cast<const char*>(record.data()), qint64(record.size())) != qint64(record.size())
+        || !file.commit()) {
+        // Qt reports a full disk as a lack of resources.
+        const bool full = file.error() == QFileDevice::ResourceError;
         file.cancelWriting();
-        return failed;
+        return full && WriteInPlace(plan.whenFull, existing.filePath(), record) ? ValuesLoss{} : failed;
     }
-    return file.commit() ? ValuesLoss{} : failed;
+    return {};
 }
 
 }  // namespace vantrel

@@ -9,14 +9,13 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
-#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/xattr.h>
-#endif
+
+#include "platform/values/posix/KernelFeatures.h"
 
 namespace vantrel {
 
@@ -88,87 +87,19 @@ bool EverySourceOfGroupsLists()
     return true;
 }
 
-#ifdef __linux__
-constexpr const char* kAccessList = "system.posix_acl_access";
-constexpr const char* kDefaultAccessList = "system.posix_acl_default";
-
-// The largest value the kernel keeps in an extended attribute.
-constexpr std::size_t kLargestAttribute = 65536;
-
-// Reads an attribute of the entry open at `fd`: directly, through /proc for a
-// descriptor opened only to be passed through (O_PATH), and where /proc is
-// missing through a descriptor of the folder opened for reading.
-ssize_t AttributeAt(int fd, const char* name, std::vector<char>& value)
+// The folder's access control list, its named groups with write rights
+// judged as the owner's private group or not.
+std::optional<AccessList> JudgedAccessListOf(int fd, uid_t owner, bool& unreadable)
 {
-    ssize_t size = ::fgetxattr(fd, name, value.data(), value.size());
-    if (size >= 0 || errno != EBADF)
-        return size;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    size = ::getxattr(self.c_str(), name, value.data(), value.size());
-    if (size >= 0 || errno == ERANGE || errno == ENODATA || errno == ENOTSUP)
-        return size;
-    const int readable = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (readable < 0) {
-        errno = EBADF;
-        return -1;
-    }
-    size = ::fgetxattr(readable, name, value.data(), value.size());
-    const int error = errno;
-    ::close(readable);
-    errno = error;
-    return size;
-}
-
-// The entry's access list beyond its mode, in the kernel's format: a
-// version, then entries of a tag, rights and an id, little-endian. Where
-// there is none, or the file system has none, the mode judges; a list that
-// cannot be read is `unreadable`, since it may let anyone in.
-std::optional<AccessList> AccessListOf(int fd, uid_t owner, bool& unreadable)
-{
-    unreadable = false;
-    if (fd < 0)
-        return std::nullopt;
-    std::vector<char> bytes(4096);
-    const ssize_t size = EntryAttribute(fd, kAccessList, bytes);
-    if (size < 0) {
-        unreadable = errno != ENODATA && errno != ENOTSUP && errno != EOPNOTSUPP;
-        return std::nullopt;
-    }
-    if (size < 4) {
-        unreadable = size != 0;
-        return std::nullopt;
-    }
-    const auto number = [&](std::size_t at, std::size_t width) {
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < width; ++i)
-            value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-        return value;
-    };
-    enum : std::uint32_t { kUser = 0x02, kGroupObject = 0x04, kGroup = 0x08, kMask = 0x10 };
-    AccessList list;
-    list.mask = 07;  // a list without a mask limits nobody
-    for (std::size_t at = 4; at + 8 <= std::size_t(size); at += 8) {
-        const std::uint32_t tag = number(at, 2), rights = number(at + 2, 2) & 07, id = number(at + 4, 4);
-        if (tag == kGroupObject)
-            list.owningGroupRights = rights;
-        else if (tag == kMask)
-            list.mask = rights;
-        else if (tag == kUser || tag == kGroup)
-            list.named.push_back({tag == kGroup, id, rights, false});
-    }
-    for (AccessEntry& entry : list.named) {
-        if (entry.isGroup && (entry.rights & 02) != 0)
-            entry.groupIsOwnersPrivate = PrivateGroup(owner, gid_t(entry.id)).first;
+    std::optional<AccessList> list = AccessListOf(fd, unreadable);
+    if (list) {
+        for (AccessEntry& entry : list->named) {
+            if (entry.isGroup && (entry.rights & 02) != 0)
+                entry.groupIsOwnersPrivate = PrivateGroup(owner, gid_t(entry.id)).first;
+        }
     }
     return list;
 }
-#else
-std::optional<AccessList> AccessListOf(int, uid_t, bool& unreadable)
-{
-    unreadable = false;
-    return std::nullopt;
-}
-#endif
 
 }  // namespace
 
@@ -179,13 +110,13 @@ std::uint32_t RunningUser()
 
 EntryOwnership Ownership(const struct stat& status)
 {
-    return {std::uint32_t(status.st_uid), std::uint32_t(status.st_mode)};
+    return {.owner = std::uint32_t(status.st_uid), .mode = std::uint32_t(status.st_mode)};
 }
 
 EntryOwnership FolderOwnership(int fd, const struct stat& status)
 {
     EntryOwnership ownership = Ownership(status);
-    ownership.accessList = AccessListOf(fd, status.st_uid, ownership.accessListUnreadable);
+    ownership.accessList = JudgedAccessListOf(fd, status.st_uid, ownership.accessListUnreadable);
     if (GroupMattersFor(std::uint32_t(status.st_mode)))
         std::tie(ownership.groupIsOwnersAlone, ownership.groupName) = PrivateGroup(status.st_uid, status.st_gid);
     return ownership;
@@ -236,36 +167,5 @@ GroupFacts GroupFactsOf(uid_t owner, gid_t id)
     facts.everySourceListed = EverySourceOfGroupsLists();
     return facts;
 }
-
-#ifdef __linux__
-ssize_t EntryAttribute(int fd, const char* name, std::vector<char>& value)
-{
-    if (value.empty())
-        value.resize(4096);
-    for (;;) {
-        const ssize_t size = AttributeAt(fd, name, value);
-        if (size >= 0 || errno != ERANGE || value.size() >= kLargestAttribute)
-            return size;
-        value.resize(std::min(value.size() * 2, kLargestAttribute));
-    }
-}
-
-bool HasDefaultAccessList(int folder)
-{
-    std::vector<char> list(4096);
-    return EntryAttribute(folder, kDefaultAccessList, list) > 0;
-}
-#else
-ssize_t EntryAttribute(int, const char*, std::vector<char>&)
-{
-    errno = ENOTSUP;
-    return -1;
-}
-
-bool HasDefaultAccessList(int)
-{
-    return false;
-}
-#endif
 
 }  // namespace vantrel

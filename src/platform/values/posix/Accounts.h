@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -31,15 +30,5 @@ GroupFacts GroupFactsOf(uid_t owner, gid_t id);
 
 // The account's name, empty where the databases know none.
 std::string AccountName(uid_t account);
-
-// An extended attribute of the entry open at `fd`, into `value`, which grows
-// to take it; its size, or -1 with errno. A folder opened only to be passed
-// through is read through /proc, which names the same entry, or where /proc
-// is missing through the folder opened for reading.
-ssize_t EntryAttribute(int fd, const char* name, std::vector<char>& value);
-
-// Whether files made in the folder take their rights from its default
-// access control list.
-bool HasDefaultAccessList(int folder);
 
 }  // namespace vantrel

@@ -12,17 +12,16 @@
 #include "core/ValuesSaving.h"
 #include "core/ValuesTrust.h"
 #include "platform/values/posix/Accounts.h"
+#include "platform/values/posix/FolderSync.h"
+#include "platform/values/posix/KernelFeatures.h"
 
 namespace vantrel {
 
 namespace {
 
-#ifdef O_PATH
-// A folder is only passed through and named: no read right is needed.
-constexpr int kFolderOpen = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-constexpr int kFolderOpen = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
+// A folder is only passed through and named: no read right is needed where
+// the system allows.
+const int kFolderOpen = PassThroughFolderFlags();
 // More links than this on one way is a loop, as for the system's own lookups.
 constexpr int kMaxLinks = 40;
 
@@ -67,13 +66,13 @@ Descriptor Fail(const Walk& walk, ValuesLoss loss)
 
 Descriptor Fail(const Walk& walk, ValuesProblem problem, const std::string& path, std::string detail = {})
 {
-    return Fail(walk, ValuesLoss{problem, path, std::move(detail)});
+    return Fail(walk, ValuesLoss{.problem = problem, .path = path, .detail = std::move(detail)});
 }
 
 // Why a folder may not be passed or used, in the user's terms.
 ValuesLoss FolderLoss(const EntryOwnership& folder, const std::string& path)
 {
-    return {FolderProblem(folder, RunningUser()), path, {}, folder.groupName};
+    return {.problem = FolderProblem(folder, RunningUser()), .path = path, .group = folder.groupName};
 }
 
 std::string Child(const std::string& folder, const std::string& name)
@@ -182,8 +181,10 @@ Descriptor TakeBack(int parent, const std::string& parentPath, const std::string
         aside = AsideName(name, owner, attempt);
     if (::renameat(parent, name.c_str(), parent, aside.c_str()) != 0)
         return Descriptor();
-    moved = MovedAside{Child(parentPath, name), Child(parentPath, aside), owner,
-                       Descriptor(::openat(parent, aside.c_str(), kFolderOpen | O_NOFOLLOW))};
+    moved = MovedAside{.path = Child(parentPath, name),
+                       .asidePath = Child(parentPath, aside),
+                       .owner = owner,
+                       .folder = Descriptor(::openat(parent, aside.c_str(), kFolderOpen | O_NOFOLLOW))};
     if (!SyncFolder(parent))
         return Descriptor();
     int links = 0;
@@ -197,14 +198,14 @@ std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDat
 {
     if (file.empty() || !file.has_filename())
         return std::nullopt;
-    const Walk walk{inUserDataFolder, inUserDataFolder && create, loss};
+    const Walk walk{.safeFolders = inUserDataFolder, .create = inUserDataFolder && create, .loss = loss};
     int links = 0;
     const std::string folderPath = file.parent_path().native();
     if (!inUserDataFolder) {
         Descriptor folder = OpenFolder(AT_FDCWD, folderPath.empty() ? std::string(".") : folderPath, walk, links);
         if (!folder.valid())
             return std::nullopt;
-        return Place{std::move(folder), file.filename().native()};
+        return Place{.folder = std::move(folder), .name = file.filename().native()};
     }
     // The data folder itself is opened on its own, so that what stands in
     // its place can be judged and, where it is another account's, moved.
@@ -215,7 +216,8 @@ std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDat
     if (!parent.valid())
         return std::nullopt;
     ValuesLoss problem;
-    Descriptor folder = OpenSubfolder(parent.get(), above, name, Walk{true, walk.create, &problem}, links);
+    Descriptor folder = OpenSubfolder(parent.get(), above, name,
+                                      Walk{.safeFolders = true, .create = walk.create, .loss = &problem}, links);
     struct stat status{};
     const auto isPrivate = [&] {
         return folder.valid() && ::fstat(folder.get(), &status) == 0
@@ -229,9 +231,11 @@ std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDat
             problem = anothersFolder ? FolderLoss(FolderOwnership(-1, standing), dataFolder.native())
                                      : FolderLoss(FolderOwnership(folder.get(), status), dataFolder.native());
         struct stat parentStatus{};
-        const StandingFolderFacts facts{found && S_ISDIR(standing.st_mode), std::uint32_t(standing.st_uid),
-                                        ::fstat(parent.get(), &parentStatus) == 0 ? std::uint32_t(parentStatus.st_uid)
-                                                                                  : kUnknownAccount};
+        const StandingFolderFacts facts{.isFolder = found && S_ISDIR(standing.st_mode),
+                                        .owner = std::uint32_t(standing.st_uid),
+                                        .parentOwner = ::fstat(parent.get(), &parentStatus) == 0
+                                                           ? std::uint32_t(parentStatus.st_uid)
+                                                           : kUnknownAccount};
         if (MayTakeBack(facts, RunningUser(), create) && moved)
             folder = TakeBack(parent.get(), above, name, standing, walk, *moved);
         if (!isPrivate()) {
@@ -240,7 +244,7 @@ std::optional<Place> OpenPlace(const std::filesystem::path& file, bool inUserDat
             return std::nullopt;
         }
     }
-    return Place{std::move(folder), file.filename().native()};
+    return Place{.folder = std::move(folder), .name = file.filename().native()};
 }
 
 Found Resolve(Place& place, struct stat& status)
@@ -270,16 +274,6 @@ Found Resolve(Place& place, struct stat& status)
         place.name = target;
     }
     return Found::Other;
-}
-
-bool SyncFolder(int folder)
-{
-    const Descriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!readable.valid()) {
-        ::sync();
-        return true;
-    }
-    return ::fsync(readable.get()) == 0 || errno == EINVAL;
 }
 
 Descriptor OpenForReading(const Place& place, const struct stat& found)

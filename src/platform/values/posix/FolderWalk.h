@@ -55,10 +55,4 @@ Found Resolve(Place& place, struct stat& status);
 // meanwhile, never waiting on a pipe or device.
 Descriptor OpenForReading(const Place& place, const struct stat& found);
 
-// Puts the folder's entries on the disk, so that a name given, changed or
-// made in it outlives a power cut. A folder this user may not read cannot be
-// opened for that; the whole system's writes are then. Some file systems
-// have nothing to sync a folder with (EINVAL): their entries need none.
-bool SyncFolder(int folder);
-
 }  // namespace vantrel

@@ -1,11 +1,10 @@
 // The POSIX store (StoreContract.h): its folder held by a descriptor from
-// start to end, reached by the trusted walk (posix/FolderWalk.h), saved
-// through a new file that takes the old one's place (posix/AtomicFile.h)
-// with what the old one had carried across (posix/CarryAcross.h), as the
+// start to end, reached by the trusted walk (FolderWalk.h), saved by the
+// atomic replace (AtomicReplace.h) with what the old file had carried
+// across (CarryAcross.h), or by the in-place write (InPlaceWrite.h), as the
 // engine's rules decide (core/ValuesTrust.h, core/ValuesSaving.h).
 
 #include <cerrno>
-#include <climits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,10 +23,15 @@
 #include "core/ValuesTrust.h"
 #include "platform/values/StoreContract.h"
 #include "platform/values/posix/Accounts.h"
-#include "platform/values/posix/AtomicFile.h"
+#include "platform/values/posix/AtomicReplace.h"
 #include "platform/values/posix/CarryAcross.h"
 #include "platform/values/posix/Descriptor.h"
+#include "platform/values/posix/FileBytes.h"
+#include "platform/values/posix/FolderSync.h"
 #include "platform/values/posix/FolderWalk.h"
+#include "platform/values/posix/InPlaceWrite.h"
+#include "platform/values/posix/KernelFeatures.h"
+#include "platform/values/posix/Leftovers.h"
 
 namespace vantrel {
 
@@ -93,8 +97,8 @@ ValuesLoss Examine(Place& place, struct stat& status, const std::string& path, F
 {
     use = FileUse::LeftAlone;
     switch (Resolve(place, status)) {
-    case Found::ForeignLink: return {ValuesProblem::ForeignLink, path, {}};
-    case Found::Other: return {ValuesProblem::NotAFile, path, {}};
+    case Found::ForeignLink: return {.problem = ValuesProblem::ForeignLink, .path = path};
+    case Found::Other: return {.problem = ValuesProblem::NotAFile, .path = path};
     case Found::Missing: use = FileUse::LoadAndSave; return {};
     case Found::File: break;
     }
@@ -107,7 +111,7 @@ ValuesLoss Examine(Place& place, struct stat& status, const std::string& path, F
     if (problem == ValuesProblem::CannotUse && ::faccessat(place.folder.get(), place.name.c_str(), W_OK, 0) != 0
         && errno == EROFS)
         return SystemLoss(ValuesProblem::CannotWrite, path, EROFS);
-    return {problem, path, {}};
+    return {.problem = problem, .path = path};
 }
 
 // Renames another account's file at the place aside, whole, under a name
@@ -164,7 +168,7 @@ bool WriteInPlace(SaveMethod method, const Place& place, const ValuesRecord& rec
 ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
 {
     if (FolderGone(place.folder.get()))
-        return {ValuesProblem::FolderGone, path, {}};
+        return {.problem = ValuesProblem::FolderGone, .path = path};
     struct stat old{};
     FileUse use = FileUse::LeftAlone;
     if (ValuesLoss found = Examine(place, old, path, use); found.problem != ValuesProblem::None)
@@ -181,12 +185,16 @@ ValuesLoss Save(Place place, const Prices& prices, const std::string& path)
     const ValuesRecord record = EncodeValues(prices);
     errno = 0;
     const bool present = S_ISREG(old.st_mode);
-    const SavePlan plan = PlanSave({present, use, FolderIsAppendOnly(place.folder.get()), RunningUser() == kSuperUser,
-                                    present ? std::uint64_t(old.st_size) : 0,
-                                    !present && HasDefaultAccessList(place.folder.get())});
+    const SavePlan plan = PlanSave(
+        {.filePresent = present,
+         .use = use,
+         .folderAppendOnly = FolderIsAppendOnly(place.folder.get()),
+         .superUser = RunningUser() == kSuperUser,
+         .existingSize = present ? std::uint64_t(old.st_size) : 0,
+         .folderHasDefaultAccessList = !present && HasDefaultAccessList(place.folder.get())});
     if (plan.method != SaveMethod::NewFile)
         return WriteInPlace(plan.method, place, record) ? ValuesLoss{} : WriteFailed(path, errno);
-    NewFile file(place.folder.get(), place.name, plan.carry == CarryOver::DefaultAccessList ? 0666 : 0600);
+    AtomicReplace file(place.folder.get(), place.name, plan.carry == CarryOver::DefaultAccessList ? 0666 : 0600);
     if (!file.valid() || !CarryAcross(file.fd(), place, old, plan))
         return WriteInPlace(plan.fallback, place, record) ? ValuesLoss{} : WriteFailed(path, errno);
     if (WriteFromStart(file.fd(), record.data(), record.size()) != record.size() || !file.commit()) {
@@ -218,7 +226,7 @@ std::optional<Place> PlaceOf(const HeldValuesFile& held)
     Descriptor folder(::fcntl(held.folder->get(), F_DUPFD_CLOEXEC, 0));
     if (!folder.valid())
         return std::nullopt;
-    return Place{std::move(folder), held.file.filename().native()};
+    return Place{.folder = std::move(folder), .name = held.file.filename().native()};
 }
 
 }  // namespace
@@ -229,7 +237,8 @@ void HoldFolder(HeldValuesFile& held, bool create)
     std::optional<Place> place = OpenPlace(held.file, held.inUserDataFolder, create, &held.loss, &moved);
     held.folder = std::make_shared<HeldFolder>(place ? place->folder.release() : -1);
     if (moved) {
-        held.carried = PricesMovedAside(Place{std::move(moved->folder), held.file.filename().native()});
+        held.carried = PricesMovedAside(
+            Place{.folder = std::move(moved->folder), .name = held.file.filename().native()});
         held.notice = TakeBackNotice(moved->path, moved->owner, AccountName(moved->owner), moved->asidePath,
                                      held.carried.has_value());
         return;
@@ -278,7 +287,7 @@ ValuesLoss ExamineValuesFile(const HeldValuesFile& held)
 {
     std::optional<Place> place = PlaceOf(held);
     if (!place)
-        return {ValuesProblem::DoesNotExist, held.file.parent_path().native(), {}};
+        return {.problem = ValuesProblem::DoesNotExist, .path = held.file.parent_path().native()};
     struct stat status{};
     FileUse use = FileUse::LeftAlone;
     return Examine(*place, status, held.file.native(), use);
@@ -291,16 +300,8 @@ std::filesystem::path NativePath(const QString& path)
 
 std::filesystem::path RunningExecutablePath()
 {
-#ifdef __linux__
-    // The link's bytes as they are: decoding them as text would lose a
-    // folder name that is no valid text.
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", target.data(), target.size());
-    if (length > 0 && std::size_t(length) < target.size()) {
-        target.resize(std::size_t(length));
-        return std::filesystem::path(target);
-    }
-#endif
+    if (std::optional<std::filesystem::path> executable = ExecutableFromKernel())
+        return *executable;
     return NativePath(QCoreApplication::applicationFilePath());
 }
 
@@ -334,8 +335,9 @@ ValuesLoss SaveValuesFile(const HeldValuesFile& held, const Prices& prices)
 {
     std::optional<Place> place = PlaceOf(held);
     if (!place)
-        return IsLoss(held.loss) ? held.loss
-                                 : ValuesLoss{ValuesProblem::DoesNotExist, held.file.parent_path().native(), {}};
+        return IsLoss(held.loss)
+                   ? held.loss
+                   : ValuesLoss{.problem = ValuesProblem::DoesNotExist, .path = held.file.parent_path().native()};
     return Save(std::move(*place), prices, held.file.native());
 }
 
