@@ -1,7 +1,7 @@
 #pragma once
 
-// What a store of the values file is. Every store (posix/, portable/, one
-// folder each, chosen by CMake) defines all of this; the keeper
+// What a store of the values file is. Every store (posix/, portable/, windows/,
+// one folder each, chosen by CMake) defines all of this; the keeper
 // (PricesKeeper.h) and the choice of the place (ValuesStore.cpp) are the same
 // for every store and use nothing else of it.
 //

@@ -150,7 +150,7 @@ ValuesLoss Examine(const HeldValuesFile& held, const FileFound& found, FileUse& 
     const std::string path = PathWords(held.file);
     switch (found.found) {
     case Found::Missing: use = FileUse::LoadAndSave; return {};
-    case Found::Other: return {ValuesProblem::NotAFile, path, {}};
+    case Found::Other: return {.problem = ValuesProblem::NotAFile, .path = path};
     case Found::File: break;
     }
     use = UseOf(held.file, found, *held.folder);
@@ -183,7 +183,9 @@ bool Held(const HeldValuesFile& held)
 
 ValuesLoss WriteFailed(const HeldValuesFile& held, const WriteResult& result)
 {
-    return {ValuesProblem::CannotWrite, PathWords(held.file), result.error ? SystemWords(result.error) : std::string()};
+    return {.problem = ValuesProblem::CannotWrite,
+            .path = PathWords(held.file),
+            .detail = result.error ? SystemWords(result.error) : std::string()};
 }
 
 WriteResult WriteInPlace(SaveMethod method, const std::filesystem::path& file, const ValuesRecord& record)
@@ -203,7 +205,9 @@ void HoldFolder(HeldValuesFile& held, bool create)
 {
     const std::filesystem::path folder = held.file.parent_path();
     if (create && held.inUserDataFolder && !MakeFolders(folder)) {
-        held.loss = {ValuesProblem::CannotMake, PathWords(folder), SystemWords(::GetLastError())};
+        held.loss = {.problem = ValuesProblem::CannotMake,
+                     .path = PathWords(folder),
+                     .detail = SystemWords(::GetLastError())};
         held.folder = std::make_shared<HeldFolder>(INVALID_HANDLE_VALUE);
         return;
     }
@@ -212,8 +216,9 @@ void HoldFolder(HeldValuesFile& held, bool create)
         const DWORD error = ::GetLastError();
         const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
         if (held.inUserDataFolder || !missing)
-            held.loss = {missing ? ValuesProblem::DoesNotExist : ValuesProblem::CannotUse, PathWords(folder),
-                         SystemWords(error)};
+            held.loss = {.problem = missing ? ValuesProblem::DoesNotExist : ValuesProblem::CannotUse,
+                         .path = PathWords(folder),
+                         .detail = SystemWords(error)};
         return;
     }
     // The program's own data folder is the user's alone, as its prices are:
@@ -221,7 +226,7 @@ void HoldFolder(HeldValuesFile& held, bool create)
     if (held.inUserDataFolder) {
         const EntryOwnership ownership = OwnershipOf(RightsOf(held.folder->get()));
         if (!IsPrivateFolder(ownership, kRunningAccount)) {
-            held.loss = {FolderProblem(ownership, kRunningAccount), PathWords(folder), {}};
+            held.loss = {.problem = FolderProblem(ownership, kRunningAccount), .path = PathWords(folder)};
             held.folder = std::make_shared<HeldFolder>(INVALID_HANDLE_VALUE);
             return;
         }
@@ -278,7 +283,7 @@ ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::fil
 ValuesLoss ExamineValuesFile(const HeldValuesFile& held)
 {
     if (!Held(held))
-        return {ValuesProblem::DoesNotExist, PathWords(held.file.parent_path()), {}};
+        return {.problem = ValuesProblem::DoesNotExist, .path = PathWords(held.file.parent_path())};
     FileUse use = FileUse::LeftAlone;
     return Examine(held, Look(held.file), use);
 }
@@ -321,8 +326,9 @@ bool ReadValuesFile(const HeldValuesFile& held, Prices& prices)
 ValuesLoss SaveValuesFile(const HeldValuesFile& held, const Prices& prices)
 {
     if (!Held(held))
-        return IsLoss(held.loss) ? held.loss
-                                 : ValuesLoss{ValuesProblem::DoesNotExist, PathWords(held.file.parent_path()), {}};
+        return IsLoss(held.loss)
+                   ? held.loss
+                   : ValuesLoss{.problem = ValuesProblem::DoesNotExist, .path = PathWords(held.file.parent_path())};
     const FileFound found = Look(held.file);
     FileUse use = FileUse::LeftAlone;
     if (ValuesLoss loss = Examine(held, found, use); loss.problem != ValuesProblem::None)
