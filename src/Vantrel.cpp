@@ -7,6 +7,7 @@
 #include "platform/FontConfiguration.h"
 #include "platform/ProcessSignals.h"
 #include "platform/SessionEnd.h"
+#include "platform/SessionSave.h"
 #include "platform/StandardStreams.h"
 #include "platform/values/ValuesStore.h"
 #include "widgets/Fonts.h"
@@ -69,6 +70,9 @@ int main(int argc, char* argv[])
     // A lost display ends the program as the close box does: the prices
     // are saved, though Qt ends the process without destroying a window.
     const vantrel::SaveOnDisplayLoss saveOnDisplayLoss([&Form1] { Form1.SaveValues(); });
+    // A session's end that may end the process without a window destroyed
+    // asks first: the prices are saved when asked.
+    vantrel::SaveWhenSessionAsks(&Form1, [&Form1] { Form1.SaveValues(); });
 
     Form1.show();
     Form1.activateWindow();

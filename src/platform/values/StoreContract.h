@@ -1,7 +1,7 @@
 #pragma once
 
-// What a store of the values file is. Every store (posix/, portable/, one
-// folder each, chosen by CMake) defines all of this; the keeper
+// What a store of the values file is. Every store (posix/, portable/, windows/,
+// one folder each, chosen by CMake) defines all of this; the keeper
 // (PricesKeeper.h) and the choice of the place (ValuesStore.cpp) are the same
 // for every store and use nothing else of it.
 //
@@ -20,11 +20,13 @@
 #include <optional>
 #include <string>
 
-#include <QString>
-
 #include "core/Ladder.h"
 #include "core/ValuesLoss.h"
 #include "core/ValuesPlace.h"
+
+// Only named here: a store that takes no text from Qt (the Windows store,
+// tested without a toolkit) includes this without Qt's headers.
+class QString;
 
 namespace vantrel {
 
