@@ -18,40 +18,48 @@ TEST(ValuesLossText, NamesThePlaceTheReasonAndWhatToDoInPlainWords)
         LossMoment moment;
         std::string text;
     } cases[] = {
-        {{ValuesProblem::OthersMayWrite, "/home/ann/.local", ""},
+        {{.problem = ValuesProblem::OthersMayWrite, .path = "/home/ann/.local", .detail = ""},
          LossMoment::AtStart,
          "Your prices will not be kept: another user may write \"/home/ann/.local\". Start Vantrel from a folder of "
          "your own, or ask whoever looks after this computer to let only you write that folder"},
-        {{ValuesProblem::GroupNotPrivate, "/home/ann/.local/share", "", "domain users"},
+        {{.problem = ValuesProblem::GroupNotPrivate,
+          .path = "/home/ann/.local/share",
+          .detail = "",
+          .group = "domain users"},
          LossMoment::AtStart,
          "Your prices will not be kept: the group \"domain users\" is not yours alone, and it may write "
          "\"/home/ann/.local/share\". Start Vantrel from a folder of your own, or ask whoever looks after this "
          "computer to let only you write that folder"},
-        {{ValuesProblem::BelongsToRoot, "/home/ann/.local/share/Vantrel", ""},
+        {{.problem = ValuesProblem::BelongsToRoot, .path = "/home/ann/.local/share/Vantrel", .detail = ""},
          LossMoment::AtStart,
          "Your prices will not be kept: \"/home/ann/.local/share/Vantrel\" belongs to root. Start Vantrel from a "
          "folder of your own, or ask whoever looks after this computer to give that folder to you"},
-        {{ValuesProblem::DoesNotExist, "/home/ghost/.local", "\"/home\" belongs to root"},
+        {{.problem = ValuesProblem::DoesNotExist, .path = "/home/ghost/.local", .detail = "\"/home\" belongs to root"},
          LossMoment::AtStart,
          "Your prices will not be kept: \"/home/ghost/.local\" does not exist. Start Vantrel from a folder of your "
          "own, or ask whoever looks after this computer to make that folder for you"},
-        {{ValuesProblem::NoHome, "", ""},
+        {{.problem = ValuesProblem::NoHome, .path = "", .detail = ""},
          LossMoment::AtStart,
          "Your prices will not be kept: no home folder is known for this account. Ask whoever looks after this "
          "computer to give your account a home folder"},
-        {{ValuesProblem::NotAFile, "/opt/v/vantrel.dat", ""},
+        {{.problem = ValuesProblem::NotAFile, .path = "/opt/v/vantrel.dat", .detail = ""},
          LossMoment::AtStart,
          "Your prices will not be kept: \"/opt/v/vantrel.dat\" is not a file. Move what stands there out of the "
          "way, then start Vantrel again"},
-        {{ValuesProblem::NotAFile, "/opt/v/vantrel.dat", ""},
+        {{.problem = ValuesProblem::NotAFile, .path = "/opt/v/vantrel.dat", .detail = ""},
          LossMoment::AtEnd,
          "Your prices were not saved: \"/opt/v/vantrel.dat\" is not a file. Move what stands there out of the way, "
          "then try again"},
-        {{ValuesProblem::CannotWrite, "/opt/v/vantrel.dat", "No space left on device", "", 28, SystemCause::NoRoom},
+        {{.problem = ValuesProblem::CannotWrite,
+          .path = "/opt/v/vantrel.dat",
+          .detail = "No space left on device",
+          .group = "",
+          .errorNumber = 28,
+          .cause = SystemCause::NoRoom},
          LossMoment::AtEnd,
          "Your prices were not saved: \"/opt/v/vantrel.dat\" could not be written: the disk or your quota is full. "
          "Make room on the disk, then try again"},
-        {{ValuesProblem::FolderGone, "/opt/v/vantrel.dat", ""},
+        {{.problem = ValuesProblem::FolderGone, .path = "/opt/v/vantrel.dat", .detail = ""},
          LossMoment::AtEnd,
          "Your prices were not saved: the folder of \"/opt/v/vantrel.dat\" was removed while Vantrel ran. Note down "
          "your prices before you close Vantrel"},
@@ -97,12 +105,17 @@ TEST(ValuesLossText, AdvisesByTheSystemsReason)
              + " could not be written: Too many levels of symbolic links. Start Vantrel from a folder of your own"},
     };
     for (const auto& row : cases) {
-        const ValuesLoss loss{row.problem, "/media/stick/vantrel.dat", "Too many levels of symbolic links", "", 40,
-                              row.cause};
+        const ValuesLoss loss{.problem = row.problem,
+                              .path = "/media/stick/vantrel.dat",
+                              .detail = "Too many levels of symbolic links",
+                              .group = "",
+                              .errorNumber = 40,
+                              .cause = row.cause};
         EXPECT_EQ(ValuesLossText(loss, row.moment), row.text);
     }
     // Where the system gave no words, the advice stands alone.
-    EXPECT_EQ(ValuesLossText({ValuesProblem::CannotWrite, "/v.dat", ""}, LossMoment::AtEnd),
+    EXPECT_EQ(ValuesLossText({.problem = ValuesProblem::CannotWrite, .path = "/v.dat", .detail = ""},
+                             LossMoment::AtEnd),
               "Your prices were not saved: \"/v.dat\" could not be written. Start Vantrel from a folder of your own");
 }
 
@@ -115,7 +128,12 @@ TEST(ValuesLossText, EveryLossEndsWithWhatToDo)
     for (const ValuesProblem problem : kEveryValuesProblem) {
         for (const SystemCause cause : {SystemCause::Other, SystemCause::ReadOnlyPlace, SystemCause::NoPermission,
                                         SystemCause::NoRoom, SystemCause::PlaceAway}) {
-            const ValuesLoss loss{problem, "/x", "Input/output error", "", 5, cause};
+            const ValuesLoss loss{.problem = problem,
+                                  .path = "/x",
+                                  .detail = "Input/output error",
+                                  .group = "",
+                                  .errorNumber = 5,
+                                  .cause = cause};
             for (const LossMoment moment : {LossMoment::AtStart, LossMoment::AtEnd}) {
                 const std::string text = ValuesLossText(loss, moment);
                 SCOPED_TRACE(testing::Message() << int(problem) << " " << int(cause) << ": " << text);
@@ -139,14 +157,20 @@ TEST(ValuesLossText, EveryLossEndsWithWhatToDo)
 // leaves out.
 TEST(ValuesLossLogLine, EndsWithTheSystemsWordsAndNumber)
 {
-    const ValuesLoss readOnly{ValuesProblem::CannotWrite, "/media/stick/vantrel.dat", "Read-only file system", "", 30,
-                              SystemCause::ReadOnlyPlace};
+    const ValuesLoss readOnly{.problem = ValuesProblem::CannotWrite,
+                              .path = "/media/stick/vantrel.dat",
+                              .detail = "Read-only file system",
+                              .group = "",
+                              .errorNumber = 30,
+                              .cause = SystemCause::ReadOnlyPlace};
     EXPECT_EQ(ValuesLossLogLine(readOnly, LossMoment::AtEnd),
               ValuesLossText(readOnly, LossMoment::AtEnd) + " (Read-only file system, errno 30)");
-    const ValuesLoss ownWords{ValuesProblem::DoesNotExist, "/home/ghost/.local", "\"/home\" belongs to root"};
+    const ValuesLoss ownWords{.problem = ValuesProblem::DoesNotExist,
+                              .path = "/home/ghost/.local",
+                              .detail = "\"/home\" belongs to root"};
     EXPECT_EQ(ValuesLossLogLine(ownWords, LossMoment::AtStart),
               ValuesLossText(ownWords, LossMoment::AtStart) + " (\"/home\" belongs to root)");
-    const ValuesLoss none{ValuesProblem::FolderGone, "/v.dat", ""};
+    const ValuesLoss none{.problem = ValuesProblem::FolderGone, .path = "/v.dat", .detail = ""};
     EXPECT_EQ(ValuesLossLogLine(none, LossMoment::AtEnd), ValuesLossText(none, LossMoment::AtEnd));
 }
 
@@ -160,7 +184,11 @@ TEST(MayTryAgain, OnlyWhereTryingAgainCanHelp)
             const bool system = problem == ValuesProblem::CannotMake || problem == ValuesProblem::CannotWrite;
             const bool expected = problem == ValuesProblem::NotAFile
                                   || (system && (cause == SystemCause::NoRoom || cause == SystemCause::PlaceAway));
-            EXPECT_EQ(MayTryAgain({problem, "/x", "", "", 1, cause}), expected) << int(problem) << " " << int(cause);
+            EXPECT_EQ(
+                MayTryAgain(
+                    {.problem = problem, .path = "/x", .detail = "", .group = "", .errorNumber = 1, .cause = cause}),
+                expected)
+                << int(problem) << " " << int(cause);
         }
     }
 }
@@ -168,8 +196,8 @@ TEST(MayTryAgain, OnlyWhereTryingAgainCanHelp)
 TEST(IsLoss, AFileLeftReadOnlyOnPurposeIsNone)
 {
     EXPECT_FALSE(IsLoss({}));
-    EXPECT_FALSE(IsLoss({ValuesProblem::ReadOnly, "/opt/v/vantrel.dat", ""}));
-    EXPECT_TRUE(IsLoss({ValuesProblem::NotAFile, "/opt/v/vantrel.dat", ""}));
+    EXPECT_FALSE(IsLoss({.problem = ValuesProblem::ReadOnly, .path = "/opt/v/vantrel.dat", .detail = ""}));
+    EXPECT_TRUE(IsLoss({.problem = ValuesProblem::NotAFile, .path = "/opt/v/vantrel.dat", .detail = ""}));
 }
 
 }  // namespace

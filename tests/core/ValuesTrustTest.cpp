@@ -35,32 +35,92 @@ TEST_P(OwnershipTest, DecidesWhatTheProgramMayUse)
 constexpr bool kGroupOfItsOwner = true;
 
 const OwnershipCase kOwnershipCases[] = {
-    {"users_0700", {kUser, 040700}, true, true, true},
-    {"users_0755", {kUser, 040755}, true, true, true},
-    {"users_group_writable", {kUser, 040775}, false, false, true},
-    {"users_world_writable", {kUser, 040777}, false, false, true},
-    {"users_world_writable_sticky", {kUser, 041777}, true, false, true},
-    {"root_0755", {0, 040755}, true, false, true},
-    {"root_sticky_tmp", {0, 041777}, true, false, true},
-    {"root_world_writable", {0, 040777}, false, false, true},
-    {"another_users_0700", {kOtherUser, 040700}, false, false, false},
-    {"another_users_0777", {kOtherUser, 040777}, false, false, false},
+    {.name = "users_0700",
+     .entry = {.owner = kUser, .mode = 040700},
+     .passThrough = true,
+     .isPrivate = true,
+     .follow = true},
+    {.name = "users_0755",
+     .entry = {.owner = kUser, .mode = 040755},
+     .passThrough = true,
+     .isPrivate = true,
+     .follow = true},
+    {.name = "users_group_writable",
+     .entry = {.owner = kUser, .mode = 040775},
+     .passThrough = false,
+     .isPrivate = false,
+     .follow = true},
+    {.name = "users_world_writable",
+     .entry = {.owner = kUser, .mode = 040777},
+     .passThrough = false,
+     .isPrivate = false,
+     .follow = true},
+    {.name = "users_world_writable_sticky",
+     .entry = {.owner = kUser, .mode = 041777},
+     .passThrough = true,
+     .isPrivate = false,
+     .follow = true},
+    {.name = "root_0755",
+     .entry = {.owner = 0, .mode = 040755},
+     .passThrough = true,
+     .isPrivate = false,
+     .follow = true},
+    {.name = "root_sticky_tmp",
+     .entry = {.owner = 0, .mode = 041777},
+     .passThrough = true,
+     .isPrivate = false,
+     .follow = true},
+    {.name = "root_world_writable",
+     .entry = {.owner = 0, .mode = 040777},
+     .passThrough = false,
+     .isPrivate = false,
+     .follow = true},
+    {.name = "another_users_0700",
+     .entry = {.owner = kOtherUser, .mode = 040700},
+     .passThrough = false,
+     .isPrivate = false,
+     .follow = false},
+    {.name = "another_users_0777",
+     .entry = {.owner = kOtherUser, .mode = 040777},
+     .passThrough = false,
+     .isPrivate = false,
+     .follow = false},
     // umask 002 with a group of the user's own: the group's write bit lets no
     // one else in; a group with other members does, and others' bit always.
-    {"users_0775_own_group", {kUser, 040775, kGroupOfItsOwner}, true, true, true},
-    {"users_2775_own_group", {kUser, 042775, kGroupOfItsOwner}, true, true, true},
-    {"users_0777_own_group", {kUser, 040777, kGroupOfItsOwner}, false, false, true},
-    {"roots_0775_own_group", {0, 040775, kGroupOfItsOwner}, true, false, true},
-    {"another_users_0775_own_group", {kOtherUser, 040775, kGroupOfItsOwner}, false, false, false},
+    {.name = "users_0775_own_group",
+     .entry = {.owner = kUser, .mode = 040775, .groupIsOwnersAlone = kGroupOfItsOwner},
+     .passThrough = true,
+     .isPrivate = true,
+     .follow = true},
+    {.name = "users_2775_own_group",
+     .entry = {.owner = kUser, .mode = 042775, .groupIsOwnersAlone = kGroupOfItsOwner},
+     .passThrough = true,
+     .isPrivate = true,
+     .follow = true},
+    {.name = "users_0777_own_group",
+     .entry = {.owner = kUser, .mode = 040777, .groupIsOwnersAlone = kGroupOfItsOwner},
+     .passThrough = false,
+     .isPrivate = false,
+     .follow = true},
+    {.name = "roots_0775_own_group",
+     .entry = {.owner = 0, .mode = 040775, .groupIsOwnersAlone = kGroupOfItsOwner},
+     .passThrough = true,
+     .isPrivate = false,
+     .follow = true},
+    {.name = "another_users_0775_own_group",
+     .entry = {.owner = kOtherUser, .mode = 040775, .groupIsOwnersAlone = kGroupOfItsOwner},
+     .passThrough = false,
+     .isPrivate = false,
+     .follow = false},
 };
 INSTANTIATE_TEST_SUITE_P(Entries, OwnershipTest, testing::ValuesIn(kOwnershipCases),
                          [](const auto& info) { return info.param.name; });
 
 TEST(OwnershipTest, TheSuperUsersOwnFoldersArePrivateToIt)
 {
-    EXPECT_TRUE(IsPrivateFolder({0, 040700}, 0));
-    EXPECT_FALSE(IsPrivateFolder({kUser, 040700}, 0)) << "root never uses a user's data folder";
-    EXPECT_FALSE(MayFollowLink({kUser, 0120777}, 0)) << "nor follows a user's link";
+    EXPECT_TRUE(IsPrivateFolder({.owner = 0, .mode = 040700}, 0));
+    EXPECT_FALSE(IsPrivateFolder({.owner = kUser, .mode = 040700}, 0)) << "root never uses a user's data folder";
+    EXPECT_FALSE(MayFollowLink({.owner = kUser, .mode = 0120777}, 0)) << "nor follows a user's link";
 }
 
 constexpr std::uint32_t kGroup = 1000;
@@ -69,7 +129,15 @@ constexpr std::uint32_t kOtherGroup = 100;
 TEST(IsOwnersPrivateGroup, OnlyWhenEverythingKnownSaysSo)
 {
     // ann's user private group, as useradd --user-group makes it.
-    const GroupFacts own{true, kGroup, "ann", kGroup, "ann", {}, {kUser}, {"ann"}, true};
+    const GroupFacts own{.known = true,
+                         .id = kGroup,
+                         .name = "ann",
+                         .ownerPrimaryGroup = kGroup,
+                         .ownerName = "ann",
+                         .listed = {},
+                         .primaryOf = {kUser},
+                         .entriesWithItsNumber = {"ann"},
+                         .everySourceListed = true};
     const auto with = [&own](auto change) {
         GroupFacts facts = own;
         change(facts);
@@ -81,8 +149,28 @@ TEST(IsOwnersPrivateGroup, OnlyWhenEverythingKnownSaysSo)
         bool isPrivate;
     } cases[] = {
         {"user_private_group", own, true},
-        {"also_listed_as_its_member", {true, kGroup, "ann", kGroup, "ann", {kUser}, {kUser}, {"ann"}, true}, true},
-        {"enumeration_lists_no_account", {true, kGroup, "ann", kGroup, "ann", {}, {}, {"ann"}, true}, true},
+        {"also_listed_as_its_member",
+         {.known = true,
+          .id = kGroup,
+          .name = "ann",
+          .ownerPrimaryGroup = kGroup,
+          .ownerName = "ann",
+          .listed = {kUser},
+          .primaryOf = {kUser},
+          .entriesWithItsNumber = {"ann"},
+          .everySourceListed = true},
+         true},
+        {"enumeration_lists_no_account",
+         {.known = true,
+          .id = kGroup,
+          .name = "ann",
+          .ownerPrimaryGroup = kGroup,
+          .ownerName = "ann",
+          .listed = {},
+          .primaryOf = {},
+          .entriesWithItsNumber = {"ann"},
+          .everySourceListed = true},
+         true},
         {"its_entry_in_two_sources", with([](GroupFacts& g) { g.entriesWithItsNumber = {"ann", "ann"}; }), true},
         // groupadd -o: another group of the same number, with its members.
         {"a_second_entry_with_its_number", with([](GroupFacts& g) { g.entriesWithItsNumber = {"ann", "team"}; }),
@@ -91,16 +179,70 @@ TEST(IsOwnersPrivateGroup, OnlyWhenEverythingKnownSaysSo)
         // more of that number.
         {"a_source_that_cannot_list", with([](GroupFacts& g) { g.everySourceListed = false; }), false},
         {"its_entry_not_enumerated", with([](GroupFacts& g) { g.entriesWithItsNumber.clear(); }), false},
-        {"unreadable_database", {false, kGroup, "ann", kGroup, "ann", {}, {kUser}}, false},
-        {"not_the_owners_primary_group", {true, kGroup, "ann", kOtherGroup, "ann", {}, {}}, false},
-        // A directory's "domain users": nobody else is seen, the name tells.
-        {"a_directorys_shared_primary_group", {true, kGroup, "domain users", kGroup, "ann", {}, {kUser}}, false},
-        {"another_member_listed", {true, kGroup, "ann", kGroup, "ann", {kUser, kOtherUser}, {kUser}}, false},
-        {"a_listed_name_that_names_no_account",
-         {true, kGroup, "ann", kGroup, "ann", {kUnknownAccount}, {kUser}},
+        {"unreadable_database",
+         {.known = false,
+          .id = kGroup,
+          .name = "ann",
+          .ownerPrimaryGroup = kGroup,
+          .ownerName = "ann",
+          .listed = {},
+          .primaryOf = {kUser}},
          false},
-        {"another_account_has_it_as_primary", {true, kGroup, "ann", kGroup, "ann", {}, {kUser, kOtherUser}}, false},
-        {"no_name", {true, kGroup, "", kGroup, "", {}, {kUser}}, false},
+        {"not_the_owners_primary_group",
+         {.known = true,
+          .id = kGroup,
+          .name = "ann",
+          .ownerPrimaryGroup = kOtherGroup,
+          .ownerName = "ann",
+          .listed = {},
+          .primaryOf = {}},
+         false},
+        // A directory's "domain users": nobody else is seen, the name tells.
+        {"a_directorys_shared_primary_group",
+         {.known = true,
+          .id = kGroup,
+          .name = "domain users",
+          .ownerPrimaryGroup = kGroup,
+          .ownerName = "ann",
+          .listed = {},
+          .primaryOf = {kUser}},
+         false},
+        {"another_member_listed",
+         {.known = true,
+          .id = kGroup,
+          .name = "ann",
+          .ownerPrimaryGroup = kGroup,
+          .ownerName = "ann",
+          .listed = {kUser, kOtherUser},
+          .primaryOf = {kUser}},
+         false},
+        {"a_listed_name_that_names_no_account",
+         {.known = true,
+          .id = kGroup,
+          .name = "ann",
+          .ownerPrimaryGroup = kGroup,
+          .ownerName = "ann",
+          .listed = {kUnknownAccount},
+          .primaryOf = {kUser}},
+         false},
+        {"another_account_has_it_as_primary",
+         {.known = true,
+          .id = kGroup,
+          .name = "ann",
+          .ownerPrimaryGroup = kGroup,
+          .ownerName = "ann",
+          .listed = {},
+          .primaryOf = {kUser, kOtherUser}},
+         false},
+        {"no_name",
+         {.known = true,
+          .id = kGroup,
+          .name = "",
+          .ownerPrimaryGroup = kGroup,
+          .ownerName = "",
+          .listed = {},
+          .primaryOf = {kUser}},
+         false},
     };
     for (const auto& row : cases)
         EXPECT_EQ(IsOwnersPrivateGroup(row.group, kUser), row.isPrivate) << row.name;
@@ -124,7 +266,11 @@ class AccessListTest : public testing::TestWithParam<AccessListCase> {};
 TEST_P(AccessListTest, CountsEveryEntryButTheOwnersPrivateGroupAsOthers)
 {
     const AccessListCase& row = GetParam();
-    const EntryOwnership folder{kUser, row.mode, row.groupIsOwnersAlone, row.list, "ann"};
+    const EntryOwnership folder{.owner = kUser,
+                                .mode = row.mode,
+                                .groupIsOwnersAlone = row.groupIsOwnersAlone,
+                                .accessList = row.list,
+                                .groupName = "ann"};
     EXPECT_EQ(OthersMayWriteIn(folder), row.othersMayWrite);
     EXPECT_EQ(IsPrivateFolder(folder, kUser), !row.othersMayWrite);
     EXPECT_EQ(MayPassThrough(folder, kUser), !row.othersMayWrite);
@@ -133,24 +279,86 @@ TEST_P(AccessListTest, CountsEveryEntryButTheOwnersPrivateGroupAsOthers)
 }
 
 constexpr bool kPrivate = true;
-constexpr AccessEntry kColleague{false, kOtherUser, 07};
-constexpr AccessEntry kTeam{true, kOtherGroup, 07};
+constexpr AccessEntry kColleague{.isGroup = false, .id = kOtherUser, .rights = 07};
+constexpr AccessEntry kTeam{.isGroup = true, .id = kOtherGroup, .rights = 07};
 
 const AccessListCase kAccessListCases[] = {
     // setfacl -m u:colleague:rwx on a 0700 folder: group::--- mask::rwx.
-    {"user_entry", 040770, kPrivate, {0, 07, {kColleague}}, true, ValuesProblem::OthersMayWrite},
-    {"group_entry", 040770, kPrivate, {0, 07, {kTeam}}, true, ValuesProblem::OthersMayWrite},
-    {"user_entry_masked_to_read", 040750, kPrivate, {0, 05, {kColleague}}, false, {}},
-    {"user_entry_that_only_reads", 040750, kPrivate, {0, 05, {{false, kOtherUser, 05}}}, false, {}},
-    {"the_owner_named", 040770, kPrivate, {0, 07, {{false, kUser, 07}}}, false, {}},
-    {"the_owners_private_group_named", 040770, kPrivate, {0, 07, {{true, kGroup, 07, kPrivate}}}, false, {}},
+    {.name = "user_entry",
+     .mode = 040770,
+     .groupIsOwnersAlone = kPrivate,
+     .list = {.owningGroupRights = 0, .mask = 07, .named = {kColleague}},
+     .othersMayWrite = true,
+     .problem = ValuesProblem::OthersMayWrite},
+    {.name = "group_entry",
+     .mode = 040770,
+     .groupIsOwnersAlone = kPrivate,
+     .list = {.owningGroupRights = 0, .mask = 07, .named = {kTeam}},
+     .othersMayWrite = true,
+     .problem = ValuesProblem::OthersMayWrite},
+    {.name = "user_entry_masked_to_read",
+     .mode = 040750,
+     .groupIsOwnersAlone = kPrivate,
+     .list = {.owningGroupRights = 0, .mask = 05, .named = {kColleague}},
+     .othersMayWrite = false,
+     .problem = {}},
+    {.name = "user_entry_that_only_reads",
+     .mode = 040750,
+     .groupIsOwnersAlone = kPrivate,
+     .list = {.owningGroupRights = 0, .mask = 05, .named = {{.isGroup = false, .id = kOtherUser, .rights = 05}}},
+     .othersMayWrite = false,
+     .problem = {}},
+    {.name = "the_owner_named",
+     .mode = 040770,
+     .groupIsOwnersAlone = kPrivate,
+     .list = {.owningGroupRights = 0, .mask = 07, .named = {{.isGroup = false, .id = kUser, .rights = 07}}},
+     .othersMayWrite = false,
+     .problem = {}},
+    {.name = "the_owners_private_group_named",
+     .mode = 040770,
+     .groupIsOwnersAlone = kPrivate,
+     .list = {.owningGroupRights = 0,
+              .mask = 07,
+              .named = {{.isGroup = true, .id = kGroup, .rights = 07, .groupIsOwnersPrivate = kPrivate}}},
+     .othersMayWrite = false,
+     .problem = {}},
     // The owning group's own entry decides, after the mask, never the mask.
-    {"owning_group_writes_private", 040770, kPrivate, {07, 07, {kColleague}}, true, ValuesProblem::OthersMayWrite},
-    {"owning_private_group_alone", 040770, kPrivate, {07, 07, {}}, false, {}},
-    {"owning_shared_group_writes", 040770, !kPrivate, {07, 07, {}}, true, ValuesProblem::GroupNotPrivate},
-    {"owning_shared_group_masked", 040750, !kPrivate, {07, 05, {}}, false, {}},
-    {"owning_shared_group_reads", 040770, !kPrivate, {05, 07, {}}, false, {}},
-    {"others_bit", 040777, kPrivate, {0, 07, {}}, true, ValuesProblem::OthersMayWrite},
+    {.name = "owning_group_writes_private",
+     .mode = 040770,
+     .groupIsOwnersAlone = kPrivate,
+     .list = {.owningGroupRights = 07, .mask = 07, .named = {kColleague}},
+     .othersMayWrite = true,
+     .problem = ValuesProblem::OthersMayWrite},
+    {.name = "owning_private_group_alone",
+     .mode = 040770,
+     .groupIsOwnersAlone = kPrivate,
+     .list = {.owningGroupRights = 07, .mask = 07, .named = {}},
+     .othersMayWrite = false,
+     .problem = {}},
+    {.name = "owning_shared_group_writes",
+     .mode = 040770,
+     .groupIsOwnersAlone = !kPrivate,
+     .list = {.owningGroupRights = 07, .mask = 07, .named = {}},
+     .othersMayWrite = true,
+     .problem = ValuesProblem::GroupNotPrivate},
+    {.name = "owning_shared_group_masked",
+     .mode = 040750,
+     .groupIsOwnersAlone = !kPrivate,
+     .list = {.owningGroupRights = 07, .mask = 05, .named = {}},
+     .othersMayWrite = false,
+     .problem = {}},
+    {.name = "owning_shared_group_reads",
+     .mode = 040770,
+     .groupIsOwnersAlone = !kPrivate,
+     .list = {.owningGroupRights = 05, .mask = 07, .named = {}},
+     .othersMayWrite = false,
+     .problem = {}},
+    {.name = "others_bit",
+     .mode = 040777,
+     .groupIsOwnersAlone = kPrivate,
+     .list = {.owningGroupRights = 0, .mask = 07, .named = {}},
+     .othersMayWrite = true,
+     .problem = ValuesProblem::OthersMayWrite},
 };
 INSTANTIATE_TEST_SUITE_P(Entries, AccessListTest, testing::ValuesIn(kAccessListCases),
                          [](const auto& info) { return info.param.name; });
@@ -168,10 +376,10 @@ TEST(OthersMayWriteIn, CountsAnUnreadableAccessListAsOthers)
 
 TEST(OthersMayWriteIn, CountsTheStickyFolderAsWritable)
 {
-    EXPECT_TRUE(OthersMayWriteIn({0, 041777}));
-    EXPECT_TRUE(OthersMayWriteIn({kUser, 040775}));
-    EXPECT_FALSE(OthersMayWriteIn({kUser, 040775, kGroupOfItsOwner}));
-    EXPECT_FALSE(OthersMayWriteIn({kUser, 040755}));
+    EXPECT_TRUE(OthersMayWriteIn({.owner = 0, .mode = 041777}));
+    EXPECT_TRUE(OthersMayWriteIn({.owner = kUser, .mode = 040775}));
+    EXPECT_FALSE(OthersMayWriteIn({.owner = kUser, .mode = 040775, .groupIsOwnersAlone = kGroupOfItsOwner}));
+    EXPECT_FALSE(OthersMayWriteIn({.owner = kUser, .mode = 040755}));
 }
 
 // --- A values file already there ------------------------------------------------
@@ -183,19 +391,40 @@ TEST(UseOfExistingFile, TakesOverTheSuperUsersLeftoverOnlyInTheUsersOwnFolder)
         ExistingFileFacts file;
         FileUse use;
     } cases[] = {
-        {"own_file", {0644, kUser, true, true, false}, FileUse::LoadAndSave},
-        {"own_file_in_the_data_folder", {0600, kUser, true, true, true}, FileUse::LoadAndSave},
-        {"read_only_for_everyone", {0444, kUser, true, false, true}, FileUse::LeftAlone},
-        {"write_only", {0200, kUser, false, true, true}, FileUse::LeftAlone},
-        {"roots_leftover_in_the_data_folder", {0644, 0, true, false, true}, FileUse::LoadAndReplace},
-        {"roots_leftover_beside_the_program", {0644, 0, true, false, false}, FileUse::LeftAlone},
-        {"roots_unreadable_leftover", {0600, 0, false, false, true}, FileUse::LeftAlone},
-        {"another_users_file_in_the_data_folder", {0644, kOtherUser, true, false, true}, FileUse::SetAside},
-        {"roots_read_only_file", {0444, 0, true, false, true}, FileUse::LeftAlone},
+        {"own_file",
+         {.mode = 0644, .owner = kUser, .userMayRead = true, .userMayWrite = true, .folderIsUsersAlone = false},
+         FileUse::LoadAndSave},
+        {"own_file_in_the_data_folder",
+         {.mode = 0600, .owner = kUser, .userMayRead = true, .userMayWrite = true, .folderIsUsersAlone = true},
+         FileUse::LoadAndSave},
+        {"read_only_for_everyone",
+         {.mode = 0444, .owner = kUser, .userMayRead = true, .userMayWrite = false, .folderIsUsersAlone = true},
+         FileUse::LeftAlone},
+        {"write_only",
+         {.mode = 0200, .owner = kUser, .userMayRead = false, .userMayWrite = true, .folderIsUsersAlone = true},
+         FileUse::LeftAlone},
+        {"roots_leftover_in_the_data_folder",
+         {.mode = 0644, .owner = 0, .userMayRead = true, .userMayWrite = false, .folderIsUsersAlone = true},
+         FileUse::LoadAndReplace},
+        {"roots_leftover_beside_the_program",
+         {.mode = 0644, .owner = 0, .userMayRead = true, .userMayWrite = false, .folderIsUsersAlone = false},
+         FileUse::LeftAlone},
+        {"roots_unreadable_leftover",
+         {.mode = 0600, .owner = 0, .userMayRead = false, .userMayWrite = false, .folderIsUsersAlone = true},
+         FileUse::LeftAlone},
+        {"another_users_file_in_the_data_folder",
+         {.mode = 0644, .owner = kOtherUser, .userMayRead = true, .userMayWrite = false, .folderIsUsersAlone = true},
+         FileUse::SetAside},
+        {"roots_read_only_file",
+         {.mode = 0444, .owner = 0, .userMayRead = true, .userMayWrite = false, .folderIsUsersAlone = true},
+         FileUse::LeftAlone},
     };
     for (const auto& row : cases)
         EXPECT_EQ(UseOfExistingFile(row.file, kUser), row.use) << row.name;
-    EXPECT_EQ(UseOfExistingFile({0644, 0, true, true, true}, 0), FileUse::LoadAndSave) << "the super-user's own";
+    EXPECT_EQ(UseOfExistingFile(
+                  {.mode = 0644, .owner = 0, .userMayRead = true, .userMayWrite = true, .folderIsUsersAlone = true}, 0),
+              FileUse::LoadAndSave)
+        << "the super-user's own";
 }
 
 // The prices come only from the user's own file or root's leftover: another
@@ -257,15 +486,16 @@ TEST(MayMakeFolderIn, OnlyTheUsersOwn)
 
 TEST(FolderProblem, SaysWhyAFolderMayNotBeUsed)
 {
-    EXPECT_EQ(FolderProblem({kUser, 040777}, kUser), ValuesProblem::OthersMayWrite);
-    EXPECT_EQ(FolderProblem({kUser, 040757}, kUser), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({.owner = kUser, .mode = 040777}, kUser), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({.owner = kUser, .mode = 040757}, kUser), ValuesProblem::OthersMayWrite);
     // The user's own folder whose group is not theirs alone: the group is named.
-    EXPECT_EQ(FolderProblem({kUser, 040775}, kUser), ValuesProblem::GroupNotPrivate);
-    EXPECT_EQ(FolderProblem({0, 040775}, kUser), ValuesProblem::OthersMayWrite);
-    EXPECT_EQ(FolderProblem({kOtherUser, 040775}, kUser), ValuesProblem::OthersMayWrite);
-    EXPECT_EQ(FolderProblem({0, 040755}, kUser), ValuesProblem::BelongsToRoot);
-    EXPECT_EQ(FolderProblem({kOtherUser, 040700}, kUser), ValuesProblem::BelongsToAnotherUser);
-    EXPECT_EQ(FolderProblem({kOtherUser, 040775, kGroupOfItsOwner}, kUser), ValuesProblem::BelongsToAnotherUser);
+    EXPECT_EQ(FolderProblem({.owner = kUser, .mode = 040775}, kUser), ValuesProblem::GroupNotPrivate);
+    EXPECT_EQ(FolderProblem({.owner = 0, .mode = 040775}, kUser), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({.owner = kOtherUser, .mode = 040775}, kUser), ValuesProblem::OthersMayWrite);
+    EXPECT_EQ(FolderProblem({.owner = 0, .mode = 040755}, kUser), ValuesProblem::BelongsToRoot);
+    EXPECT_EQ(FolderProblem({.owner = kOtherUser, .mode = 040700}, kUser), ValuesProblem::BelongsToAnotherUser);
+    EXPECT_EQ(FolderProblem({.owner = kOtherUser, .mode = 040775, .groupIsOwnersAlone = kGroupOfItsOwner}, kUser),
+              ValuesProblem::BelongsToAnotherUser);
 }
 
 // The group database is asked only where its answer can change the verdict.

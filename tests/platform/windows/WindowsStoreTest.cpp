@@ -134,14 +134,39 @@ TEST_P(ExistingFileTest, AFileIsLoadedAndSavedOnlyWhereTheRulesSay)
 }
 
 const FileCase kFiles[] = {
-    {"users_own", L"O:<user>D:P(A;;FA;;;<user>)", false, ValuesProblem::None, true, true},
-    {"shared_for_reading", L"O:<user>D:P(A;;FA;;;<user>)(A;;FR;;;BU)", false, ValuesProblem::None, true, true},
+    {.name = "users_own",
+     .sddl = L"O:<user>D:P(A;;FA;;;<user>)",
+     .readOnly = false,
+     .problem = ValuesProblem::None,
+     .loaded = true,
+     .saved = true},
+    {.name = "shared_for_reading",
+     .sddl = L"O:<user>D:P(A;;FA;;;<user>)(A;;FR;;;BU)",
+     .readOnly = false,
+     .problem = ValuesProblem::None,
+     .loaded = true,
+     .saved = true},
     // Left by a run as administrator: taken over by a new file of the user's.
-    {"the_systems_readable", L"O:SYD:P(A;;FR;;;<user>)(A;;FA;;;SY)", false, ValuesProblem::None, true, true},
+    {.name = "the_systems_readable",
+     .sddl = L"O:SYD:P(A;;FR;;;<user>)(A;;FA;;;SY)",
+     .readOnly = false,
+     .problem = ValuesProblem::None,
+     .loaded = true,
+     .saved = true},
     // Another account's, in the user's own folder: set aside unread, and the
     // save makes a new file of the user's.
-    {"anothers_open_to_all", L"O:S-1-5-21-1-2-3-4242D:P(A;;FA;;;WD)", false, ValuesProblem::None, false, true},
-    {"read_only_on_purpose", L"O:<user>D:P(A;;FA;;;<user>)", true, ValuesProblem::ReadOnly, false, false},
+    {.name = "anothers_open_to_all",
+     .sddl = L"O:S-1-5-21-1-2-3-4242D:P(A;;FA;;;WD)",
+     .readOnly = false,
+     .problem = ValuesProblem::None,
+     .loaded = false,
+     .saved = true},
+    {.name = "read_only_on_purpose",
+     .sddl = L"O:<user>D:P(A;;FA;;;<user>)",
+     .readOnly = true,
+     .problem = ValuesProblem::ReadOnly,
+     .loaded = false,
+     .saved = false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ExistingFileTest, testing::ValuesIn(kFiles),

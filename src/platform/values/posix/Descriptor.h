@@ -70,8 +70,9 @@ inline SystemCause CauseOf(int error)
 inline ValuesLoss SystemLoss(ValuesProblem problem, const std::string& path, int error)
 {
     if (error == 0)
-        return {problem, path, {}};
-    return {problem, path, SystemWords(error), {}, error, CauseOf(error)};
+        return {.problem = problem, .path = path};
+    return {
+        .problem = problem, .path = path, .detail = SystemWords(error), .errorNumber = error, .cause = CauseOf(error)};
 }
 
 }  // namespace vantrel

@@ -157,7 +157,7 @@ ValuesLoss Examine(const HeldValuesFile& held, const FileFound& found, FileUse& 
     if (use != FileUse::LeftAlone)
         return {};
     const std::uint32_t mode = ModeOf(held.file, found);
-    return {LeftAloneProblem(mode), path, {}};
+    return {.problem = LeftAloneProblem(mode), .path = path};
 }
 
 // Renames another account's file aside, whole, under a name that says it
