@@ -150,11 +150,12 @@ perf: deps-bench
 # engine's suites on other platforms, and the platform layer's tests on its
 # portable implementation, an upgrade from the apt repository, make fast-test
 # on the other Debian release, the session's endings a few hundred times
-# under load, and each way of saving through a power cut. Leak reports are
-# off: the toolkit and the font libraries keep caches until exit by design.
-# .ci/run runs the same goals one by one (its stages).
+# under load, each way of saving through a power cut, and the program for
+# Windows, its installer and zip, under Wine (windows-check). Leak reports
+# are off: the toolkit and the font libraries keep caches until exit by
+# design. .ci/run runs the same goals one by one (its stages).
 CHECK_GOALS := sanitized-test fuzz-smoke package-check upgrade-check cross-check portable-check release-check \
-	stress-check crash-check
+	stress-check crash-check windows-check
 check: $(CHECK_GOALS)
 
 # The Debian systems the checks run in, made ahead (or found made) under

@@ -382,7 +382,7 @@ def run_restart_keeps_the_result(screen, folder):
           "an Add after the restart changed the loaded prices")
 
 
-def run(executable, artefacts, dpi):
+def run(executable, artefacts, dpi, sanitized=False):
     os.makedirs(artefacts, exist_ok=True)
     suffix = "" if dpi == 96 else "-%ddpi" % dpi
     screen = Screen()
@@ -457,7 +457,8 @@ def run(executable, artefacts, dpi):
 
         run_adds_of_no_price(screen, folder, artefacts, suffix)
         run_pasted_column(screen, folder, artefacts, suffix)
-        run_huge_paste(screen, folder, artefacts, suffix)
+        if not sanitized:
+            run_huge_paste(screen, folder, artefacts, suffix)
         run_restart_keeps_the_result(screen, folder)
 
         # Runs that give the other two signals; the first opens Help before Calculate.
@@ -471,8 +472,12 @@ def main():
     parser.add_argument("executable")
     parser.add_argument("artefacts")
     parser.add_argument("--dpi", type=int, default=96)
+    parser.add_argument("--sanitized", action="store_true",
+                        help="a sanitizer build, whose runtime cannot start under a memory limit: "
+                        "the huge paste under one is left out")
     arguments = parser.parse_args()
-    return exit_code(run, os.path.abspath(arguments.executable), arguments.artefacts, arguments.dpi)
+    return exit_code(run, os.path.abspath(arguments.executable), arguments.artefacts, arguments.dpi,
+                     arguments.sanitized)
 
 
 if __name__ == "__main__":
