@@ -29,9 +29,7 @@ exec 9> "$cache/$codename-base.lock"
 flock 9
 
 if [ ! -f "$root/.complete" ]; then
-  mirror=$( (grep -rhsoE '^(URIs:|deb) +[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ || true) \
-           | head -n1 | awk '{print $2}')
-  mirror=${mirror:-http://deb.debian.org/debian}
+  mirror=$("$checkout/tools/debian-mirror.sh")
   rm -rf "$root"
   echo "debian-chroot: making Debian $codename in $root (from $mirror)"
   debootstrap --variant=minbase "$codename" "$root" "$mirror" > "$cache/$codename-base.log" 2>&1 \

@@ -46,14 +46,13 @@ while [ ${#queue[@]} -gt 0 ]; do
   done < <(imports "$file")
 done
 
-# The faces, their licences, and the LGPL face's source, where the program
-# looks for them first: fonts/ beside it.
+# The faces (every one of resources/fonts is bundled), their licences, and
+# the LGPL face's source, where the program looks for them first: fonts/
+# beside it.
 fonts=$checkout/resources/fonts
 mkdir -p "$stage/fonts/source"
-cp "$fonts"/Tahoma-Regular.ttf "$fonts"/Tahoma-Bold.ttf "$fonts"/LiberationSans-Bold.ttf \
-  "$fonts"/ComicNeue-Regular.otf "$fonts"/README.md "$fonts"/COPYING-*.txt "$stage/fonts/"
-cp "$fonts"/source/tahoma.ttf "$fonts"/source/tahomabd.ttf "$checkout/tools/assets/fonts/prepare-font.py" \
-  "$stage/fonts/source/"
+cp "$fonts"/*.ttf "$fonts"/*.otf "$fonts"/README.md "$fonts"/COPYING-*.txt "$stage/fonts/"
+cp "$fonts"/source/* "$checkout/tools/assets/fonts/prepare-font.py" "$stage/fonts/source/"
 
 say "signing $(find "$stage" -iname '*.exe' -o -iname '*.dll' | wc -l) programs and libraries"
 find "$stage" \( -iname '*.exe' -o -iname '*.dll' \) -print0 | xargs -0 "$checkout/tools/windows-sign.sh"

@@ -76,9 +76,7 @@ src=$dir/src
 if [ ! -f "$src/.complete" ]; then
   apt=$dir/apt
   mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/parts"
-  mirror=$( (grep -rhsoE '^(URIs:|deb) +[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ || true) \
-           | head -n1 | awk '{print $2}')
-  mirror=${mirror:-http://deb.debian.org/debian}
+  mirror=$("$(dirname "$0")/debian-mirror.sh")
   echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $codename main" > "$apt/sources.list"
   aptopts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
            -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt" -o Dir::Cache::archives="$apt/archives"
@@ -100,6 +98,8 @@ fi
 sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
   "$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
 
+# Not the program's toolchain (cmake/toolchains/): the toolkit is libraries
+# linked dynamically, and nothing of its build runs under Wine.
 toolchain=$dir/toolchain.cmake
 cat > "$toolchain" <<EOF
 set(CMAKE_SYSTEM_NAME Windows)

@@ -19,7 +19,7 @@ PastedEntry RefusedPaste(Refusal refusal)
 // copy of it.
 bool TooLong(std::string_view pasted)
 {
-    if (pasted.size() > kLongestPaste)
+    if (PasteTooLong(pasted.size()))
         return true;
     std::size_t lines = 1;
     for (LineEnd end = FindLineEnd(pasted); end.at != std::string_view::npos; end = FindLineEnd(pasted)) {

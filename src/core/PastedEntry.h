@@ -27,6 +27,14 @@ std::string CleanPastedText(std::string_view text);
 inline constexpr std::size_t kLongestPaste = 64 * 1024;  // bytes of UTF-8
 inline constexpr std::size_t kMostPastedLines = 4096;
 
+// Whether a paste of `units` code units, of UTF-8 or UTF-16, is longer than
+// kLongestPaste allows. A UTF-16 unit is at least one byte of UTF-8, so a
+// paste can be judged by this before any copy of it is made.
+inline bool PasteTooLong(std::size_t units)
+{
+    return units > kLongestPaste;
+}
+
 struct PastedEntry {
     enum class Kind {
         Text,     // one line: `text` goes into the field

@@ -447,9 +447,8 @@ void TForm1::AddEntry()
 
 std::optional<QString> TForm1::pasteEntry(const QString& pasted)
 {
-    // Refused before its copy in UTF-8 is made: no more UTF-16 units than
-    // the longest paste's bytes means no fewer bytes either.
-    if (std::size_t(pasted.size()) > vantrel::kLongestPaste) {
+    // Refused before its copy in UTF-8 is made.
+    if (vantrel::PasteTooLong(std::size_t(pasted.size()))) {
         refuse({vantrel::PriceRefusal::TooLong, 0});
         return std::nullopt;
     }

@@ -429,7 +429,29 @@ def dominant_colour(rows):
     return collections.Counter(pixel for row in rows for pixel in row).most_common(1)[0][0]
 
 
-class Program:
+class StartedProcess:
+    """What a test does with a program it started as `self.process`: wait for
+    its end (for `end_timeout` at most), read its output, kill it."""
+
+    end_timeout = TIMEOUT
+    not_ended = "the program did not end after the close request"
+
+    def wait(self, timeout=None):
+        try:
+            return self.process.wait(timeout=self.end_timeout if timeout is None else timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(self.not_ended)
+
+    def output(self):
+        return self.process.stdout.read().decode(errors="replace") if self.process.stdout else ""
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class Program(StartedProcess):
     """The program started with a clean environment, plus the variables of
     `environment` (kept as `self.environment`); `prefix` runs it under
     another command that keeps its process id (valgrind execs the tool).
@@ -458,20 +480,6 @@ class Program:
     @property
     def pid(self):
         return self.process.pid
-
-    def wait(self, timeout=None):
-        try:
-            return self.process.wait(timeout=TIMEOUT if timeout is None else timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end after the close request")
-
-    def output(self):
-        return self.process.stdout.read().decode(errors="replace") if self.process.stdout else ""
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
 
 
 class Screen:

@@ -29,6 +29,7 @@ Without the super-user's rights or a mount namespace it is skipped (77).
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -66,26 +67,36 @@ def fill(folder):
     return filler
 
 
-def run_choice(screen, executable, artefacts, choice):
+@contextlib.contextmanager
+def program_on_a_small_disk(screen, executable, stored):
+    """The program and its values file, holding `stored`, on a file system of
+    their own, a little larger than the program; yields the folder and the
+    main window, once a price has been added."""
     with ProgramFolder(executable, "vantrel-close-box-") as folder:
-        # The program and its values file on a file system of their own,
-        # a little larger than the program.
         program = os.path.join(folder.root, "vantrel.copy")
         shutil.move(folder.path, program)
         size = os.path.getsize(program) + 256 * 1024
         subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", folder.folder], check=True)
-        shutil.copy2(program, folder.path)
-        # Nine prices, short of a whole record: a file of all 80 bytes would
-        # take the new ones in place, which needs no room, and nothing fails.
-        with open(folder.values_path, "wb") as values:
-            values.write(values_file_bytes(PRICES_NEWEST_FIRST)[:72])
-        old = folder.read_values()
+        try:
+            shutil.copy2(program, folder.path)
+            with open(folder.values_path, "wb") as values:
+                values.write(stored)
+            main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
+            main.painted_cells()
+            xdotool("windowfocus", "--sync", main.window.id)
+            type_prices(["1.5"])
+            poll("the price in the newest cell", lambda: [c.get_name() for c in main.find("cells")][-1] == "1.5")
+            yield folder, main
+        finally:
+            subprocess.run(["umount", "--lazy", folder.folder], check=False)
+            shutil.move(program, folder.path)
 
-        main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
-        main.painted_cells()
-        xdotool("windowfocus", "--sync", main.window.id)
-        type_prices(["1.5"])
-        poll("the price in the newest cell", lambda: [c.get_name() for c in main.find("cells")][-1] == "1.5")
+
+def run_choice(screen, executable, artefacts, choice):
+    # Nine prices, short of a whole record: a file of all 80 bytes would take
+    # the new ones in place, which needs no room, and nothing fails.
+    old = values_file_bytes(PRICES_NEWEST_FIRST)[:72]
+    with program_on_a_small_disk(screen, executable, old) as (folder, main):
         filler = fill(folder.folder)
 
         screen.close(main.window)
@@ -110,25 +121,11 @@ def run_choice(screen, executable, artefacts, choice):
             check(saved == old, "Close without saving changed the old file")
         check(sorted(name for name in os.listdir(folder.folder) if name != "filler") == ["vantrel", "vantrel.dat"],
               "the program's folder holds %s" % os.listdir(folder.folder))
-        subprocess.run(["umount", "--lazy", folder.folder], check=False)
-        shutil.move(program, folder.path)
 
 
 def run_read_only(screen, executable, artefacts):
-    with ProgramFolder(executable, "vantrel-close-box-") as folder:
-        program = os.path.join(folder.root, "vantrel.copy")
-        shutil.move(folder.path, program)
-        size = os.path.getsize(program) + 256 * 1024
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", folder.folder], check=True)
-        shutil.copy2(program, folder.path)
-        folder.write_values(PRICES_NEWEST_FIRST)
-        old = folder.read_values()
-
-        main = MainWindow(screen, folder.start(cwd=folder.elsewhere))
-        main.painted_cells()
-        xdotool("windowfocus", "--sync", main.window.id)
-        type_prices(["1.5"])
-        poll("the price in the newest cell", lambda: [c.get_name() for c in main.find("cells")][-1] == "1.5")
+    old = values_file_bytes(PRICES_NEWEST_FIRST)
+    with program_on_a_small_disk(screen, executable, old) as (folder, main):
         # As a stick whose write-protect switch is slid, or a share remounted.
         subprocess.run(["mount", "-o", "remount,ro", folder.folder], check=True)
 
@@ -155,8 +152,6 @@ def run_read_only(screen, executable, artefacts):
         check(code == 0, "after Close without saving the program ended with %s:\n%s" % (code, output))
         check("(Read-only file system, errno 30)" in output, "the log does not give the system's reason:\n" + output)
         check(folder.read_values() == old, "the read-only file changed")
-        subprocess.run(["umount", "--lazy", folder.folder], check=False)
-        shutil.move(program, folder.path)
 
 
 def run(executable, artefacts):

@@ -33,9 +33,9 @@ import zipfile
 
 from Xlib import X, Xatom
 
-from xwindow import (MAIN_TITLE, PRICES_NEWEST_FIRST, TIMEOUT, TYPED, Failure, Layout, MainWindow,
-                     ProgramFolder, Screen, check, exit_code, poll, screenshot, type_prices, values_file_bytes,
-                     xdotool)
+from xwindow import (MAIN_TITLE, PRICES_NEWEST_FIRST, TIMEOUT, TYPED, Layout, MainWindow,
+                     ProgramFolder, Screen, StartedProcess, check, exit_code, poll, screenshot, type_prices,
+                     values_file_bytes, xdotool)
 
 WHITE = (255, 255, 255)
 SILVER = (192, 192, 192)
@@ -97,28 +97,17 @@ class Wine:
         self.run(["wineboot", "--end-session"])
 
 
-class WineProgram:
+class WineProgram(StartedProcess):
     """The Windows program started under Wine; `pid` is that of the Windows
     process, which owns the window (Wine's launcher may be another)."""
+
+    end_timeout = WINE_TIMEOUT
+    not_ended = "the program did not end"
 
     def __init__(self, wine, command, cwd, screen):
         self.process = wine.start(command, cwd)
         self.window = poll("the Wine program's window", lambda: find_window(screen, MAIN_TITLE), WINE_TIMEOUT)
         self.pid = screen.window_pid(self.window)
-
-    def wait(self, timeout=None):
-        try:
-            return self.process.wait(timeout=WINE_TIMEOUT if timeout is None else timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end")
-
-    def output(self):
-        return self.process.stdout.read().decode(errors="replace") if self.process.stdout else ""
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
 
 
 class WineScreen(Screen):
