@@ -95,7 +95,9 @@ def check_outputs(work, version, arch):
                 f"vantrel_{version}_{arch}.deb", f"vantrel-dbgsym_{version}_{arch}.deb",
                 f"vantrel_{version}_{arch}.buildinfo", f"vantrel_{version}_{arch}.changes",
                 f"vantrel_{version}_{arch}.build"}
-    made = set(os.listdir(work))
+    # Beside them, where the build was its own, the record of what it was
+    # made from (tools/debian-package.sh), which a shared build keeps to itself.
+    made = set(os.listdir(work)) - {".vantrel-package.tree"}
     check(made == expected, f"the build made {sorted(made - expected)} beyond, and lacks {sorted(expected - made)}")
 
 
