@@ -489,6 +489,16 @@ def other_window_of(display, pid, window, timeout=TIMEOUT):
     return poll("a box over the window", probe, timeout) if timeout else probe()
 
 
+def data_folder_on_a_tmpfs(scene, size):
+    """The user's data folder, the program's own folder read-only, on a tmpfs
+    of `size` that is the user's, unmounted when the row ends."""
+    os.chmod(scene.app, 0o555)
+    scene.folders(scene.data)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%s,mode=0700,uid=%d,gid=%d" % (size, scene.uid, scene.gid),
+                    "tmpfs", scene.data], check=True)
+    scene.cleanups.append(lambda: subprocess.run(["umount", "-l", scene.data], capture_output=True))
+
+
 def fill(path):
     """A file that takes every free byte of its file system."""
     with open(path, "wb", buffering=0) as f:
@@ -695,11 +705,7 @@ def rows():
     def long_access_list(s):
         # On a tmpfs, which keeps a list longer than a page: 599 entries
         # that only read, and one that lets a stranger write.
-        os.chmod(s.app, 0o555)
-        s.folders(s.data)
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m,mode=0700,uid=%d,gid=%d" % (s.uid, s.gid),
-                        "tmpfs", s.data], check=True)
-        s.cleanups.append(lambda: subprocess.run(["umount", "-l", s.data], capture_output=True))
+        data_folder_on_a_tmpfs(s, "1m")
         s.put(os.path.join(s.data, "vantrel.dat"), SHORT_FILE, mode=0o600)
         entries = ["u:%d:r" % uid for uid in range(60000, 60599)] + ["u:nobody:rwx"]
         if subprocess.run(["setfacl", "-M", "-", s.data], input="\n".join(entries) + "\n", text=True,
@@ -832,11 +838,7 @@ def rows():
     def full_data_folder(old):
         def setup(s):
             # The data folder on a small file system of its own, filled up.
-            os.chmod(s.app, 0o555)
-            s.folders(s.data)
-            subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,mode=0700,uid=%d,gid=%d" % (s.uid, s.gid),
-                            "tmpfs", s.data], check=True)
-            s.cleanups.append(lambda: subprocess.run(["umount", "-l", s.data], capture_output=True))
+            data_folder_on_a_tmpfs(s, "64k")
             s.put(os.path.join(s.data, "vantrel.dat"), old)
             fill(os.path.join(s.data, "filler"))
             s.own(os.path.join(s.data, "filler"), s.uid)
