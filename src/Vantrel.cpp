@@ -17,14 +17,11 @@
 #include "windows/fmHelp.h"
 #include "windows/fmMain.h"
 
-// A copy installed for every user (by the package) keeps each user's prices
-// in that user's data folder, the super-user's too; a copy run from its own
-// folder keeps them beside itself where it can.
-#if VANTREL_PER_USER_VALUES
-constexpr auto kValuesRule = vantrel::ValuesRule::UserDataFolderAlways;
-#else
-constexpr auto kValuesRule = vantrel::ValuesRule::BesideExecutableFirst;
-#endif
+// Where this build keeps the prices (ValuesRule, chosen by CMake): a copy
+// installed for every user (by the package) in each user's data folder, the
+// super-user's too; a copy run from its own folder beside itself where it
+// can; the Windows program beside itself only in a folder of the user's own.
+constexpr auto kValuesRule = vantrel::ValuesRule::VANTREL_VALUES_RULE;
 
 int main(int argc, char* argv[])
 {

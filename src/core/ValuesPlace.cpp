@@ -43,9 +43,10 @@ std::string ValuesFilePath(std::string_view executablePath, std::string_view sep
 
 ValuesPlace ChooseValuesPlace(const ValuesFileFacts& facts, ValuesRule rule)
 {
-    return rule == ValuesRule::BesideExecutableFirst && ExecutablesFolderCanHoldTheFile(facts)
-               ? ValuesPlace::BesideExecutable
-               : ValuesPlace::UserDataFolder;
+    if (rule == ValuesRule::UserDataFolderAlways
+        || (rule == ValuesRule::BesideUsersOwnFolderFirst && !facts.folderIsUsersOwn))
+        return ValuesPlace::UserDataFolder;
+    return ExecutablesFolderCanHoldTheFile(facts) ? ValuesPlace::BesideExecutable : ValuesPlace::UserDataFolder;
 }
 
 std::string UserDataFolder(const HomeFacts& facts, std::string_view application)

@@ -40,6 +40,7 @@ struct ValuesFileFacts {
     bool userMayWriteFile = false;      // this user may write the file
     bool othersMayWriteFolder = false;  // another user may put files in the folder (OthersMayWriteIn)
     bool fileIsUsersOwn = false;        // the file belongs to this user
+    bool folderIsUsersOwn = false;      // the executable's folder belongs to this user's account itself
 };
 
 // Which of the two folders holds the values file.
@@ -48,8 +49,11 @@ enum class ValuesPlace { BesideExecutable, UserDataFolder };
 // Which places a build of the program uses: a copy run from its own folder
 // keeps its prices beside itself where it can; a copy installed for every
 // user of the machine (by a package) keeps each user's in that user's data
-// folder.
-enum class ValuesRule { BesideExecutableFirst, UserDataFolderAlways };
+// folder. Where one executable serves both (Windows: a zip unpacked in the
+// user's folder or on a stick, or installed under Program Files, which an
+// elevated run may write), it keeps them beside itself only where the
+// folder is the user's own.
+enum class ValuesRule { BesideExecutableFirst, UserDataFolderAlways, BesideUsersOwnFolderFirst };
 
 // The executable's folder cannot hold the file when it is not writable and
 // holds no values file, or holds one that others may write but this user

@@ -18,9 +18,15 @@ class ValuesPlaceTest : public testing::TestWithParam<LocationCase> {};
 
 TEST_P(ValuesPlaceTest, ChoosesWhereThePricesLive)
 {
-    EXPECT_EQ(ChooseValuesPlace(GetParam().facts), GetParam().expected);
-    EXPECT_EQ(ChooseValuesPlace(GetParam().facts, ValuesRule::UserDataFolderAlways), ValuesPlace::UserDataFolder)
+    ValuesFileFacts facts = GetParam().facts;
+    EXPECT_EQ(ChooseValuesPlace(facts), GetParam().expected);
+    EXPECT_EQ(ChooseValuesPlace(facts, ValuesRule::UserDataFolderAlways), ValuesPlace::UserDataFolder)
         << "an installed copy keeps every user's prices in that user's data folder";
+    EXPECT_EQ(ChooseValuesPlace(facts, ValuesRule::BesideUsersOwnFolderFirst), ValuesPlace::UserDataFolder)
+        << "a folder made for the machine (Program Files), writable or not, keeps no one's prices";
+    facts.folderIsUsersOwn = true;
+    EXPECT_EQ(ChooseValuesPlace(facts, ValuesRule::BesideUsersOwnFolderFirst), GetParam().expected)
+        << "in the user's own folder the zip's copy keeps them as a copy run from its folder does";
 }
 
 constexpr auto kBeside = ValuesPlace::BesideExecutable;

@@ -15,7 +15,7 @@ HeldValuesFile Locate(const std::filesystem::path& executable, const std::filesy
                       ValuesRule rule)
 {
     const std::filesystem::path beside = ValuesFilePathFor(executable);
-    if (rule == ValuesRule::BesideExecutableFirst) {
+    if (rule != ValuesRule::UserDataFolderAlways) {
         // The facts come from the folder held from here on, so that they hold
         // for the folder the save writes into.
         HeldValuesFile held{.file = beside, .inUserDataFolder = false};

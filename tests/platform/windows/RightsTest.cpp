@@ -78,12 +78,13 @@ TEST(OwnersTest, OwnersAreTheUserTheSystemOrAnother)
         const wchar_t* owner;
         Owner expected;
         std::uint32_t account;
+        bool accountsOwn;
     } kOwners[] = {
-        {L"O:<user>", Owner::TheUser, kRunningAccount},
-        {L"O:SY", Owner::SystemOrAdmins, kSuperUser},
-        {L"O:BA", Owner::SystemOrAdmins, kSuperUser},
-        {L"O:BU", Owner::Another, kAnotherAccount},
-        {L"O:S-1-5-21-1-2-3-4242", Owner::Another, kAnotherAccount},
+        {L"O:<user>", Owner::TheUser, kRunningAccount, true},
+        {L"O:SY", Owner::SystemOrAdmins, kSuperUser, false},
+        {L"O:BA", Owner::SystemOrAdmins, kSuperUser, false},
+        {L"O:BU", Owner::Another, kAnotherAccount, false},
+        {L"O:S-1-5-21-1-2-3-4242", Owner::Another, kAnotherAccount, false},
     };
     for (const auto& row : kOwners) {
         const testing_support::Descriptor descriptor(std::wstring(row.owner) + L"D:P(A;;FA;;;<user>)");
@@ -91,6 +92,7 @@ TEST(OwnersTest, OwnersAreTheUserTheSystemOrAnother)
         const EntryRights rights = RightsInDescriptor(descriptor.get());
         EXPECT_EQ(rights.owner, row.expected);
         EXPECT_EQ(OwnershipOf(rights).owner, row.account);
+        EXPECT_EQ(rights.accountsOwn, row.accountsOwn);
     }
 }
 
@@ -100,6 +102,7 @@ TEST_F(OwnerTest, WhatTheSystemReportsOfTheUsersNewFileIsTheUsersAlone)
     testing_support::WriteBytes(file, "x");
     const EntryRights rights = RightsOf(file);
     EXPECT_EQ(rights.owner, Owner::TheUser);
+    EXPECT_TRUE(rights.accountsOwn);
     EXPECT_FALSE(rights.othersMayWrite);
 }
 

@@ -12,6 +12,7 @@
 #include "core/ValuesPlace.h"
 #include "platform/values/StoreContract.h"
 #include "platform/values/windows/LongPaths.h"
+#include "platform/values/windows/Rights.h"
 
 using namespace vantrel;
 using testing_support::ReadBytes;
@@ -50,6 +51,9 @@ TEST_F(WindowsStoreTest, PricesSurviveInAUnicodeFolderPastTheOldPathLimit)
     ASSERT_FALSE(IsLoss(saved)) << saved.path << ": " << saved.detail;
     EXPECT_EQ(ReadBytes(file), RecordBytes(kPrices));
     EXPECT_EQ(testing_support::Names(file.parent_path()), std::vector<std::wstring>{L"Vantrel.dat"});
+    // The user's account owns what the store made, as an elevated run's would.
+    EXPECT_TRUE(RightsOf(file).accountsOwn);
+    EXPECT_TRUE(RightsOf(file.parent_path()).accountsOwn);
 
     // A new run, as after a restart.
     const HeldValuesFile again = Hold(file, true, false);
@@ -194,7 +198,8 @@ TEST_P(BesideTest, PricesLiveBesideTheProgramOnlyWhereTheFolderCanHoldThem)
     }
     VANTREL_SET_SECURITY_OR_SKIP(folder, row.folderSddl);
     const HeldValuesFile held = Hold(folder / L"Vantrel.dat", false, false);
-    EXPECT_EQ(ChooseValuesPlace(GatherValuesFileFacts(held, program)), row.place);
+    EXPECT_EQ(ChooseValuesPlace(GatherValuesFileFacts(held, program), ValuesRule::BesideUsersOwnFolderFirst),
+              row.place);
 }
 
 const PlaceCase kPlaces[] = {
@@ -204,6 +209,12 @@ const PlaceCase kPlaces[] = {
      ValuesPlace::UserDataFolder},
     {"shared_folder_users_file", L"O:<user>D:P(A;OICI;FA;;;WD)", L"O:<user>D:P(A;;FA;;;<user>)",
      ValuesPlace::BesideExecutable},
+    // Program Files as an elevated run finds it: it may write there, but the
+    // folder is the machine's, and the prices go to the user's own folder.
+    {"administrators_folder_the_user_may_write", L"O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;FA;;;<user>)",
+     nullptr, ValuesPlace::UserDataFolder},
+    {"administrators_folder_users_file", L"O:BAD:P(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;FA;;;<user>)",
+     L"O:<user>D:P(A;;FA;;;<user>)", ValuesPlace::UserDataFolder},
 };
 
 INSTANTIATE_TEST_SUITE_P(Places, BesideTest, testing::ValuesIn(kPlaces),

@@ -261,7 +261,9 @@ ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::fil
     std::optional<Place> place = PlaceOf(held);
     struct stat file{}, program{}, folder{};
     if (place) {
+        const bool folderKnown = ::fstat(place->folder.get(), &folder) == 0;
         facts.folderWritable = FolderTakesNewFiles(*place);
+        facts.folderIsUsersOwn = folderKnown && folder.st_uid == RunningUser();
         switch (Resolve(*place, file)) {
         case Found::Missing: facts.entry = ValuesEntry::Missing; break;
         case Found::ForeignLink: facts.entry = ValuesEntry::ForeignLink; break;
@@ -271,8 +273,7 @@ ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::fil
             facts.anyoneMayWriteFile = (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
             facts.userMayWriteFile = ::faccessat(place->folder.get(), place->name.c_str(), W_OK, 0) == 0;
             facts.fileIsUsersOwn = file.st_uid == RunningUser();
-            facts.othersMayWriteFolder = ::fstat(place->folder.get(), &folder) != 0
-                                         || OthersMayWriteIn(FolderOwnership(place->folder.get(), folder));
+            facts.othersMayWriteFolder = !folderKnown || OthersMayWriteIn(FolderOwnership(place->folder.get(), folder));
             facts.isTheExecutable = ::stat(executable.c_str(), &program) == 0 && program.st_dev == file.st_dev
                                     && program.st_ino == file.st_ino;
             break;

@@ -128,10 +128,11 @@ WriteResult WriteThroughNewFile(const std::filesystem::path& target, std::span<c
     const std::wstring targetPath = SystemPath(target);
     std::wstring temporaryPath;
     Handle file(INVALID_HANDLE_VALUE);
+    OwnedByTheUser owner;
     for (unsigned attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
         temporaryPath = targetPath + std::wstring(kTemporaryInfix.begin(), kTemporaryInfix.end()) + Suffix(attempt);
-        file.reset(::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        file.reset(::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC, 0, owner.attributes(),
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid() && ::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
             return Failure(WriteOutcome::NoNewFile);
     }
@@ -246,7 +247,9 @@ void ClearLeftovers(const std::filesystem::path& target)
 WriteResult CreateInPlace(const std::filesystem::path& target, std::span<const unsigned char> bytes)
 {
     const std::wstring path = SystemPath(target);
-    Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    OwnedByTheUser owner;
+    Handle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, owner.attributes(), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return Failure(WriteOutcome::NoNewFile);
     if (!WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get())) {

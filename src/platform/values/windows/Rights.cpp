@@ -127,11 +127,17 @@ EntryRights RightsInDescriptor(PSECURITY_DESCRIPTOR descriptor)
         || !::GetSecurityDescriptorDacl(descriptor, &present, &list, &defaulted))
         return {};
     // No list at all (as opposed to an empty one) lets everyone in.
-    return {.owner = OwnerOf(owner), .othersMayWrite = !present || OthersMayWrite(list)};
+    return {.owner = OwnerOf(owner),
+            .othersMayWrite = !present || OthersMayWrite(list),
+            .accountsOwn = Same(owner, Trusted().user)};
 }
 
 EntryRights RightsOf(HANDLE entry)
 {
+    DWORD volumeFlags = 0;
+    if (::GetVolumeInformationByHandleW(entry, nullptr, 0, nullptr, nullptr, &volumeFlags, nullptr, 0)
+        && !(volumeFlags & FILE_PERSISTENT_ACLS))
+        return {.owner = Owner::TheUser, .othersMayWrite = false, .accountsOwn = true};
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     const DWORD status = ::GetSecurityInfo(entry, SE_FILE_OBJECT,
                                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr, nullptr,
@@ -157,6 +163,14 @@ std::uint32_t AccountOf(Owner owner)
     case Owner::Another: break;
     }
     return kAnotherAccount;
+}
+
+OwnedByTheUser::OwnedByTheUser()
+{
+    const std::vector<BYTE>& user = Trusted().user;
+    valid_ = !user.empty() && ::InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION)
+             && ::SetSecurityDescriptorOwner(&descriptor_, const_cast<BYTE*>(user.data()), FALSE);
+    attributes_ = {.nLength = sizeof attributes_, .lpSecurityDescriptor = &descriptor_, .bInheritHandle = FALSE};
 }
 
 EntryOwnership OwnershipOf(const EntryRights& rights, bool readOnly)

@@ -30,10 +30,16 @@ struct EntryRights {
     // An allowing entry that lets anyone else write, append, delete, or change
     // the list or the owner; an entry without a list lets everyone do all.
     bool othersMayWrite = true;
+    // Owned by the user's account itself, not by the group an elevated run
+    // gives its new files (Administrators): a folder the user made, not one
+    // an installer made for the machine.
+    bool accountsOwn = false;
 };
 
 // From an open handle (opened with READ_CONTROL), by name, or from a
-// descriptor holding the owner and the access list.
+// descriptor holding the owner and the access list. On a volume that keeps
+// no owners or lists (a stick formatted FAT), everything is the user's own:
+// whoever holds the stick.
 EntryRights RightsOf(HANDLE entry);
 EntryRights RightsOf(const std::filesystem::path& path);
 EntryRights RightsInDescriptor(PSECURITY_DESCRIPTOR descriptor);
@@ -43,5 +49,23 @@ EntryRights RightsInDescriptor(PSECURITY_DESCRIPTOR descriptor);
 // others' write bit where others may write.
 EntryOwnership OwnershipOf(const EntryRights& rights, bool readOnly = false);
 std::uint32_t AccountOf(Owner owner);
+
+// For the folders and files the program makes: the user's account as their
+// owner, even in an elevated run, so that the same user's next run, not
+// elevated, finds them its own; the access list inherited as usual.
+// attributes() is null where the account cannot be read, and then the
+// system's default owner applies.
+class OwnedByTheUser {
+public:
+    OwnedByTheUser();
+    OwnedByTheUser(const OwnedByTheUser&) = delete;
+    OwnedByTheUser& operator=(const OwnedByTheUser&) = delete;
+    SECURITY_ATTRIBUTES* attributes() { return valid_ ? &attributes_ : nullptr; }
+
+private:
+    SECURITY_DESCRIPTOR descriptor_{};
+    SECURITY_ATTRIBUTES attributes_{};
+    bool valid_ = false;
+};
 
 }  // namespace vantrel

@@ -52,16 +52,18 @@ HANDLE OpenFolder(const std::filesystem::path& folder)
 }
 
 // Makes the folder and those above it that are missing; they take the
-// rights of the folder they are made in, as the desktop's own do.
+// rights of the folder they are made in, as the desktop's own do, and the
+// user's account as their owner.
 bool MakeFolders(const std::filesystem::path& folder)
 {
+    OwnedByTheUser owner;
     std::filesystem::path partial;
     for (const std::filesystem::path& part : folder) {
         partial /= part;
         if (!partial.has_relative_path())
             continue;
         const std::wstring path = SystemPath(partial);
-        if (!::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        if (!::CreateDirectoryW(path.c_str(), owner.attributes()) && ::GetLastError() != ERROR_ALREADY_EXISTS)
             return false;
     }
     return true;
@@ -260,6 +262,8 @@ ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::fil
     facts.folderWritable = made != INVALID_HANDLE_VALUE;
     if (facts.folderWritable)
         ::CloseHandle(made);
+    const EntryRights folder = RightsOf(held.folder->get());
+    facts.folderIsUsersOwn = folder.accountsOwn;
 
     const FileFound found = Look(held.file);
     switch (found.found) {
@@ -271,7 +275,7 @@ ValuesFileFacts GatherValuesFileFacts(const HeldValuesFile& held, const std::fil
         facts.anyoneMayWriteFile = !ReadOnly(found);
         facts.userMayWriteFile = !ReadOnly(found) && MayOpen(held.file, GENERIC_WRITE);
         facts.fileIsUsersOwn = rights.owner == Owner::TheUser;
-        facts.othersMayWriteFolder = RightsOf(held.folder->get()).othersMayWrite;
+        facts.othersMayWriteFolder = folder.othersMayWrite;
         std::error_code error;
         facts.isTheExecutable = std::filesystem::equivalent(SystemPath(held.file), SystemPath(executable), error);
         break;
