@@ -18,6 +18,7 @@
 
 #include "FileRights.h"
 #include "Keepers.h"
+#include "MissingTool.h"
 #include "ValuesFolderTest.h"
 
 using namespace testing_support;
@@ -72,7 +73,7 @@ TEST_F(ValuesFileAttributesTest, AFirstFileUnderADefaultAccessListTakesItsRights
     setfacl.start(QStringLiteral("setfacl"),
                   {QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("u::rw,g::rw,o::r"), folder()});
     if (!setfacl.waitForFinished() || setfacl.exitStatus() != QProcess::NormalExit || setfacl.exitCode() != 0)
-        GTEST_SKIP() << "no setfacl, or the file system here takes no access lists";
+        VANTREL_SKIP_FOR_MISSING_TOOL("no setfacl, or the file system here takes no access lists");
     {
         const Umask mask(077);
         OrdinaryUser user;

@@ -28,6 +28,7 @@
 
 #include "FileRights.h"
 #include "Keepers.h"
+#include "MissingTool.h"
 #include "ValuesFolderTest.h"
 #include "core/FolderTakeBack.h"
 #include "core/ValuesTrust.h"
@@ -188,7 +189,7 @@ TEST_F(ValuesSharingTest, TheFilesAccessListIsCarriedAcross)
     const QByteArray command = "setfacl -m u:" + QByteArray::number(kNobody) + ":r '" + QFile::encodeName(valuesFile())
                                + "' 2>/dev/null";
     if (std::system(command.constData()) != 0)
-        GTEST_SKIP() << "setfacl failed: no acl package, or a file system without access lists";
+        VANTREL_SKIP_FOR_MISSING_TOOL("setfacl failed: no acl package, or a file system without access lists");
     const QByteArray list = AccessList(valuesFile());
     ASSERT_FALSE(list.isEmpty());
     const ino_t before = StatusOf(valuesFile()).st_ino;
