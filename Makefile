@@ -232,7 +232,8 @@ package-check: deps-check package
 	 echo "lintian $$packages.changes $$keyring"; \
 	 lintian --pedantic --display-info --fail-on error,warning "$$packages.changes" $$keyring && \
 	 tests/system/check_hardening.sh "$$packages.deb" "$$packages.build" && \
-	 PYTHONPATH=tests/support /usr/bin/python3 tests/system/package_install.py "$$packages.deb"
+	 PYTHONPATH=tests/support /usr/bin/python3 tests/system/package_install.py "$$packages.deb" \
+	   $(BUILD)/vantrel-archive-keyring_*_all.deb
 
 # The packages delivered as users get them (tests/system/apt_upgrade_test.py):
 # published by `make repository` under a throwaway key, installed from that

@@ -6,9 +6,10 @@
 # repository for one Debian release and trusts those keys for it alone, and
 # /etc/apt/apt.conf.d/51vantrel-unattended-upgrades, which lets
 # unattended-upgrades take the repository's updates, this package's too.
-# vantrel Recommends it, so that a package installed from a downloaded .deb
-# brings its updates with it. A rotation ships the next key in a new
-# version of this package before the repository is signed with it.
+# vantrel Depends on it, so that every desk, one installed without
+# recommended packages too, gets its updates and the next key: a rotation
+# ships the next key in a new version of this package before the repository
+# is signed with it.
 #
 # A source for the repository that an administrator wrote by hand (any file
 # of sources.list.d, or lines of sources.list, naming URL) would conflict

@@ -42,6 +42,7 @@ tier_package=(
 # packages' version is read from debian/changelog.
 tier_repository=(
   apt-utils gnupg dpkg-dev
+  sqv                             # checks the signatures as Debian 13's apt does, beside gpgv
   debootstrap                     # the Debian of each release its packages are built in (make release-packages)
 )
 tier_test=(

@@ -132,10 +132,11 @@ def check_control(deb, version, arch):
         check(package in depends and "(>=" in depends[package],
               f"Depends lacks a versioned {package}: {fields['Depends']!r}")
     check("qt6-qpa-plugins" in depends, f"Depends lacks qt6-qpa-plugins: {fields['Depends']!r}")
-    # The toolkit's own texts (the entry field's menu) in the desktop's language,
-    # and the repository's keys and source, which bring the updates.
-    check(fields["Recommends"] == "qt6-translations-l10n, vantrel-archive-keyring",
-          f"Recommends: {fields['Recommends']!r}")
+    # The repository's keys and source, which bring the updates and the next
+    # key: a Recommends would leave desks without them (--no-install-recommends).
+    check("vantrel-archive-keyring" in depends, f"Depends lacks vantrel-archive-keyring: {fields['Depends']!r}")
+    # The toolkit's own texts (the entry field's menu) in the desktop's language.
+    check(fields["Recommends"] == "qt6-translations-l10n", f"Recommends: {fields['Recommends']!r}")
 
     # A synopsis line, then the long description, each line within 80 columns.
     lines = fields["Description"].split("\n")

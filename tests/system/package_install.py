@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The Debian package installed for real with apt, used, and removed.
 
-Usage: package_install.py PACKAGE.deb
+Usage: package_install.py PACKAGE.deb KEYRING.deb
 
 Needs root and changes the system (CI runs it on a throwaway machine):
-installs the package with apt-get, makes a throwaway user with a home of its
+installs the package with apt-get, with the keyring package it depends on
+(whose source names the vendor's repository, which this machine may not
+reach: it is purged again, whatever happens, so that the machine's apt
+updates stay quiet), makes a throwaway user with a home of its
 own, and has that user run /usr/bin/vantrel twice under Xvfb
 (two_runs.py: prices typed and the window closed in the first run are on
 screen in the second), then has the super-user do the same with that user's
@@ -27,6 +30,7 @@ from machine import Failure, root_arguments, run, skip
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 APT_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+KEYRING = "vantrel-archive-keyring"
 
 
 def installed(package):
@@ -97,12 +101,15 @@ def root_runs_with_users_home(home, work):
 
 
 def main():
-    deb, = root_arguments(__doc__, 1, "installing the package needs root; CI runs this on a throwaway machine")
-    if installed("vantrel"):
-        return skip("vantrel is installed on this machine already; the test would replace and remove it", status=0)
-    if not os.path.isfile(deb):
-        print(f"FAILED: no package at {deb}")
-        return 1
+    deb, keyring = root_arguments(__doc__, 2,
+                                  "installing the package needs root; CI runs this on a throwaway machine")
+    if installed("vantrel") or installed(KEYRING):
+        return skip("vantrel or its keyring is installed on this machine already; the test would replace and "
+                    "remove them", status=0)
+    for package in (deb, keyring):
+        if not os.path.isfile(package):
+            print(f"FAILED: no package at {package}")
+            return 1
 
     work = tempfile.mkdtemp(prefix="vantrel-package-")
     os.chmod(work, 0o755)
@@ -110,7 +117,7 @@ def main():
     home = os.path.join(work, "home")
     user_made = False
     try:
-        run("apt-get", "install", "-y", "-q", deb, env=APT_ENV)
+        run("apt-get", "install", "-y", "-q", deb, keyring, env=APT_ENV)
         files = run("dpkg-query", "-L", "vantrel").split("\n")
         files = [f for f in files if f and f != "/."]
         if "/usr/bin/vantrel" not in files:
@@ -147,8 +154,9 @@ def main():
         print(f"FAILED: {failure}")
         return 1
     finally:
-        if installed("vantrel"):
-            subprocess.run(["apt-get", "purge", "-y", "-q", "vantrel"], env=APT_ENV, capture_output=True)
+        for package in ("vantrel", KEYRING):
+            if installed(package):
+                subprocess.run(["apt-get", "purge", "-y", "-q", package], env=APT_ENV, capture_output=True)
         if user_made:
             subprocess.run(["userdel", "--remove", user], capture_output=True)
         try:
