@@ -37,9 +37,9 @@ struct EntryRights {
 };
 
 // From an open handle (opened with READ_CONTROL), by name, or from a
-// descriptor holding the owner and the access list. On a volume that keeps
-// no owners or lists (a stick formatted FAT), everything is the user's own:
-// whoever holds the stick.
+// descriptor holding the owner and the access list. Through a handle, the
+// store's way, an entry on a volume that keeps no owners or lists (a stick
+// formatted FAT) is the user's own: the stick is whoever holds it.
 EntryRights RightsOf(HANDLE entry);
 EntryRights RightsOf(const std::filesystem::path& path);
 EntryRights RightsInDescriptor(PSECURITY_DESCRIPTOR descriptor);
